@@ -1,0 +1,32 @@
+// A program's scanner rules as data: the table builder turns a RuleList into
+// ScanTables at build time, and the program's actions switch over the same
+// rule numbers by name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace scanner {
+
+// Start conditions are even numbers; bit (number / 2) of a mask selects one.
+constexpr std::uint32_t condition_bit(int start_condition) {
+    return std::uint32_t{1} << (start_condition / 2);
+}
+constexpr std::uint32_t all_conditions = 0xFFFFFFFFu;
+
+struct RuleSpec {
+    int number;                 // action number and priority: lower wins ties
+    std::uint32_t conditions;   // mask of condition_bit() values
+    const char* pattern;        // head, in the pattern notation
+    const char* trailing;       // trailing context, or nullptr
+    const char* name;           // the action's name, for listings
+};
+
+struct RuleList {
+    const char* program;           // used to name the generated tables
+    int start_condition_count;     // start conditions 0, 2, ..., 2 * (count - 1)
+    const RuleSpec* rules;
+    std::size_t rule_count;
+};
+
+}  // namespace scanner

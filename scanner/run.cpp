@@ -1,0 +1,47 @@
+#include "scanner/run.h"
+
+#include <cstdarg>
+
+namespace scanner {
+
+void stop_run(int status) { throw FatalStop{status}; }
+
+void Console::write(std::string_view text) const {
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+void Console::print(const char* format, ...) const {
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(out, format, args);
+    va_end(args);
+}
+
+void show_progress(const Console& console, int line_number) {
+    long long n = static_cast<long long>(line_number) + 1;
+    int k = 1;
+    for (long long shown = n - 1; shown >= 10 && k < 11; shown /= 10) ++k;
+    char text[48];
+    int len = 0;
+    while (len < k) text[len++] = '\b';
+    len += std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "%lld", n);
+    std::fwrite(text, 1, static_cast<std::size_t>(len), console.out);
+}
+
+OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted) {
+    OptionArgument result;
+    if (argc < 2 || argv[1][0] != '-') return result;
+    result.present = true;
+    result.first_file = 2;
+    for (const char* p = argv[1] + 1; *p != '\0'; ++p) {
+        std::size_t i = accepted.find(*p);
+        if (i == std::string_view::npos) {
+            result.unknown = *p;
+            break;
+        }
+        result.letters_set |= 1u << i;
+    }
+    return result;
+}
+
+}  // namespace scanner

@@ -1,0 +1,130 @@
+// The scanning loop: longest match over the packed tables, lower rule number
+// on ties, trailing context through the head-end sets, backing up, one byte
+// copied where nothing matches.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "scanner/scan_tables.h"
+#include "scanner/scanner_state.h"
+
+namespace scanner {
+
+// Writes "yylex: Token buffer overflow" and stops the run with status 1.
+[[noreturn]] void token_buffer_overflow(const ScannerState& state);
+
+template <class State>
+inline State next_state(const ScanTables<State>& t, State s, unsigned char c) {
+    for (;;) {
+        int i = t.base[s] + c;
+        if (i <= t.last_index && t.check[i] == s) return t.next[i];
+        if (s == t.jam_state) return t.jam_state;
+        s = t.default_state[s];
+    }
+}
+
+template <class State>
+inline bool has_no_transitions(const ScanTables<State>& t, State s) {
+    return t.base[s] > t.last_index && t.default_state[s] == t.jam_state;
+}
+
+template <class State>
+inline bool accepts(const ScanTables<State>& t, State s) {
+    return t.accept_start[s] != t.accept_start[s + 1];
+}
+
+template <class State>
+inline bool in_trailing_set(const ScanTables<State>& t, int set, State s) {
+    return (t.trailing_sets[set * t.set_width + s / 8] >> (s % 8)) & 1;
+}
+
+// Program supplies run_action(int) and end_of_input() -> int.
+template <class State, class Program>
+int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
+    unsigned char* const buf = st.buffer;
+    State* const history = static_cast<State*>(st.state_history);
+    const int limit = st.token_limit;
+    bool end_seen = false;
+    st.token_length = 0;
+
+    for (;;) {
+        // 1. Consume the previous token.
+        if (st.token_length > 0) {
+            const int n = st.token_length;
+            for (int i = 0; i < n; ++i)
+                if (buf[i] == '\n') ++st.line_number;
+            st.previous_char = buf[n - 1];
+            st.buffered_count -= n;
+            if (st.buffered_count > 0) std::memmove(buf, buf + n, static_cast<std::size_t>(st.buffered_count));
+            st.token_length = 0;
+        }
+
+        // 2. Begin.
+        State state = t.begin_state[st.start_condition + (st.previous_char == '\n' ? 1 : 0)];
+        int p = 0;
+        history[0] = state;
+
+        // 3. Examine bytes.
+        bool ended = false;
+        for (;;) {
+            if (p >= limit) token_buffer_overflow(st);
+            unsigned char c;
+            if (p < st.buffered_count) {
+                c = buf[p];
+            } else {
+                int got = end_seen ? -1 : st.scan_input->get();
+                if (got < 0) {
+                    if (p == 0) {
+                        end_seen = false;
+                        if (program.end_of_input() != 0) return 0;
+                        ended = true;
+                        break;
+                    }
+                    end_seen = true;
+                    break;
+                }
+                c = static_cast<unsigned char>(got);
+                buf[p] = c;
+                st.buffered_count = p + 1;
+            }
+            state = next_state(t, state, c);
+            history[++p] = state;
+            if (state == t.jam_state || has_no_transitions(t, state)) break;
+        }
+        if (ended) continue;  // end_of_input() asked to go on
+
+        // 4. Back up to the last accepting position.
+        int q = history[p] == t.jam_state ? p - 1 : p;
+        while (q >= 1 && !accepts(t, history[q])) --q;
+        if (q < 1) {
+            st.scan_output->put(static_cast<char>(buf[0]));
+            st.token_length = 1;
+            continue;
+        }
+
+        // 5. Accept.
+        const std::uint16_t entry = t.accept_list[t.accept_start[history[q]]];
+        const int action = accept_action(entry);
+        const int trailing = accept_trailing(entry);
+        int length = q;
+        if (trailing != 0) {
+            for (int r = q - 1; r >= 0; --r) {
+                if (in_trailing_set(t, trailing - 1, history[r])) {
+                    length = r;
+                    break;
+                }
+            }
+        }
+
+        // 6. Run the action on the NUL-terminated token.
+        st.token_length = length;
+        const unsigned char held_char = buf[length];
+        buf[length] = '\0';
+        st.token_text = reinterpret_cast<const char*>(buf);
+        program.run_action(action);
+        buf[length] = held_char;
+    }
+}
+
+}  // namespace scanner

@@ -1,0 +1,29 @@
+// The packed rule tables of one program. State is std::uint8_t when the
+// state count allows, std::uint16_t otherwise.
+#pragma once
+
+#include <cstdint>
+
+namespace scanner {
+
+template <class State>
+struct ScanTables {
+    const State* begin_state;           // 2 per start condition
+    const std::int16_t* base;           // one per state
+    const State* next;                  // last_index + 1
+    const State* check;                 // last_index + 1
+    const State* default_state;         // one per state
+    const std::uint16_t* accept_start;  // one per state, plus one
+    const std::uint16_t* accept_list;   // action in bits 0-8, trailing set in 9-15
+    const std::uint8_t* trailing_sets;  // set_width bytes per trailing rule
+    int state_count;
+    State jam_state;
+    int last_index;
+    int set_width;
+    int start_condition_count;
+};
+
+constexpr std::uint16_t accept_action(std::uint16_t entry) { return entry & 0x1FFu; }
+constexpr std::uint16_t accept_trailing(std::uint16_t entry) { return entry >> 9; }
+
+}  // namespace scanner

@@ -1,0 +1,82 @@
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "scanner/scan.h"
+#include "trimwell/trimwell_run.h"
+
+namespace trimwell {
+
+void TrimwellRun::scan() { scanner::scan(scanner, scan_tables, *this); }
+
+// Tokens are written as C strings: a NUL byte ends what is written.
+void TrimwellRun::write_token() { output.write_text(scanner.token_text); }
+
+void TrimwellRun::end_element() {
+    std::string_view name(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
+    if (!pending.empty() && pending.newest().name == name && name != "PARA") {
+        const PendingTag& tag = pending.newest();
+        ++removed_count;
+        errors.write("Line ");
+        errors.write_decimal(scanner.line_number);
+        errors.write(" - <");
+        errors.write(tag.name);
+        errors.write(tag.attributes);
+        errors.write("</");
+        errors.write_text(scanner.token_text);
+        errors.write(">\n");
+        pending.drop_newest();
+        return;
+    }
+    pending.write_all(output);
+    output.write("</");
+    write_token();
+    output.put('>');
+}
+
+void TrimwellRun::run_action(int rule) {
+    switch (static_cast<Rule>(rule)) {
+        case declaration_open:
+            pending.write_all(output);
+            write_token();
+            break;
+        case tag_open:
+            scanner.start_condition = TAGNAME;
+            break;
+        case end_tag_open:
+            scanner.start_condition = ENDNAME;
+            break;
+        case start_tag_name:
+            held_name.assign(scanner.token_text);
+            scanner.start_condition = TAGREST;
+            break;
+        case start_tag_rest:
+            try {
+                pending.push(held_name, std::string_view(scanner.token_text), output);
+            } catch (const std::bad_alloc&) {
+                console.write("\nNo memory left.");
+                scanner::stop_run(1);
+            }
+            scanner.start_condition = OUTSIDE;
+            break;
+        case end_tag_name:
+            end_element();
+            break;
+        case end_tag_close:
+            scanner.start_condition = OUTSIDE;
+            break;
+        case content_byte:
+            pending.write_all(output);
+            write_token();
+            scanner.start_condition = OUTSIDE;
+            break;
+        case newline:
+            if (!console.silent) scanner::show_progress(console, scanner.line_number);
+            pending.write_all(output);
+            output.put('\n');
+            scanner.start_condition = OUTSIDE;
+            break;
+    }
+}
+
+}  // namespace trimwell

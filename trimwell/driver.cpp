@@ -1,0 +1,74 @@
+#include <cstdio>
+#include <memory>
+
+#include "trimwell/trimwell_run.h"
+
+namespace trimwell {
+namespace {
+
+constexpr char usage_text[] =
+    "Version 0.1 30/10/93\n\nUsage : trimwell infile outfile (errfile)\n\n"
+    "errfile is optional. If not supplied, errors will be written to a default error file "
+    "trimwell.err\n\n"
+    "The -s option suppresses the line counter display and speeds up conversion time by about "
+    "25%\n";
+
+int run(TrimwellRun& run, int argc, char** argv) {
+    const scanner::Console& console = run.console;
+    if (argc < 2) {
+        console.write(usage_text);
+        return 0;
+    }
+    scanner::OptionArgument options = scanner::read_option_letters(argc, argv, "s");
+    if (options.unknown != 0) {
+        console.print("\nUnknown option -%c\n", options.unknown);
+        return 1;
+    }
+    run.console.silent = (options.letters_set & 1u) != 0;
+    int arg = options.first_file;
+    if (arg >= argc || !run.input.open(argv[arg])) {
+        console.write("Can't open input file!\n");
+        return 1;
+    }
+    ++arg;
+    if (arg >= argc || !run.output.open(argv[arg])) {
+        console.write("Can't open output file!\n");
+        return 1;
+    }
+    ++arg;
+    if (arg < argc) run.error_file_name = argv[arg];
+    if (!run.errors.open(run.error_file_name.c_str())) {
+        console.write("Can't open error file!\n");
+        return 1;
+    }
+
+    if (!console.silent) console.write("\nCleaning-up input line 1");
+    run.scan();
+    run.output.close();
+    run.errors.close();
+    console.write("\rDone! Clean-up completed.                         \n");
+    if (run.removed_count != 0)
+        console.print("\n%ld elements with no content removed. Listed in %s\n", run.removed_count,
+                      run.error_file_name.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int run_trimwell(int argc, char** argv, const scanner::Console& console) {
+    // The run state holds the token buffer and the pending queue: keep it
+    // off the stack.
+    auto state = std::make_unique<TrimwellRun>();
+    state->console = console;
+    state->scanner.overflow_stream = console.err;
+    try {
+        return run(*state, argc, argv);
+    } catch (const scanner::FatalStop& stop) {
+        state->output.close();
+        state->errors.close();
+        std::fflush(console.out);
+        return stop.status;
+    }
+}
+
+}  // namespace trimwell

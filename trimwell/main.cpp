@@ -1,0 +1,3 @@
+#include "trimwell/trimwell_run.h"
+
+int main(int argc, char** argv) { return trimwell::run_trimwell(argc, argv, scanner::Console{}); }

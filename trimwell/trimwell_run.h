@@ -1,0 +1,53 @@
+// The run state of trimwell: its files, the scanner, the pending start
+// tags and the count of removed elements.
+#pragma once
+
+#include <string>
+
+#include "scanner/byte_stream.h"
+#include "scanner/run.h"
+#include "scanner/scanner_state.h"
+#include "trimwell/pending_queue.h"
+#include "trimwell/rule_list.h"
+#include "trimwell/trimwell_tables.h"
+
+namespace trimwell {
+
+struct TrimwellRun {
+    scanner::Console console;
+    scanner::InputFile input;
+    scanner::OutputFile output;
+    scanner::OutputFile errors;
+    std::string error_file_name = "trimwell.err";
+
+    scanner::ScannerState scanner;
+    scanner::ScanBuffers<State, token_limit> buffers;
+
+    PendingQueue pending;
+    std::string held_name;  // name of the start tag being read
+    long removed_count = 0;
+
+    TrimwellRun() {
+        buffers.attach(scanner);
+        scanner.scan_input = &input;
+        scanner.scan_output = &output;
+        scanner.overflow_stream = console.err;
+    }
+
+    // Runs the scanner over the input with the rules of trimwell.
+    void scan();
+
+    // The scanner's calls.
+    void run_action(int rule);
+    int end_of_input() { return 1; }
+
+private:
+    void write_token();
+    void end_element();
+};
+
+// The whole program: command line, files, scan, summary. Returns the exit
+// status.
+int run_trimwell(int argc, char** argv, const scanner::Console& console);
+
+}  // namespace trimwell

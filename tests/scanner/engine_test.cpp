@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "scanner/pattern.h"
+#include "scanner/run.h"
+#include "tests/scanner/engine_harness.h"
+
+namespace {
+
+using engine_test::Rules;
+using engine_test::run;
+using engine_test::Token;
+using scanner::all_conditions;
+using scanner::build_tables;
+using scanner::condition_bit;
+
+constexpr std::uint32_t any = all_conditions;
+
+TEST(ScanEngine, LongestMatchThenLowerRuleNumber) {
+    Rules rules{{{0, any, "ab", nullptr, "ab"},
+                 {1, any, "a", nullptr, "a"},
+                 {2, any, "[a-z]+", nullptr, "word"},
+                 {3, any, "abc", nullptr, "abc"}}};
+    auto built = build_tables(rules.list());
+    auto r = run(built, "abcd ab a abc");
+    std::vector<Token> expected = {{2, "abcd", 1}, {0, "ab", 1}, {1, "a", 1}, {2, "abc", 1}};
+    EXPECT_EQ(r->tokens, expected);
+    EXPECT_EQ(r->copied, "   ");  // the blanks match no rule and are copied
+}
+
+TEST(ScanEngine, UnmatchedByteIsCopiedAndScanningResumesInTheSameCondition) {
+    Rules rules{{{0, condition_bit(2), "x", nullptr, "x"}, {1, condition_bit(0), "<", nullptr, "open"}}, 2};
+    auto built = build_tables(rules.list());
+    // After "<" the condition is 2, where "y" matches nothing and is copied.
+    auto r = run(built, "<yx\nx", {-1, 2});
+    std::vector<Token> expected = {{1, "<", 1}, {0, "x", 1}, {0, "x", 2}};
+    EXPECT_EQ(r->tokens, expected);
+    EXPECT_EQ(r->copied, "y\n");
+}
+
+TEST(ScanEngine, TrailingContextWithVariableHeadAndTail) {
+    Rules rules{{{0, any, "\\n+", " ", "newlines_before_blank"},
+                 {1, any, "\\n", nullptr, "newline"},
+                 {2, any, "[^\\n]", nullptr, "byte"},
+                 {3, any, "a+", "b+", "as_before_bs"}}};
+    auto built = build_tables(rules.list());
+    auto r = run(built, "\n\n\n x\naaabb");
+    std::vector<Token> expected = {{0, "\n\n\n", 1}, {2, " ", 4}, {2, "x", 4}, {1, "\n", 4},
+                                   {3, "aaa", 5},    {2, "b", 5}, {2, "b", 5}};
+    EXPECT_EQ(r->tokens, expected);
+}
+
+TEST(ScanEngine, EndOfInputEndsTheLongestCompleteMatch) {
+    Rules rules{{{0, any, "a", nullptr, "a"}, {1, any, "aab", nullptr, "aab"}}};
+    auto built = build_tables(rules.list());
+    auto r = run(built, "aa");
+    std::vector<Token> expected = {{0, "a", 1}, {0, "a", 1}};
+    EXPECT_EQ(r->tokens, expected);
+    EXPECT_TRUE(run(built, "")->tokens.empty());
+}
+
+TEST(ScanEngine, TokenOfExactlyTheLimitIsAccepted) {
+    Rules rules{{{0, any, "abcd", nullptr, "four"}}};
+    auto built = build_tables(rules.list());
+    auto r = run<4>(built, "abcdabcd");
+    ASSERT_EQ(r->tokens.size(), 2u);
+    EXPECT_EQ(r->tokens[1].text, "abcd");
+}
+
+TEST(ScanEngine, OverflowWhenALongerMatchIsStillPossible) {
+    Rules rules{{{0, any, "a", nullptr, "a"}, {1, any, "a+b", nullptr, "run"}}};
+    auto built = build_tables(rules.list());
+    std::FILE* err = std::tmpfile();
+    auto recorder = std::make_unique<engine_test::Recorder<4>>();
+    recorder->state.overflow_stream = err;
+    int status = 0;
+    try {
+        // Four bytes examined and "a+b" could still match: overflow, although
+        // "a" alone would match.
+        recorder->buffers.attach(recorder->state);
+        recorder->input.open_memory("aaaaaab");
+        recorder->output.open_memory(&recorder->copied);
+        recorder->state.scan_input = &recorder->input;
+        recorder->state.scan_output = &recorder->output;
+        auto view = built.view();
+        scanner::scan(recorder->state, view, *recorder);
+    } catch (const scanner::FatalStop& stop) {
+        status = stop.status;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(recorder->tokens.empty());
+    std::rewind(err);
+    char text[64] = {};
+    EXPECT_NE(std::fgets(text, sizeof text, err), nullptr);
+    EXPECT_STREQ(text, "yylex: Token buffer overflow\n");
+    std::fclose(err);
+    // Three bytes before the "b" fit.
+    EXPECT_EQ(run<4>(built, "aaab")->tokens.at(0).text, "aaab");
+}
+
+TEST(ScanEngine, NulIsAnOrdinaryByteButEndsTheTokenAsAString) {
+    Rules rules{{{0, any, "[^\\n]+", nullptr, "line"}}};
+    auto built = build_tables(rules.list());
+    auto r = run(built, std::string("a\0b", 3));
+    ASSERT_EQ(r->tokens.size(), 1u);
+    EXPECT_EQ(r->tokens[0].text, std::string("a\0b", 3));
+    EXPECT_EQ(r->token_lengths[0], 1);
+}
+
+TEST(ScanEngine, HighBytesMatchTheSameWhenReexaminedFromTheLookAhead) {
+    Rules rules{{{0, any, "[\\x80-\\xff]", nullptr, "high"},
+                 {1, any, "\\xe9\\xe9x", nullptr, "pair_x"},
+                 {2, any, "\\xe9+", "\\xff", "run_before_ff"}}};
+    auto built = build_tables(rules.list());
+    // The first scan reads "\xe9\xe9y", backs up, and examines both bytes again.
+    auto r = run(built, "\xe9\xe9y\xe9\xe9\xff");
+    std::vector<Token> expected = {{0, "\xe9", 1}, {0, "\xe9", 1}, {2, "\xe9\xe9", 1}, {0, "\xff", 1}};
+    EXPECT_EQ(r->tokens, expected);
+    EXPECT_EQ(r->copied, "y");
+}
+
+TEST(ScanEngine, ActionSeesTheLineOnWhichItsTokenBegins) {
+    Rules rules{{{0, any, "a\\nb", nullptr, "a_nl_b"}, {1, any, "[^\\n]", nullptr, "byte"}}};
+    auto built = build_tables(rules.list());
+    auto r = run(built, "x\na\nb\nc");
+    std::vector<Token> expected = {{1, "x", 1}, {0, "a\nb", 2}, {1, "c", 4}};
+    EXPECT_EQ(r->tokens, expected);
+    EXPECT_EQ(r->state.line_number, 4);
+}
+
+TEST(TableBuilder, ChoosesTheNarrowestStateWidth) {
+    Rules small{{{0, any, "abc", nullptr, "abc"}}};
+    auto narrow = build_tables(small.list());
+    EXPECT_EQ(narrow.state_width, 1);
+
+    std::string long_literal(300, 'q');
+    Rules large{{{0, any, long_literal.c_str(), nullptr, "long"}}};
+    auto wide = build_tables(large.list());
+    EXPECT_GT(wide.state_count, 256);
+    EXPECT_EQ(wide.state_width, 2);
+    auto r = run<400>(wide, long_literal + "q");
+    ASSERT_EQ(r->tokens.size(), 1u);
+    EXPECT_EQ(r->tokens[0].text, long_literal);
+    EXPECT_EQ(r->copied, "q");
+}
+
+TEST(TableBuilder, JamStateIsTheHighestAndBeginStatesComeInPairs) {
+    Rules rules{{{0, condition_bit(0), "a", nullptr, "a"}, {1, condition_bit(4), "b", nullptr, "b"}}, 3};
+    auto built = build_tables(rules.list());
+    EXPECT_EQ(built.jam_state, built.state_count - 1);
+    ASSERT_EQ(built.begin_state.size(), 6u);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(built.begin_state[2 * c], built.begin_state[2 * c + 1]);
+    EXPECT_EQ(built.set_width, (built.state_count + 7) / 8);
+}
+
+TEST(TableBuilder, RejectsFaultyRuleLists) {
+    const char* bad_patterns[] = {"", "a(b", "a)", "[abc", "\\x4", "*a", "a|", "[z-a]"};
+    for (const char* pattern : bad_patterns) {
+        Rules rules{{{0, any, pattern, nullptr, "bad"}}};
+        EXPECT_THROW(build_tables(rules.list()), scanner::PatternError) << pattern;
+    }
+    Rules twice{{{3, any, "a", nullptr, "a"}, {3, any, "b", nullptr, "b"}}};
+    EXPECT_THROW(build_tables(twice.list()), std::runtime_error);
+}
+
+TEST(InputFile, CarriageReturnLineFeedIsOneNewline) {
+    scanner::InputFile in;
+    in.open_memory("a\r\nb\rc\r");
+    std::string seen;
+    for (int c; (c = in.get()) >= 0;) seen += static_cast<char>(c);
+    EXPECT_EQ(seen, "a\nb\rc\r");
+}
+
+}  // namespace

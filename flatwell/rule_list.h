@@ -1,0 +1,147 @@
+// The back-conversion rules: how the tags, entities and comments of a
+// FLATFILE SGML document are recognised, one token at a time, so that the
+// actions can write the flat-file codes they stand for.
+#pragma once
+
+#include "scanner/rule_spec.h"
+
+namespace flatwell {
+
+enum StartCondition : int {
+    CONTENT = 0,      // text, entities, comments and tags
+    ATTVALUE = 2,     // one attribute value and what ends it
+    ATTLIST = 4,      // attribute names and the quote that opens a value
+    SGMLCOMMENT = 6,  // the text of a comment up to "-->"
+    LATNUM = 8,       // three-digit byte numbers up to ";"
+};
+constexpr int start_condition_count = 5;
+
+// The longest token a document may hold: a DOCTYPE line, an attribute value,
+// a link reference or a level start tag.
+constexpr int token_limit = 10000;
+
+// Rule names; the value of each is its number, which is also its priority.
+enum Rule : int {
+    // Characters, entities and comments.
+    less_than_entity = 0,
+    ampersand_entity = 1,
+    byte_number_start = 2,
+    comment_start = 3,
+    tab_character = 4,
+    newline = 5,
+    other_character = 6,
+
+    // Document frame, records, levels, paragraphs, header and footer.
+    doctype_line = 7,
+    document_start = 8,
+    document_end = 9,
+    definition_file = 10,
+    header_start = 11,
+    header_end = 12,
+    footer_start = 13,
+    footer_end = 14,
+    record_start = 15,
+    record_start_with_attributes = 16,
+    record_end = 17,
+    level_start = 18,
+    level_start_collapsed = 19,
+    level_end = 20,
+    paragraph_start = 21,
+    paragraph_end = 22,
+    title_start = 23,
+    title_end = 24,
+
+    // Start tags whose attribute values become the code's parameters.
+    code_AP = 25,
+    code_BP = 26,
+    code_BK = 27,
+    code_CS = 28,
+    field_start = 29,
+    code_GR = 30,
+    code_JD = 31,
+    code_LH = 32,
+    code_LS = 33,
+    code_LW = 34,
+    code_PN = 35,
+    code_PS = 36,
+    code_PT = 37,
+    code_BC = 38,
+    code_FC = 39,
+    code_BR = 40,
+    code_FT = 41,
+    code_IN = 42,
+    code_JL = 43,
+    code_NT = 44,
+    code_OB = 45,
+    code_OL = 46,
+    code_PL = 47,
+    code_QL = 48,
+    code_SB = 49,
+    code_SP = 50,
+
+    // Start tags with a fixed value.
+    justify_left = 51,
+    justify_centre = 52,
+    justify_right = 53,
+    justify_full = 54,
+    index_as_one = 55,
+    index_none = 56,
+    bold_on = 57,
+    italic_on = 58,
+    hidden_on = 59,
+    strikeout_on = 60,
+    underline_on = 61,
+    bold_off = 62,
+    italic_off = 63,
+    hidden_off = 64,
+    strikeout_off = 65,
+    underline_off = 66,
+
+    // End tags.
+    point_size_end = 67,
+    back_colour_end = 68,
+    fore_colour_end = 69,
+    font_end = 70,
+    link_end = 71,
+    note_end = 72,
+    popup_end = 73,
+    subscript_end = 74,
+    superscript_end = 75,
+    index_end = 76,
+    bold_end = 77,
+    italic_end = 78,
+    hidden_end = 79,
+    strikeout_end = 80,
+    underline_end = 81,
+    field_end = 82,
+    window_link_end = 83,
+    tab_group_end = 84,
+
+    // Links, notes and pop-up windows.
+    window_link = 85,
+    note_with_name = 86,
+    popup_with_name = 87,
+
+    // Tab stops.
+    tab_group_start = 88,
+    tab_stop = 89,
+
+    // Inside a start tag.
+    attribute_name = 90,
+    value_open = 91,
+    attribute_value = 92,
+    value_close = 93,
+    value_separator = 94,
+    attribute_list_end = 95,
+
+    // Inside a comment and a byte number.
+    comment_character = 96,
+    comment_newline = 97,
+    comment_end = 98,
+    byte_number = 99,
+    byte_number_end = 100,
+};
+
+const scanner::RuleList& rule_list();
+
+}  // namespace flatwell

@@ -34,7 +34,24 @@ void TrimwellRun::end_element() {
     output.put('>');
 }
 
+// Start tags still held when the input ends have no end tag: they are not
+// empty elements, so they are written rather than lost.
+int TrimwellRun::end_of_input() {
+    pending.write_all(output);
+    return 1;
+}
+
+// In TAGREST every rule but the start tag's rest means that the input ended
+// before the tag's ">": what was read of the tag is written back.
+void TrimwellRun::write_unfinished_start_tag() {
+    pending.write_all(output);
+    output.put('<');
+    output.write(held_name);
+    scanner.start_condition = OUTSIDE;
+}
+
 void TrimwellRun::run_action(int rule) {
+    if (scanner.start_condition == TAGREST && rule != start_tag_rest) write_unfinished_start_tag();
     switch (static_cast<Rule>(rule)) {
         case declaration_open:
             pending.write_all(output);

@@ -39,11 +39,12 @@ struct TrimwellRun {
 
     // The scanner's calls.
     void run_action(int rule);
-    int end_of_input() { return 1; }
+    int end_of_input();
 
 private:
     void write_token();
     void end_element();
+    void write_unfinished_start_tag();
 };
 
 // The whole program: command line, files, scan, summary. Returns the exit

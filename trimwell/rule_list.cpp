@@ -6,16 +6,17 @@ namespace {
 using scanner::all_conditions;
 using scanner::condition_bit;
 
-// The classes are over the bytes 0x00-0x7F.
+// Every class covers all bytes 0x00-0xFF: documents in an 8-bit character
+// set carry such bytes in text, attribute values and names.
 const scanner::RuleSpec rules[] = {
     {declaration_open, all_conditions, "<!", nullptr, "declaration_open"},
     {tag_open, all_conditions, "<", nullptr, "tag_open"},
     {end_tag_open, all_conditions, "</", nullptr, "end_tag_open"},
     {start_tag_name, condition_bit(TAGNAME), "[A-Z0-9.\\-]+", nullptr, "start_tag_name"},
-    {start_tag_rest, condition_bit(TAGREST), "[\\x00-\\x3d\\x3f-\\x7f]*>", nullptr, "start_tag_rest"},
-    {end_tag_name, condition_bit(ENDNAME), "[\\x00-\\x3d\\x3f-\\x7f]+", nullptr, "end_tag_name"},
+    {start_tag_rest, condition_bit(TAGREST), "[^>]*>", nullptr, "start_tag_rest"},
+    {end_tag_name, condition_bit(ENDNAME), "[^>]+", nullptr, "end_tag_name"},
     {end_tag_close, condition_bit(ENDNAME), ">", nullptr, "end_tag_close"},
-    {content_byte, all_conditions, "[\\x00-\\x09\\x0b-\\x7f]", nullptr, "content_byte"},
+    {content_byte, all_conditions, "[^\\n]", nullptr, "content_byte"},
     {newline, all_conditions, "\\n", nullptr, "newline"},
 };
 

@@ -1,0 +1,106 @@
+// flatwell through its command line: options, files, console messages and
+// exit statuses, and the worked document end to end.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli.h"
+
+namespace {
+
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+using namespace std::string_literals;
+
+const std::string done = "\rDone! Conversion completed.                        \n";
+const std::string usage =
+    "Version 0.1 30/10/93\n\nUsage : flatwell (-s) infile outfile\n\n"
+    "The -s option suppresses the line counter display and speeds up conversion time by about 25%\n";
+
+struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::optional<std::string> input;  // written as in.sgm when given
+    int status;
+    std::string console;
+    std::optional<std::string> output;  // out.fff, or nullopt when it must not exist
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class CommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, Runs) {
+    const Case& c = GetParam();
+    ScratchDir dir;
+    if (c.input) dir.write("in.sgm", *c.input);
+    RunResult result = testing_support::run_program(PROGRAM_PATH, c.args, dir.path());
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(result.out, c.console);
+    EXPECT_EQ(result.err, "");
+    if (c.output)
+        EXPECT_EQ(dir.read("out.fff"), *c.output);
+    else
+        EXPECT_FALSE(dir.exists("out.fff"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flatwell, CommandLine, testing::Values(
+    Case{"no arguments show the usage text", {}, "x", 1, usage, std::nullopt},
+    Case{"a wrong option letter", {"-x", "in.sgm", "out.fff"}, "x", 1, "Unknown argument -x\n",
+         std::nullopt},
+    Case{"the option letter is case-sensitive", {"-S", "in.sgm", "out.fff"}, "x", 1,
+         "Unknown argument -S\n", std::nullopt},
+    Case{"a lone hyphen names no letter", {"-", "in.sgm", "out.fff"}, "x", 1,
+         "Unknown argument -\0\n"s, std::nullopt},
+    Case{"only the letter after the hyphen counts", {"-silent", "in.sgm", "out.fff"}, "a\nb", 0,
+         done, "a\nb"},
+    Case{"the line counter", {"in.sgm", "out.fff"}, "a\nb\nc", 0,
+         "\nProcessing input line 1\b2\b3" + done, "a\nb\nc"},
+    Case{"arguments after the output file are ignored", {"in.sgm", "out.fff", "extra"}, "a", 0,
+         "\nProcessing input line 1" + done, "a"},
+    Case{"an empty input gives an empty flat file", {"in.sgm", "out.fff"}, "", 0,
+         "\nProcessing input line 1" + done, ""},
+    Case{"a missing input file", {"-s", "missing.sgm", "out.fff"}, std::nullopt, 1,
+         "Can't open input file!\n", std::nullopt},
+    Case{"the option alone names no input file", {"-s"}, std::nullopt, 1,
+         "Can't open input file!\n", std::nullopt},
+    Case{"one file name names no output file", {"-s", "in.sgm"}, "x", 1,
+         "Can't open output file!\n", std::nullopt},
+    Case{"an output file that cannot be created", {"in.sgm", "no/out.fff"}, "x", 1,
+         "Can't open output file!\n", std::nullopt},
+    Case{"too many fields open stop the run and keep the output", {"-s", "in.sgm", "out.fff"},
+         [] {
+             std::string sgml = "a\n";
+             for (int i = 0; i < 33; ++i) sgml += "<FD FDNAME=\"f\">";
+             return sgml;
+         }(),
+         1, "\nFatal Error - more than 32 fields open at once on line 2\n",
+         [] {
+             std::string flat = "a\n";
+             for (int i = 0; i < 32; ++i) flat += "<FD:f>";
+             return flat + "<FD:";
+         }()}));
+
+TEST(CommandLine, AnOverlongTokenStopsTheRunAndKeepsTheOutput) {
+    ScratchDir dir;
+    dir.write("in.sgm", "<RD>\n<!DOCTYPE " + std::string(10000, 'd'));
+    RunResult result = testing_support::run_program(PROGRAM_PATH, {"in.sgm", "out.fff"}, dir.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "\nProcessing input line 1\b2");
+    EXPECT_EQ(result.err, "yylex: Token buffer overflow\n");
+    EXPECT_EQ(dir.read("out.fff"), "\n<RD>");
+}
+
+TEST(CommandLine, ConvertsTheWorkedDocumentByteForByte) {
+    ScratchDir dir;
+    const std::string fixtures = FIXTURE_DIR;
+    RunResult result = testing_support::run_program(
+        PROGRAM_PATH, {"-s", fixtures + "/worked_example.sgm", "out.fff"}, dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, done);
+    EXPECT_EQ(dir.read("out.fff"), testing_support::read_file(fixtures + "/worked_example.fff"));
+}
+
+}  // namespace

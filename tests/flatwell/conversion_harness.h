@@ -1,0 +1,82 @@
+// Runs the back-conversion in process on a text and collects what it wrote
+// to the flat file and to the console.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "flatwell/actions.h"
+#include "flatwell/run_state.h"
+
+namespace flatwell_testing {
+
+struct Converted {
+    std::string flat_file;
+    std::string console;   // standard output
+    std::string errors;    // standard error
+    int fatal_status = 0;  // status of a fatal stop, 0 when the scan completed
+};
+
+// A console whose messages land in memory.
+class CapturedStream {
+public:
+    CapturedStream() : file_(open_memstream(&data_, &size_)) {}
+    ~CapturedStream() {
+        std::fclose(file_);
+        std::free(data_);
+    }
+    CapturedStream(const CapturedStream&) = delete;
+    CapturedStream& operator=(const CapturedStream&) = delete;
+    std::FILE* file() { return file_; }
+    std::string text() {
+        std::fflush(file_);
+        return std::string(data_, size_);
+    }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+};
+
+struct Conversion {
+    explicit Conversion(std::string_view sgml, bool silent = true) {
+        console.out = out.file();
+        console.err = err.file();
+        console.silent = silent;
+        input.open_memory(sgml);
+        output.open_memory(&sink);
+        run = std::make_unique<flatwell::RunState>(input, output, console);
+    }
+
+    Converted finish() {
+        Converted result;
+        try {
+            flatwell::convert(*run);
+        } catch (const scanner::FatalStop& stop) {
+            result.fatal_status = stop.status;
+        }
+        output.close();
+        result.flat_file = sink;
+        result.console = out.text();
+        result.errors = err.text();
+        return result;
+    }
+
+    CapturedStream out;
+    CapturedStream err;
+    scanner::Console console;
+    scanner::InputFile input;
+    scanner::OutputFile output;
+    std::string sink;
+    std::unique_ptr<flatwell::RunState> run;
+};
+
+inline Converted convert(std::string_view sgml, bool silent = true) {
+    auto conversion = std::make_unique<Conversion>(sgml, silent);
+    return conversion->finish();
+}
+
+}  // namespace flatwell_testing

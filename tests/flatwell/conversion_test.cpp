@@ -1,0 +1,232 @@
+// The back-conversion, run in process: what each kind of tag, entity and
+// comment becomes in the flat file, the state carried between tokens, and
+// the fatal stops.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/flatwell/conversion_harness.h"
+
+namespace {
+
+using flatwell_testing::convert;
+using namespace std::string_literals;
+
+struct Case {
+    const char* what;
+    std::string sgml;
+    std::string flat_file;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class Converts : public testing::TestWithParam<Case> {};
+
+TEST_P(Converts, ToTheFlatFile) {
+    const Case& c = GetParam();
+    auto result = convert(c.sgml);
+    EXPECT_EQ(result.fatal_status, 0);
+    EXPECT_EQ(result.flat_file, c.flat_file);
+}
+
+// Newlines next to tags: which belong to the tag and which are text.
+INSTANTIATE_TEST_SUITE_P(Newlines, Converts, testing::Values(
+    Case{"a newline before a paragraph-format code is dropped", "x\n<AP APVALUE=\"1\">y", "x<AP:1>y"},
+    Case{"a newline before a character code is kept", "x\n<PT PTSIZE=\"9\">y", "x\n<PT:9>y"},
+    Case{"the footer is a footer only at a line start", "x<FO>y", "x<FO>y"},
+    Case{"a footer at a line start takes both newlines", "a\n<FO>\nb</FO>\nc", "a\n<FO>b</FO>c"},
+    Case{"paragraph ends take the newlines on both sides", "a\n</PARA>\nb", "ab"},
+    Case{"header tags take the newlines on both sides", "<HE>\nhead\n</HE>\nx", "\n<HE>head</HE>x"},
+    Case{"only one newline belongs to a tag", "a\n\n<PARA>\n\nb", "a\n\n<HR>\nb"},
+    Case{"a title's newline before it is dropped, the one after kept", "<TITLE>\nt\n</TITLE>\nx",
+         "\nt\nx"},
+    Case{"a text newline is copied", "a\nb", "a\nb"},
+    Case{"line ends on disk of carriage return and line feed are newlines",
+         "<RD>\r\n<PARA>a\r\nb</PARA>\r\n", "\n<RD>a\nb"}));
+
+// Records, levels and paragraphs.
+INSTANTIATE_TEST_SUITE_P(Records, Converts, testing::Values(
+    Case{"a record's first paragraph is no hard return",
+         "<RD>\n<PARA>a</PARA>\n<PARA>b</PARA>\n</RD>\n", "\n<RD>a\n<HR>b"},
+    Case{"a level record's first paragraph is a hard return",
+         "<LEVEL NAME=\"A\">\n<TITLE>t</TITLE>\n<PARA>p", "\n<RD:A>t\n<HR>p"},
+    Case{"levels opened on the way to a deeper one are dropped",
+         "<LEVEL NAME=\"A\">\n<LEVEL NAME=\"B b\">\n<LEVEL NAME=\"C\">\n<TITLE>t", "\n<RD:C>t"},
+    Case{"a level tag spread over lines is dropped whole",
+         "<LEVEL NAME=\"A\"\n>\n<LEVEL NAME=\"B\">", "\n<RD:B>"},
+    Case{"an empty line between level tags keeps both",
+         "<LEVEL NAME=\"A\">\n\n<LEVEL NAME=\"B\">", "\n<RD:A>\n\n<RD:B>"},
+    Case{"level tags side by side are both records", "<LEVEL NAME=\"A\"><LEVEL NAME=\"B\">",
+         "\n<RD:A>\n<RD:B>"},
+    Case{"a level tag followed by its end tag is a record", "<LEVEL NAME=\"A\">\n</LEVEL>\n",
+         "\n<RD:A>"},
+    Case{"a record tag with attributes loses its name only", "<RD LEVEL=\"x\">", " LEVEL=\"x\">"},
+    Case{"the document frame disappears",
+         "<!DOCTYPE FLATFILE SYSTEM \"x\">\n<FLATFILE>\n<RD>\n<PARA>a</PARA>\n</RD>\n</FLATFILE>\n",
+         "\n<RD>a"},
+    Case{"a DOCTYPE without its line end is text", "<!DOCTYPE x>", "<!DOCTYPE x>"},
+    Case{"the definition file reference", "<DI DEFFILE=\"x.def\">\n", "<DI:\"x.def\">\n"}));
+
+// Characters, entities, comments and byte numbers.
+INSTANTIATE_TEST_SUITE_P(Characters, Converts, testing::Values(
+    Case{"entities of the flat file's special characters", "a &lt; b &amp; c", "a << b & c"},
+    Case{"other entities are text", "&gt;&quot;&lt", "&gt;&quot;&lt"},
+    Case{"a tab in text is a tab code", "a\tb", "a<TB>b"},
+    Case{"a byte number", "&lat163;", "\xA3"},
+    Case{"byte numbers run on until the semicolon", "&lat065066;", "AB"},
+    Case{"a byte number is taken modulo 256", "&lat300;", ","},
+    Case{"a short byte number is text", "&lat65;x", "65x"},
+    Case{"an empty byte number", "a&lat;b", "ab"},
+    Case{"a letter in a byte number is text", "&latx;", "x"},
+    Case{"a byte number without its semicolon runs to the end", "&lat065 066x", "A Bx"},
+    Case{"a comment keeps tabs, newlines and double hyphens", "<!--\tc-- x\ny-->z",
+         "<CM>\tc-- x\ny</CM>z"},
+    Case{"an unterminated comment", "<!-- a &lt;", "<CM> a &lt;"},
+    Case{"a NUL byte in text is kept", "a\0b"s, "a\0b"s}));
+
+// Start tags whose attribute values become parameters.
+INSTANTIATE_TEST_SUITE_P(Parameters, Converts, testing::Values(
+    Case{"values are quoted only for a space, colon or full stop",
+         "<JL JLSTYLE=\"a,b\" JLDESTIN=\"c:d\" INFOBASE=\"e.f\">", "<JL:a,b,\"c:d\",\"e.f\">"},
+    Case{"an empty value", "<AP APVALUE=\"\">", "<AP:>"},
+    Case{"empty values between others", "<OL OLSTYLE=\"\" OLNAME=\"x\" OLCLASS=\"\">", "<OL:,x,>"},
+    Case{"nothing is decoded in a value", "<AP APVALUE=\"a&lt;b&lat200;\">",
+         "<AP:a&lt;b&lat200;>"},
+    Case{"a tab and a newline in a value are kept", "<PS PSNAME=\"a\tb\nc\">", "<PS:a\tb\nc>"},
+    Case{"a value holding a NUL byte is kept whole", "<PS PSNAME=\"a\0 b\">"s, "<PS:\"a\0 b\">"s},
+    Case{"a tag without attributes leaves its attribute list open", "<AP >x\"1\">",
+         "<AP:>x1>"},
+    Case{"an end tag of a parameter code is text", "</AP></DI>", "</AP></DI>"},
+    Case{"character codes with parameters",
+         "<PT PTSIZE=\"12\">a</PT><BC RED=\"1\" GREEN=\"2\">b</BC><FC DEFAULT=\"D\">c</FC>"
+         "<FT FTNAME=\"Times New\">d</FT><SB OFFSET=\"2\">e</SB><SP OFFSET=\"3\">f</SP>",
+         "<PT:12>a<PT><BC:1,2>b<BC><FC:D>c<FC><FT:\"Times New\">d<FT><SB:2>e</SS><SP:3>f</SS>"},
+    Case{"link ends", "<OL OLSTYLE=\"s\">a</OL><PL PLSTYLE=\"s\">b</PL><QL QLSTYLE=\"s\">c</QL>",
+         "<OL:s>a<EL><PL:s>b<EL><QL:s>c<EL>"}));
+
+// Start tags with a fixed value, and character-format end tags.
+INSTANTIATE_TEST_SUITE_P(FixedValues, Converts, testing::Values(
+    Case{"justification takes the newline before it",
+         "a\n<JU JUSTYLE=\"LF\">\n<JU JUSTYLE=\"CN\"><JU JUSTYLE=\"RT\"><JU JUSTYLE=\"FL\">",
+         "a<JU:LF><JU:CN><JU:RT><JU:FL>"},
+    Case{"character formats on, off and ended",
+         "<BD STATE=\"ON\"><IT STATE=\"on\"><HD STATE=\"OFF\"><SO STATE=\"off\"><UN STATE=\"ON\">"
+         "</BD></IT></HD></SO></UN>",
+         "<BD+><IT+><HD-><SO-><UN+><BD><IT><HD><SO><UN>"},
+    Case{"index terms", "<IX IXTERM=\"AS-ONE\">a</IX><IX IXTERM=\"none\">b</IX>",
+         "<IX+>a<IX><IX->b<IX>"},
+    Case{"other values and spellings are text",
+         "<BD STATE=\"On\"><JU JUSTYLE=\"XX\"><IT  STATE=\"ON\">",
+         "<BD STATE=\"On\"><JU JUSTYLE=\"XX\"><IT  STATE=\"ON\">"}));
+
+// Links, notes, pop-up windows and tab stops.
+INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
+    Case{"a note's generated name is dropped and its first paragraph joins it",
+         "<NT NTID=\"NT1\" NTWIDTH=\"3\">\n<PARA>a</PARA>\n<PARA>b</PARA>\n</NT>",
+         "<NT:3>a\n<HR>b</NT>"},
+    Case{"a note with only its name keeps it, and its paragraph is a hard return",
+         "<NT NTID=\"N1\"><PARA>a", "<NT:N1>\n<HR>a"},
+    Case{"a pop-up window ends its link at the next link end",
+         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW>x</LT>y</LT>",
+         "<PW:Pop>tx<EL>y</LT>"},
+    Case{"a pop-up still open at a record end waits for its link end",
+         "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><RD>\n<PARA>a</LT>", "<PW:s>\n<RD>a<EL>"},
+    Case{"a pop-up without further attributes is text", "<PW PWID=\"P1\">c", "<PW PWID=\"P1\">c"},
+    Case{"a window link drops its reference", "<LT REF=\"PW1\">see</LT>", "<LT>see</LT>"},
+    Case{"a window link in another form is text", "<LT>a<LT REF=\"a\" X=\"b\">",
+         "<LT>a<LT REF=\"a\" X=\"b\">"},
+    Case{"a tab-stop group is one code",
+         "<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\"><TS TSLOC=\"3\"></TSGROUP>x", "<TS:\"1.5\",L,3>x"},
+    Case{"a tab stop outside a group", "<TS TSLOC=\"3\">", ",3>"},
+    Case{"a newline after the group tag leaves the group unrecognised",
+         "<TSGROUP>\n<TS TSLOC=\"1\"></TSGROUP>", "<TSGROUP>\n,1>>"}));
+
+// Fields and their names.
+INSTANTIATE_TEST_SUITE_P(Fields, Converts, testing::Values(
+    Case{"a field's end code names it in quotes", "<FD FDNAME=\"Author\">Kim</FD>",
+         "<FD:Author>Kim</FD:\"Author\">"},
+    Case{"a name with a space is quoted in the start code too",
+         "<FD FDNAME=\"My Field\">v</FD>", "<FD:\"My Field\">v</FD:\"My Field\">"},
+    Case{"fields nest", "<FD FDNAME=\"A\"><FD FDNAME=\"B\">v</FD></FD>",
+         "<FD:A><FD:B>v</FD:\"B\"></FD:\"A\">"},
+    Case{"a field end with no field open is kept", "a</FD>b", "a</FD>b"},
+    Case{"an empty field name is a name, not a wait for the next value",
+         "<FD FDNAME=\"\"><AP APVALUE=\"x\"></FD>", "<FD:><AP:x></FD:\"\">"},
+    Case{"a field name cut short by the tag end is empty", "<FD FDNAME=\">a</FD>",
+         "<FD:>a</FD:\"\">"}));
+
+std::string nested_fields(int count) {
+    std::string sgml;
+    for (int i = 0; i < count; ++i) sgml += "<FD FDNAME=\"F" + std::to_string(i) + "\">";
+    sgml += "v";
+    for (int i = 0; i < count; ++i) sgml += "</FD>";
+    return sgml;
+}
+
+TEST(FieldNames, ThirtyTwoNestedFieldsCloseInOrder) {
+    auto result = convert(nested_fields(32));
+    ASSERT_EQ(result.fatal_status, 0);
+    const std::string tail = result.flat_file.substr(result.flat_file.find('v'));
+    EXPECT_TRUE(tail.starts_with("v</FD:\"F31\"></FD:\"F30\">")) << tail;
+    EXPECT_TRUE(tail.ends_with("</FD:\"F1\"></FD:\"F0\">")) << tail;
+}
+
+TEST(FieldNames, AThirtyThirdOpenFieldStopsTheRunKeepingTheOutput) {
+    auto result = convert("line one\n" + nested_fields(33));
+    EXPECT_EQ(result.fatal_status, 1);
+    EXPECT_EQ(result.console, "\nFatal Error - more than 32 fields open at once on line 2\n");
+    // Everything up to the 33rd field's start code is written.
+    EXPECT_EQ(result.flat_file.rfind("<FD:F31><FD:"), result.flat_file.size() - 12);
+}
+
+TEST(FieldNames, ALongNameIsKeptWhole) {
+    for (std::size_t length : {124u, 5000u, 9999u}) {
+        const std::string name(length, 'n');
+        auto result = convert("<FD FDNAME=\"" + name + "\">v</FD>");
+        EXPECT_EQ(result.flat_file, "<FD:" + name + ">v</FD:\"" + name + "\">") << length;
+    }
+}
+
+TEST(TokenLimit, ATokenOfTenThousandBytesIsTheLongestAccepted) {
+    // "<LT REF=\"" + reference + "\">" is one token of 11 + n bytes.
+    auto fits = convert("a<LT REF=\"" + std::string(9989, 'r') + "\">b");
+    EXPECT_EQ(fits.fatal_status, 0);
+    EXPECT_EQ(fits.flat_file, "a<LT>b");
+
+    auto overflows = convert("a<LT REF=\"" + std::string(9990, 'r') + "\">b");
+    EXPECT_EQ(overflows.fatal_status, 1);
+    EXPECT_EQ(overflows.errors, "yylex: Token buffer overflow\n");
+    EXPECT_EQ(overflows.flat_file, "a");
+}
+
+TEST(TokenLimit, AnOverlongValueOrDoctypeLineOverflows) {
+    for (const std::string& sgml : {"<AP APVALUE=\"" + std::string(10000, 'v') + "\">",
+                                    "<!DOCTYPE " + std::string(10000, 'd') + "\n"}) {
+        auto result = convert(sgml);
+        EXPECT_EQ(result.fatal_status, 1);
+        EXPECT_EQ(result.errors, "yylex: Token buffer overflow\n");
+    }
+    EXPECT_EQ(convert("<AP APVALUE=\"" + std::string(9999, 'v') + "\">").fatal_status, 0);
+}
+
+TEST(Progress, CountsTheLinesThatNewlineTokensEnd) {
+    // The newline taken by the paragraph tag is counted but not shown; the
+    // next refresh shows the right number.
+    auto result = convert("<PARA>\na\nb\n<!--\n-->", false);
+    EXPECT_EQ(result.console, "\b3\b4\b5");
+    EXPECT_EQ(convert("a\nb\n", true).console, "");
+}
+
+TEST(Runs, ShareNothing) {
+    // The first run leaves a pop-up, a tab group, a field and a comment open.
+    const std::string unfinished = "<PW PWID=\"P\" PWSTYLE=\"s\"><TSGROUP><TS TSLOC=\"1\">"
+                                   "<FD FDNAME=\"F\"><!-- open";
+    const std::string probe = "</LT><PARA><TS TSLOC=\"2\"></FD>";
+    auto first = convert(unfinished);
+    // Inside the group no attribute list writes its ">".
+    EXPECT_EQ(first.flat_file, "<PW:s><TS:1<FD:F<CM> open");
+    EXPECT_EQ(convert(probe).flat_file, "</LT>\n<HR>,2></FD>");
+    EXPECT_EQ(convert(probe).flat_file, "</LT>\n<HR>,2></FD>");
+}
+
+}  // namespace

@@ -1,0 +1,493 @@
+// The actions of the rules: the one place that ties each rule of the rule
+// list to what it does.
+#include "markwell/fields_tab_stops_formats.h"
+#include "markwell/run_state.h"
+
+namespace markwell {
+namespace {
+
+// Elements that a hard return closed are opened again before new content.
+void reopen_first(RunState& run) {
+    if (run.stack.reopen_pending) reopen_deferred_elements(run);
+}
+
+// A byte of 127 or more becomes an entity of its value.
+void write_latin_entity(RunState& run, unsigned char byte) {
+    run.output.write("&lat", 4);
+    run.output.write_decimal(byte);
+    run.output.put(';');
+}
+
+void finish_plain_code(RunState& run) {
+    if (ElementType* top = run.stack.top()) top->value_count = 0;
+    write_start_tag(run);
+    if (run.stack.text_block_pending) open_text_block(run);
+}
+
+void commit_or_reject(RunState& run) {
+    if (run.stack.change_count > 0)
+        commit_start_tag(run);
+    else
+        reject_unchanged_start_tag(run);
+}
+
+void finish_parameter_code(RunState& run) {
+    store_attribute_value(run);
+    commit_or_reject(run);
+    if (run.stack.text_block_pending) open_text_block(run);
+}
+
+std::string_view top_name(const RunState& run) {
+    const ElementType* top = run.stack.top();
+    return top != nullptr ? std::string_view(top->name()) : std::string_view();
+}
+
+// Paragraph formats come from the set of the context the text is in.
+void push_format(RunState& run, ParagraphFormat f) {
+    push_element(run, run.elements.paragraph_format(run.context(), f));
+}
+
+void push(RunState& run, Element e) { push_element(run, run.elements[e]); }
+
+void open_link(RunState& run, int kind, Element e) {
+    reopen_first(run);
+    close_previous_link(run);
+    run.windows.link_kind = kind;
+    push(run, e);
+}
+
+void end_link_of(RunState& run, Element e) {
+    close_element(run, run.elements[e]);
+    run.windows.link_kind = no_link;
+}
+
+void character_format(RunState& run, Element format, FormatMode mode) {
+    reopen_first(run);
+    set_character_format(run, format, mode);
+}
+
+void start_record(RunState& run, Element record_element) {
+    run.show_progress();
+    reopen_first(run);
+    run.record_seen = true;
+    close_all_elements(run);
+    push(run, record_element);
+    run.stack.text_block_pending = true;
+}
+
+void end_header_or_footer(RunState& run) {
+    close_all_elements(run);
+    if (run.record_seen) run.output.put('\n');
+}
+
+}  // namespace
+
+void RunState::run_action(int rule) {
+    RunState& run = *this;
+    scanner::OutputFile& out = output;
+    switch (rule) {
+        // Running text.
+        case text_byte:
+            reopen_first(run);
+            // A NUL byte is the end of the token's text and writes nothing.
+            if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
+            break;
+        case newline:
+            out.put('\n');
+            show_progress();
+            break;
+        case newlines_before_blank:
+            // The line is joined to the next; the blank separates the words.
+            break;
+        case latin_byte:
+            write_latin_entity(run, scanner.token_byte(0));
+            break;
+        case newline_latin_byte:
+            out.put('\n');
+            write_latin_entity(run, scanner.token_byte(1));
+            break;
+        case delete_byte:
+            write_latin_entity(run, 127);
+            break;
+        case newline_delete_byte:
+            out.put('\n');
+            write_latin_entity(run, 127);
+            break;
+        case tab_character:
+            out.write("<TB>", 4);
+            break;
+        case doubled_less_than:
+            out.write("&lt;", 4);
+            set_condition(TEXT);
+            break;
+        case ampersand:
+            out.write("&amp;", 5);
+            break;
+
+        // Records, paragraphs and line breaks.
+        case record:
+            start_record(run, Element::RD);
+            out.put('\n');
+            set_condition(CODE);
+            break;
+        case record_with_level:
+            start_record(run, Element::LEVEL);
+            levels.pending = true;
+            stack.pending.clear();
+            out.put('\n');
+            set_condition(VALUES);
+            break;
+        case hard_return:
+            show_progress();
+            reopen_first(run);
+            end_text_block(run);
+            set_condition(TEXT);
+            break;
+        case carriage_return:
+            show_progress();
+            reopen_first(run);
+            out.put('\n');
+            set_condition(TEXT);
+            break;
+
+        // Comments.
+        case comment_open:
+            out.write("<!--", 4);
+            set_condition(COMMENT);
+            break;
+        case comment_byte:
+            if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
+            break;
+        case comment_newline:
+            out.put('\n');
+            show_progress();
+            break;
+        case comment_close:
+            out.write("-->", 3);
+            set_condition(TEXT);
+            break;
+
+        // The code frame: after "<", "</" and ":".
+        case code_open:
+            set_condition(CODE);
+            break;
+        case end_code_open:
+            reopen_first(run);
+            set_condition(ENDCODE);
+            break;
+        case plain_code_close:
+            finish_plain_code(run);
+            set_condition(TEXT);
+            break;
+        case plain_code_close_before_latin:
+            finish_plain_code(run);
+            write_latin_entity(run, scanner.token_byte(1));
+            set_condition(TEXT);
+            break;
+        case plain_code_before_group:
+            // The group code belongs to the code before it; the text block
+            // opens only when the group is complete.
+            if (ElementType* top = stack.top()) top->value_count = 0;
+            write_start_tag(run);
+            push(run, Element::GR);
+            set_condition(VALUES);
+            break;
+        case parameter_list_open:
+            stack.pending.clear();
+            set_condition(VALUES);
+            break;
+        case unexpected_character:
+            report("unexpected character \"", scanner.token_text, "\" in starttag. Ignored.\n");
+            break;
+        case end_code_close:
+            set_condition(TEXT);
+            break;
+        case end_code_newline:
+            out.put('\n');
+            show_progress();
+            break;
+        case unknown_end_code:
+            report("unknown end tag ", scanner.token_text, ". Tag ignored.\n");
+            break;
+
+        // Parameter lists.
+        case value_byte:
+        case quoted_byte:
+            append_to_pending(run, scanner.token_text[0]);
+            break;
+        case value_separator:
+            store_attribute_value(run);
+            break;
+        case empty_last_value:
+            store_attribute_value(run);
+            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            break;
+        case empty_quoted_value:
+            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            break;
+        case quote_open:
+            set_condition(QUOTED);
+            break;
+        case quote_close:
+            set_condition(VALUES);
+            break;
+        case missing_close:
+            report_missing_close(run);
+            finish_parameter_code(run);
+            set_condition(CODE);
+            break;
+        case parameter_code_close:
+            finish_parameter_code(run);
+            set_condition(TEXT);
+            break;
+        case parameter_code_close_before_latin:
+            finish_parameter_code(run);
+            write_latin_entity(run, scanner.token_byte(1));
+            set_condition(TEXT);
+            break;
+        case parameter_code_before_group:
+            store_attribute_value(run);
+            commit_or_reject(run);
+            push(run, Element::GR);
+            break;
+
+        // Header, footer and the definition-file reference.
+        case header:
+            show_progress();
+            reopen_first(run);
+            push(run, Element::HE);
+            break;
+        case footer:
+            reopen_first(run);
+            push(run, Element::FO);
+            break;
+        case end_header:
+        case end_footer:
+            end_header_or_footer(run);
+            break;
+        case definition_file:
+            out.write("<DI DEFFILE=\"", 13);
+            set_condition(DEFFILE);
+            break;
+        case definition_file_rest:
+            out.write_text(scanner.token_text);
+            show_progress();
+            set_condition(TEXT);
+            break;
+
+        // Paragraph formats.
+        case format_ap: push_format(run, ParagraphFormat::AP); break;
+        case format_bk: push_format(run, ParagraphFormat::BK); break;
+        case format_bp: push_format(run, ParagraphFormat::BP); break;
+        case format_br: push_format(run, ParagraphFormat::BR); break;
+        case format_in: push_format(run, ParagraphFormat::IN); break;
+        case format_jd: push_format(run, ParagraphFormat::JD); break;
+        case format_ju: push_format(run, ParagraphFormat::JU); break;
+        case format_lh: push_format(run, ParagraphFormat::LH); break;
+        case format_ls: push_format(run, ParagraphFormat::LS); break;
+        case format_lw: push_format(run, ParagraphFormat::LW); break;
+        case format_ob: push_format(run, ParagraphFormat::OB); break;
+        case format_ps: push_format(run, ParagraphFormat::PS); break;
+
+        // Character-level elements with parameters, and their end codes.
+        case background_colour:
+            reopen_first(run);
+            push(run, Element::BC);
+            break;
+        case background_colour_plain_end:
+        case end_background_colour:
+            reopen_first(run);
+            close_element(run, elements[Element::BC]);
+            break;
+        case foreground_colour:
+            reopen_first(run);
+            push(run, Element::FC);
+            break;
+        case foreground_colour_plain_end:
+            reopen_first(run);
+            close_element(run, elements[Element::FC]);
+            break;
+        case end_foreground_colour:
+            close_element(run, elements[Element::FC]);
+            break;
+        case font:
+            reopen_first(run);
+            push(run, Element::FT);
+            break;
+        case font_plain_end:
+            reopen_first(run);
+            close_element(run, elements[Element::FT]);
+            break;
+        case end_font:
+            close_element(run, elements[Element::FT]);
+            break;
+        case character_style:
+            reopen_first(run);
+            push(run, Element::CS);
+            break;
+        case end_character_style:
+            close_element(run, elements[Element::CS]);
+            break;
+        case point_size:
+            reopen_first(run);
+            push(run, Element::PT);
+            break;
+        case point_size_plain_end:
+            reopen_first(run);
+            close_element(run, elements[Element::PT]);
+            set_condition(TEXT);
+            break;
+        case end_point_size:
+            close_element(run, elements[Element::PT]);
+            break;
+        case code_pn:
+            reopen_first(run);
+            push(run, Element::PN);
+            break;
+        case end_code_pn:
+            close_element(run, elements[Element::PN]);
+            break;
+        case subscript:
+            reopen_first(run);
+            script_kind = 1;
+            push(run, Element::SB);
+            break;
+        case superscript:
+            reopen_first(run);
+            script_kind = 2;
+            push(run, Element::SP);
+            break;
+        case end_script:
+            if (script_kind == 1) close_element(run, elements[Element::SB]);
+            if (script_kind == 2) close_element(run, elements[Element::SP]);
+            script_kind = 0;
+            break;
+
+        // Tags written as they stand.
+        case group_code:
+        case page_break:
+            if (rule == page_break) reopen_first(run);
+            out.put('<');
+            out.write_text(scanner.token_text);
+            set_condition(TEXT);
+            break;
+        case tab_code:
+            reopen_first(run);
+            out.write("<TB>", 4);
+            set_condition(TEXT);
+            break;
+
+        // Fields.
+        case field:
+            reopen_first(run);
+            open_field(run);
+            break;
+        case field_end_open:
+            set_condition(FIELDEND);
+            break;
+        case field_end_name:
+            end_field_by_name(run, scanner.token_text);
+            break;
+        case field_end_quote:
+            break;
+        case field_end_close:
+            set_condition(TEXT);
+            break;
+
+        // Tab stops.
+        case tab_stops_open:
+            out.write("<TSGROUP>", 9);
+            set_condition(TABSTOPS);
+            break;
+        case tab_stop_value:
+            write_tab_stop_attribute(run, scanner.token_text);
+            break;
+        case tab_stop_separator:
+            break;
+        case tab_stops_close:
+            out.write("</TSGROUP>", 10);
+            set_condition(TEXT);
+            break;
+
+        // Links, notes and pop-up windows.
+        case jump_link: open_link(run, JL_link, Element::JL); break;
+        case object_link: open_link(run, OL_link, Element::OL); break;
+        case program_link: open_link(run, PL_link, Element::PL); break;
+        case query_link: open_link(run, QL_link, Element::QL); break;
+        case end_jump_link: end_link_of(run, Element::JL); break;
+        case end_object_link: end_link_of(run, Element::OL); break;
+        case end_program_link: end_link_of(run, Element::PL); break;
+        case end_query_link: end_link_of(run, Element::QL); break;
+        case end_of_link:
+            // Like every code that closes elements, it first opens again
+            // what a hard return closed, so that each end tag has its
+            // start tag.
+            reopen_first(run);
+            end_link(run);
+            set_condition(TEXT);
+            break;
+        case end_link_text:
+            end_link(run);
+            break;
+        case note:
+            reopen_first(run);
+            stack.text_block_pending = true;
+            push(run, Element::NT);
+            open_note(run);
+            break;
+        case end_of_note:
+            end_note(run);
+            break;
+        case popup_window:
+            reopen_first(run);
+            end_link(run);
+            windows.link_kind = PW_link;
+            stack.text_block_pending = true;
+            push(run, Element::PW);
+            open_popup(run);
+            break;
+        case end_popup_window:
+            // A pop-up window is ended by its link text code.
+            reopen_first(run);
+            set_condition(TEXT);
+            break;
+        case link_text:
+            reopen_first(run);
+            if (windows.in_popup) end_popup(run);
+            if (windows.in_note) {
+                // A note has no link text: the code only ends the note.
+                end_note(run);
+                break;
+            }
+            windows.link_kind = LT_link;
+            push(run, Element::LT);
+            take_window_name(run);
+            set_condition(VALUES);
+            break;
+
+        // Character formats.
+        case index_term_on: character_format(run, Element::IX, FormatMode::plus); break;
+        case index_term_off: character_format(run, Element::IX, FormatMode::minus); break;
+        case index_term_end: character_format(run, Element::IX, FormatMode::plain); break;
+        case bold_on: character_format(run, Element::BD, FormatMode::plus); break;
+        case bold_off: character_format(run, Element::BD, FormatMode::minus); break;
+        case bold_end: character_format(run, Element::BD, FormatMode::plain); break;
+        case italic_on: character_format(run, Element::IT, FormatMode::plus); break;
+        case italic_off: character_format(run, Element::IT, FormatMode::minus); break;
+        case italic_end: character_format(run, Element::IT, FormatMode::plain); break;
+        case hidden_on: character_format(run, Element::HD, FormatMode::plus); break;
+        case hidden_off: character_format(run, Element::HD, FormatMode::minus); break;
+        case hidden_end: character_format(run, Element::HD, FormatMode::plain); break;
+        case strikeout_on: character_format(run, Element::SO, FormatMode::plus); break;
+        case strikeout_off: character_format(run, Element::SO, FormatMode::minus); break;
+        case strikeout_end: character_format(run, Element::SO, FormatMode::plain); break;
+        case underline_on: character_format(run, Element::UN, FormatMode::plus); break;
+        case underline_off: character_format(run, Element::UN, FormatMode::minus); break;
+        case underline_end: character_format(run, Element::UN, FormatMode::plain); break;
+
+        default:
+            break;
+    }
+}
+
+}  // namespace markwell

@@ -1,0 +1,112 @@
+// The output vocabulary: one ElementType per element of the FLATFILE
+// document type, with its attribute slots and their value buffers. Every
+// stack position that holds an element refers to the same ElementType, so
+// they share its stored values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace markwell {
+
+// The longest value a parameter can have; every value buffer holds one
+// whole, whatever the attribute's declared capacity.
+constexpr int max_value_length = 1000;
+
+struct AttributeSpec {
+    const char* name;
+    int capacity;  // declared width of the attribute in the vocabulary
+};
+
+enum class ElementKind : std::uint8_t {
+    container,  // start tag, content, end tag
+    empty,      // start tag only; its values live in a carried list
+};
+
+struct ElementSpec {
+    const char* name;
+    ElementKind kind;
+    const AttributeSpec* attributes;
+    int attribute_count;
+};
+
+// A stored attribute value.
+struct Value {
+    std::uint16_t length = 0;
+    char text[max_value_length + 1] = {};
+
+    std::string_view view() const { return {text, length}; }
+    void assign(std::string_view v);
+    void clear() {
+        length = 0;
+        text[0] = '\0';
+    }
+};
+
+struct ElementType {
+    const ElementSpec* spec = nullptr;
+    Value* values = nullptr;  // one per attribute slot
+    int value_count = 0;      // slots holding the values of the current start tag
+    int cursor = 0;           // slot that receives the next value
+
+    const char* name() const { return spec->name; }
+    int slot_count() const { return spec->attribute_count; }
+    bool is_empty_element() const { return spec->kind == ElementKind::empty; }
+    Value& value(int slot) const { return values[slot]; }
+    // Empties the slots of the current start tag.
+    void clear_values();
+};
+
+// The twelve paragraph formats that each context has a set of.
+enum class ParagraphFormat : std::uint8_t { AP, BK, BP, BR, IN, JD, JU, LH, LS, LW, OB, PS };
+constexpr int paragraph_format_count = 12;
+
+// Main text, pop-up windows and notes keep separate paragraph formats and
+// separate carried lists.
+enum class Context : std::uint8_t { main_text, popup, note };
+constexpr int context_count = 3;
+
+// The elements of which there is one, in table order.
+enum class Element : std::uint8_t {
+    TS, GR, BC, BD, CS, FC, FT, FO, HD, HE, IT, IX, JL, LT, LEVEL, NT, OL, PARA,
+    PN, PT, PW, PL, QL, RD, SB, SO, SP, TITLE, UN,
+};
+
+constexpr int field_slot_count = 30;
+constexpr int element_type_count = 95;
+// One buffer per attribute slot, except that RD's LEVEL and LEVEL's NAME
+// are one buffer.
+constexpr int value_buffer_count = 223;
+
+class ElementTable {
+public:
+    ElementTable();
+    ElementTable(const ElementTable&) = delete;
+    ElementTable& operator=(const ElementTable&) = delete;
+
+    ElementType& operator[](Element e) { return types_[index_of(e)]; }
+    ElementType& paragraph_format(Context c, ParagraphFormat f) {
+        return types_[first_format_of(c) + static_cast<int>(f)];
+    }
+    // Field slots are numbered 1 to 30.
+    ElementType& field_slot(int number) { return types_[first_field + number - 1]; }
+    bool is_field_slot(const ElementType& e) const {
+        return &e >= &types_[first_field] && &e < &types_[first_field + field_slot_count];
+    }
+    // All 95 entries in table order.
+    ElementType& entry(int index) { return types_[index]; }
+
+private:
+    static constexpr int first_field = 42;
+    static int index_of(Element e);
+    static constexpr int first_format_of(Context c) {
+        // The main set also holds TS, so the pop-up set starts at 13.
+        return c == Context::main_text ? 0 : c == Context::popup ? 13 : 25;
+    }
+
+    ElementType types_[element_type_count];
+    Value values_[value_buffer_count];
+};
+
+}  // namespace markwell

@@ -1,0 +1,3 @@
+#include "markwell/driver.h"
+
+int main(int argc, char** argv) { return markwell::run_markwell(argc, argv, scanner::Console{}); }

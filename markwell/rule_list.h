@@ -1,0 +1,153 @@
+// The rules of markwell: running text, records and paragraphs, and every
+// code of the flat file with its parameter list. The rule number is also
+// the rule's priority on a tie between matches of the same length.
+#pragma once
+
+#include "scanner/rule_spec.h"
+
+namespace markwell {
+
+// Start conditions. 10 has no rules.
+enum Condition : int {
+    TEXT = 0,       // running text
+    DEFFILE = 2,    // the rest of the line of a definition-file reference
+    CODE = 4,       // the code name after "<"
+    ENDCODE = 6,    // the code name after "</", and the ">" of codes that end an element
+    COMMENT = 8,    // the text of a comment
+    VALUES = 12,    // the parameter list of a code
+    QUOTED = 14,    // a parameter in double quotes
+    FIELDEND = 16,  // the field name of a field end code
+    TABSTOPS = 18,  // the parameters of a tab stop code
+};
+constexpr int start_condition_count = 10;
+
+constexpr int token_limit = 100;
+
+// Rule names; the value is the rule number.
+enum Rule : int {
+    latin_byte = 0,
+    newline_latin_byte = 1,
+    delete_byte = 2,
+    newline_delete_byte = 3,
+    tab_character = 4,
+    doubled_less_than = 5,
+    ampersand = 6,
+    code_open = 7,
+    end_code_open = 8,
+    background_colour_plain_end = 9,
+    font_plain_end = 10,
+    foreground_colour_plain_end = 11,
+    end_code_close = 12,
+    end_code_newline = 13,
+    comment_open = 14,
+    comment_byte = 15,
+    comment_newline = 16,
+    comment_close = 17,
+    plain_code_close_before_latin = 18,
+    plain_code_before_group = 19,
+    plain_code_close = 20,
+    parameter_list_open = 21,
+    value_byte = 22,
+    value_separator = 23,
+    empty_last_value = 24,
+    empty_quoted_value = 25,
+    quote_open = 26,
+    missing_close = 27,
+    parameter_code_close_before_latin = 28,
+    parameter_code_before_group = 29,
+    parameter_code_close = 30,
+    quoted_byte = 31,
+    quote_close = 32,
+    format_ap = 33,
+    background_colour = 34,
+    end_background_colour = 35,
+    format_bk = 36,
+    format_bp = 37,
+    format_br = 38,
+    character_style = 39,
+    end_character_style = 40,
+    definition_file = 41,
+    definition_file_rest = 42,
+    end_of_link = 43,
+    foreground_colour = 44,
+    end_foreground_colour = 45,
+    field = 46,
+    field_end_open = 47,
+    field_end_name = 48,
+    field_end_quote = 49,
+    field_end_close = 50,
+    footer = 51,
+    end_footer = 52,
+    font = 53,
+    end_font = 54,
+    group_code = 55,
+    header = 56,
+    end_header = 57,
+    hard_return = 58,
+    carriage_return = 59,
+    tab_code = 60,
+    format_in = 61,
+    format_jd = 62,
+    jump_link = 63,
+    end_jump_link = 64,
+    format_ju = 65,
+    format_lh = 66,
+    format_ls = 67,
+    link_text = 68,
+    end_link_text = 69,
+    format_lw = 70,
+    note = 71,
+    end_of_note = 72,
+    format_ob = 73,
+    object_link = 74,
+    end_object_link = 75,
+    page_break = 76,
+    code_pn = 77,
+    end_code_pn = 78,
+    format_ps = 79,
+    point_size = 80,
+    point_size_plain_end = 81,
+    end_point_size = 82,
+    program_link = 83,
+    end_program_link = 84,
+    popup_window = 85,
+    end_popup_window = 86,
+    query_link = 87,
+    end_query_link = 88,
+    record = 89,
+    record_with_level = 90,
+    subscript = 91,
+    superscript = 92,
+    tab_stops_open = 93,
+    tab_stop_value = 94,
+    tab_stop_separator = 95,
+    tab_stops_close = 96,
+    index_term_on = 97,
+    index_term_off = 98,
+    index_term_end = 99,
+    bold_on = 100,
+    bold_off = 101,
+    bold_end = 102,
+    italic_on = 103,
+    italic_off = 104,
+    italic_end = 105,
+    hidden_on = 106,
+    hidden_off = 107,
+    hidden_end = 108,
+    strikeout_on = 109,
+    strikeout_off = 110,
+    strikeout_end = 111,
+    underline_on = 112,
+    underline_off = 113,
+    underline_end = 114,
+    unexpected_character = 115,
+    end_script = 116,
+    unknown_end_code = 117,
+    text_byte = 118,
+    newline = 119,
+    newlines_before_blank = 120,
+};
+
+const scanner::RuleList& rule_list();
+
+}  // namespace markwell

@@ -1,0 +1,30 @@
+#include "markwell/run_state.h"
+
+namespace markwell {
+
+RunState::RunState(const scanner::Console& run_console) : console(run_console) {
+    buffers.attach(scanner);
+    scanner.scan_input = &input;
+    scanner.scan_output = &output;
+    scanner.overflow_stream = console.err;
+    scanner.start_condition = TEXT;
+}
+
+void RunState::report(std::string_view message, std::string_view name, std::string_view rest) {
+    ++error_count;
+    errors.write("Line ", 5);
+    errors.write_decimal(scanner.line_number);
+    errors.write(" - ", 3);
+    errors.write(message);
+    errors.write(name);
+    errors.write(rest);
+}
+
+void RunState::stop_at_line(std::string_view reason) {
+    console.write("\nFatal Error - ");
+    console.write(reason);
+    console.print(" on line %d\n", scanner.line_number);
+    scanner::stop_run(1);
+}
+
+}  // namespace markwell

@@ -1,0 +1,66 @@
+// Everything one conversion keeps: its files, the scanner, the element
+// table, the level table, the element stack and the state of links, notes,
+// fields and records. Nothing lives outside it, so a run can be driven in
+// process and repeated.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "markwell/element_stack.h"
+#include "markwell/element_table.h"
+#include "markwell/level_table.h"
+#include "markwell/links_notes_windows.h"
+#include "markwell/markwell_tables.h"
+#include "markwell/rule_list.h"
+#include "scanner/byte_stream.h"
+#include "scanner/run.h"
+#include "scanner/scanner_state.h"
+
+namespace markwell {
+
+struct RunState {
+    explicit RunState(const scanner::Console& run_console);
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+
+    scanner::Console console;
+    scanner::InputFile input;
+    scanner::OutputFile output;
+    scanner::OutputFile errors;
+
+    scanner::ScannerState scanner;
+    scanner::ScanBuffers<State, token_limit> buffers;
+
+    ElementTable elements;
+    Levels levels;
+    ElementStack stack;
+    Windows windows;
+
+    bool record_seen = false;  // the header and footer end codes add a line break after one
+    int script_kind = 0;       // 1: SB was opened last, 2: SP
+    int tab_stop_index = 0;    // place of the next value in a tab stop's triple
+    long error_count = 0;
+
+    // The scanner's calls.
+    void run_action(int rule);
+    int end_of_input() { return 1; }
+
+    // One diagnostic line, "Line n - " and the message, counted.
+    void report(std::string_view message, std::string_view name = {}, std::string_view rest = {});
+    // Stops the run for an exhausted fixed table: "\nFatal Error - ",
+    // the reason, " on line n".
+    [[noreturn]] void stop_at_line(std::string_view reason);
+
+    void set_condition(Condition c) { scanner.start_condition = c; }
+    Context context() const {
+        return windows.in_popup  ? Context::popup
+               : windows.in_note ? Context::note
+                                 : Context::main_text;
+    }
+    void show_progress() const {
+        if (!console.silent) scanner::show_progress(console, scanner.line_number);
+    }
+};
+
+}  // namespace markwell

@@ -13,6 +13,9 @@ constexpr std::uint32_t attlist = scanner::condition_bit(ATTLIST);
 constexpr std::uint32_t sgmlcomment = scanner::condition_bit(SGMLCOMMENT);
 constexpr std::uint32_t latnum = scanner::condition_bit(LATNUM);
 
+// Every byte 0-255 is a character: documents in an 8-bit character set carry
+// such bytes in text and in attribute values alike.
+//
 // A "\n?" in front takes a newline that stands directly before the tag with
 // it, a "\n?" behind one that follows it: such newlines are markup layout,
 // not text of the flat file.
@@ -23,9 +26,9 @@ constexpr RuleSpec rules[] = {
     {comment_start, content, R"(<!--)", nullptr, "comment_start"},
     {tab_character, content, R"(\t)", nullptr, "tab_character"},
     {newline, content, R"(\n)", nullptr, "newline"},
-    {other_character, content, R"([\x00-\x09\x0b-\x7f])", nullptr, "other_character"},
+    {other_character, content, R"(.)", nullptr, "other_character"},
 
-    {doctype_line, content, R"(<!DOCTYPE[\x00-\x09\x0b-\x7f]+\n)", nullptr, "doctype_line"},
+    {doctype_line, content, R"(<!DOCTYPE.+\n)", nullptr, "doctype_line"},
     {document_start, content, R"(\n?<FLATFILE>\n?)", nullptr, "document_start"},
     {document_end, content, R"(\n?</FLATFILE>\n?)", nullptr, "document_end"},
     {definition_file, content, R"(<DI )", nullptr, "definition_file"},
@@ -39,7 +42,7 @@ constexpr RuleSpec rules[] = {
     {level_start, content, R"(\n?<LEVEL )", nullptr, "level_start"},
     // A level start tag followed at once by another one was opened only on
     // the way to a deeper level: it has no record of its own in a flat file.
-    {level_start_collapsed, content, R"(\n?<LEVEL [\x00-\x3d\x3f-\x7f]+>\n)", R"(<LEVEL)",
+    {level_start_collapsed, content, R"(\n?<LEVEL [^>]+>\n)", R"(<LEVEL)",
      "level_start_collapsed"},
     {level_end, content, R"(\n?</LEVEL>\n?)", nullptr, "level_end"},
     {paragraph_start, content, R"(\n?<PARA>\n?)", nullptr, "paragraph_start"},
@@ -112,9 +115,9 @@ constexpr RuleSpec rules[] = {
 
     // The generated window names of links, notes and pop-ups have no place
     // in the flat file, which names windows by their position.
-    {window_link, content, R"(<LT REF=\x22[\x00-\x21\x23-\x7f]+\x22>)", nullptr, "window_link"},
-    {note_with_name, content, R"(<NT NTID=\x22[\x00-\x21\x23-\x7f]+\x22 )", nullptr, "note_with_name"},
-    {popup_with_name, content, R"(<PW PWID=\x22[\x00-\x21\x23-\x7f]+\x22 )", nullptr, "popup_with_name"},
+    {window_link, content, R"(<LT REF=\x22[^\x22]+\x22>)", nullptr, "window_link"},
+    {note_with_name, content, R"(<NT NTID=\x22[^\x22]+\x22 )", nullptr, "note_with_name"},
+    {popup_with_name, content, R"(<PW PWID=\x22[^\x22]+\x22 )", nullptr, "popup_with_name"},
 
     {tab_group_start, content, R"(<TSGROUP><TS )", nullptr, "tab_group_start"},
     {tab_stop, content, R"(<TS )", nullptr, "tab_stop"},
@@ -122,12 +125,12 @@ constexpr RuleSpec rules[] = {
     {attribute_name, attlist, R"([A-Z]+=)", nullptr, "attribute_name"},
     {value_open, attlist, R"(\x22)", nullptr, "value_open"},
 
-    {attribute_value, attvalue, R"([\x00-\x21\x23-\x3d\x3f-\x7f]+)", nullptr, "attribute_value"},
+    {attribute_value, attvalue, R"([^\x22>]+)", nullptr, "attribute_value"},
     {value_close, attvalue, R"(\x22)", nullptr, "value_close"},
     {value_separator, attvalue, R"(\x22 )", nullptr, "value_separator"},
     {attribute_list_end, attvalue, R"(>)", nullptr, "attribute_list_end"},
 
-    {comment_character, sgmlcomment, R"([\x00-\x09\x0b-\x7f])", nullptr, "comment_character"},
+    {comment_character, sgmlcomment, R"(.)", nullptr, "comment_character"},
     {comment_newline, sgmlcomment, R"(\n)", nullptr, "comment_newline"},
     {comment_end, sgmlcomment, R"(-->)", nullptr, "comment_end"},
 

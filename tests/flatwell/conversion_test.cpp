@@ -155,6 +155,22 @@ INSTANTIATE_TEST_SUITE_P(Fields, Converts, testing::Values(
     Case{"a field name cut short by the tag end is empty", "<FD FDNAME=\">a</FD>",
          "<FD:>a</FD:\"\">"}));
 
+// Bytes 0x80-0xFF, as documents in an 8-bit character set hold them (here
+// Latin-1), are characters like any other.
+INSTANTIATE_TEST_SUITE_P(EightBitBytes, Converts, testing::Values(
+    Case{"a field name is one name", "<FD FDNAME=\"Caf\xE9\">Kim</FD>",
+         "<FD:Caf\xE9>Kim</FD:\"Caf\xE9\">"},
+    Case{"a value is quoted as a whole", "<PS PSNAME=\"\xC9t\xE9 x\">",
+         "<PS:\"\xC9t\xE9 x\">"},
+    Case{"in running text and comments", "\xE0<BD STATE=\"ON\">\xFF</BD><!--\x80-->",
+         "\xE0<BD+>\xFF<BD><CM>\x80</CM>"},
+    Case{"in the DOCTYPE line", "<!DOCTYPE FLATFILE SYSTEM \"f\xFCr\">\nx", "x"},
+    Case{"in window names", "<LT REF=\"\xE9\">a</LT><NT NTID=\"\xE9\" NTWIDTH=\"1\">"
+                            "<PW PWID=\"\xE9\" PWSTYLE=\"F\xFC\">",
+         "<LT>a</LT><NT:1><PW:F\xFC>"},
+    Case{"in a collapsed level tag", "<LEVEL NAME=\"\xC4\">\n<LEVEL NAME=\"\xD6\">",
+         "\n<RD:\xD6>"}));
+
 std::string nested_fields(int count) {
     std::string sgml;
     for (int i = 0; i < count; ++i) sgml += "<FD FDNAME=\"F" + std::to_string(i) + "\">";

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,15 @@ public:
     }
 
     bool read_failed() const { return read_failed_; }
+
+    // The raw bytes read ahead, refilled when none are left (empty at the
+    // end of the input). A fast path may copy a run of them and skip() it;
+    // it must stop at a carriage return, which get() folds.
+    std::string_view buffered_bytes() {
+        if (pos_ == len_ && !refill()) return {};
+        return {reinterpret_cast<const char*>(data_ + pos_), len_ - pos_};
+    }
+    void skip(std::size_t n) { pos_ += n; }
 
 private:
     bool refill();
@@ -79,6 +89,16 @@ public:
     void write(std::string_view text) { write(text.data(), text.size()); }
     // Writes a NUL-terminated text up to its first NUL, as "%s" does.
     void write_text(const char* text);
+    // The same for a text of known length, such as a token: what stands
+    // before its first NUL, if any.
+    void write_text(const char* text, std::size_t length) {
+        if (length == 1) {
+            if (*text != '\0') put(*text);
+            return;
+        }
+        const void* nul = std::memchr(text, '\0', length);
+        write(text, nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - text));
+    }
     void write_decimal(long long value);
 
 private:

@@ -3,8 +3,10 @@
 // copied where nothing matches.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "scanner/scan_tables.h"
 #include "scanner/scanner_state.h"
@@ -39,6 +41,71 @@ inline bool in_trailing_set(const ScanTables<State>& t, int set, State s) {
     return (t.trailing_sets[set * t.set_width + s / 8] >> (s % 8)) & 1;
 }
 
+// For each start condition (up to 16) and byte: the rule whose token is
+// always that byte alone (its state after the byte accepts and stops), or
+// no_rule_matches when the byte is always copied, or varies.
+struct SingleByteRules {
+    static constexpr std::int16_t no_rule_matches = -2;
+    static constexpr std::int16_t varies = -1;
+    static constexpr int max_conditions = 16;
+    std::int16_t rule[max_conditions][256];
+    bool usable[max_conditions];
+};
+
+template <class State>
+void find_single_byte_rules(const ScanTables<State>& t, SingleByteRules& out) {
+    for (int c = 0; c < SingleByteRules::max_conditions; ++c) {
+        out.usable[c] = c < t.start_condition_count && t.begin_state[2 * c] == t.begin_state[2 * c + 1];
+        for (int b = 0; b < 256; ++b) {
+            std::int16_t r = SingleByteRules::varies;
+            if (out.usable[c]) {
+                State s = next_state(t, t.begin_state[2 * c], static_cast<unsigned char>(b));
+                if (s == t.jam_state) {
+                    r = SingleByteRules::no_rule_matches;
+                } else if (has_no_transitions(t, s) && accepts(t, s)) {
+                    std::uint16_t entry = t.accept_list[t.accept_start[s]];
+                    if (accept_trailing(entry) == 0) r = static_cast<std::int16_t>(accept_action(entry));
+                }
+            }
+            out.rule[c][b] = r;
+        }
+    }
+}
+
+// A program may offer a fast path: fast_copy_rule() names a rule whose
+// action, for a one-byte token, at this moment only writes the byte
+// unchanged (or returns -1). Runs of such bytes, and of bytes that no rule
+// matches, are then copied in blocks without running actions.
+template <class Program>
+concept OffersFastCopy = requires(Program& p) {
+    { p.fast_copy_rule() } -> std::convertible_to<int>;
+};
+
+// Copies a run of bytes that need no action from the input's read-ahead
+// straight to the output. Only called with nothing buffered.
+inline void copy_plain_run(ScannerState& st, const std::int16_t* rule_of, int copy_rule) {
+    for (;;) {
+        std::string_view ahead = st.scan_input->buffered_bytes();
+        if (ahead.empty()) return;
+        const auto* p = reinterpret_cast<const unsigned char*>(ahead.data());
+        const std::size_t n = ahead.size();
+        std::size_t i = 0;
+        int newlines = 0;
+        for (; i < n; ++i) {
+            const unsigned char c = p[i];
+            const std::int16_t r = rule_of[c];
+            if ((r != copy_rule && r != SingleByteRules::no_rule_matches) || c == '\r') break;
+            newlines += c == '\n';
+        }
+        if (i == 0) return;
+        st.scan_output->write(ahead.data(), i);
+        st.scan_input->skip(i);
+        st.line_number += newlines;
+        st.previous_char = p[i - 1];
+        if (i < n) return;
+    }
+}
+
 // Program supplies run_action(int) and end_of_input() -> int.
 template <class State, class Program>
 int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
@@ -47,6 +114,10 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     const int limit = st.token_limit;
     bool end_seen = false;
     st.token_length = 0;
+
+    SingleByteRules single;
+    if constexpr (OffersFastCopy<Program>) find_single_byte_rules(t, single);
+    const bool unpacked = t.class_next != nullptr;
 
     for (;;) {
         // 1. Consume the previous token.
@@ -58,6 +129,14 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
             st.buffered_count -= n;
             if (st.buffered_count > 0) std::memmove(buf, buf + n, static_cast<std::size_t>(st.buffered_count));
             st.token_length = 0;
+        }
+
+        if constexpr (OffersFastCopy<Program>) {
+            const int c = st.start_condition / 2;
+            if (st.buffered_count == 0 && !end_seen && c < SingleByteRules::max_conditions && single.usable[c]) {
+                const int rule = program.fast_copy_rule();
+                copy_plain_run(st, single.rule[c], rule < 0 ? SingleByteRules::no_rule_matches : rule);
+            }
         }
 
         // 2. Begin.
@@ -88,15 +167,25 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 buf[p] = c;
                 st.buffered_count = p + 1;
             }
-            state = next_state(t, state, c);
-            history[++p] = state;
-            if (state == t.jam_state || has_no_transitions(t, state)) break;
+            if (unpacked) {
+                state = t.class_next[state * t.class_count + t.byte_class[c]];
+                history[++p] = state;
+                if (t.state_flags[state] & state_stops) break;
+            } else {
+                state = next_state(t, state, c);
+                history[++p] = state;
+                if (state == t.jam_state || has_no_transitions(t, state)) break;
+            }
         }
         if (ended) continue;  // end_of_input() asked to go on
 
         // 4. Back up to the last accepting position.
         int q = history[p] == t.jam_state ? p - 1 : p;
-        while (q >= 1 && !accepts(t, history[q])) --q;
+        if (unpacked) {
+            while (q >= 1 && !(t.state_flags[history[q]] & state_accepts)) --q;
+        } else {
+            while (q >= 1 && !accepts(t, history[q])) --q;
+        }
         if (q < 1) {
             st.scan_output->put(static_cast<char>(buf[0]));
             st.token_length = 1;

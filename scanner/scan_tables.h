@@ -21,7 +21,20 @@ struct ScanTables {
     int last_index;
     int set_width;
     int start_condition_count;
+
+    // The same transitions unpacked, for speed: bytes that no transition
+    // tells apart share a class, and each state has one row of class_count
+    // targets. state_flags: bit 0 the state accepts, bit 1 scanning stops
+    // in it (the jam state or a state without transitions). Derived from
+    // the packed tables above by the table builder; nullptr when absent.
+    const std::uint8_t* byte_class = nullptr;
+    const State* class_next = nullptr;
+    const std::uint8_t* state_flags = nullptr;
+    int class_count = 0;
 };
+
+constexpr std::uint8_t state_accepts = 1;
+constexpr std::uint8_t state_stops = 2;
 
 constexpr std::uint16_t accept_action(std::uint16_t entry) { return entry & 0x1FFu; }
 constexpr std::uint16_t accept_trailing(std::uint16_t entry) { return entry >> 9; }

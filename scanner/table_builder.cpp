@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scanner/pattern.h"
+#include "scanner/scan.h"
 
 namespace scanner {
 namespace {
@@ -329,7 +330,43 @@ void pack(const PackInput& in, BuiltTables& out) {
 
 int state_width_for(int state_count) { return state_count <= 256 ? 1 : 2; }
 
-ScanTables<std::uint16_t> BuiltTables::view() const {
+namespace {
+// Unpacks the packed tables into byte classes and rows, from the packed
+// lookup itself, so that both forms give the same transitions.
+void unpack(BuiltTables& out) {
+    ScanTables<std::uint16_t> packed = out.view(true);
+    const int n = out.state_count;
+    std::vector<std::vector<std::uint16_t>> columns(256, std::vector<std::uint16_t>(static_cast<std::size_t>(n)));
+    for (int c = 0; c < 256; ++c)
+        for (int s = 0; s < n; ++s)
+            columns[c][s] = next_state(packed, static_cast<std::uint16_t>(s), static_cast<unsigned char>(c));
+    std::map<std::vector<std::uint16_t>, int> classes;
+    out.byte_class.assign(256, 0);
+    std::vector<int> representative;
+    for (int c = 0; c < 256; ++c) {
+        auto it = classes.find(columns[c]);
+        if (it == classes.end()) {
+            it = classes.emplace(columns[c], static_cast<int>(classes.size())).first;
+            representative.push_back(c);
+        }
+        out.byte_class[c] = static_cast<std::uint8_t>(it->second);
+    }
+    out.class_count = static_cast<int>(classes.size());
+    out.class_next.assign(static_cast<std::size_t>(n * out.class_count), 0);
+    for (int s = 0; s < n; ++s)
+        for (int k = 0; k < out.class_count; ++k)
+            out.class_next[static_cast<std::size_t>(s * out.class_count + k)] = columns[representative[k]][s];
+    out.state_flags.assign(static_cast<std::size_t>(n), 0);
+    for (int s = 0; s < n; ++s) {
+        auto state = static_cast<std::uint16_t>(s);
+        if (accepts(packed, state)) out.state_flags[s] |= state_accepts;
+        if (state == packed.jam_state || has_no_transitions(packed, state)) out.state_flags[s] |= state_stops;
+    }
+}
+
+}  // namespace
+
+ScanTables<std::uint16_t> BuiltTables::view(bool packed_only) const {
     ScanTables<std::uint16_t> t{};
     t.begin_state = begin_state.data();
     t.base = base.data();
@@ -344,6 +381,12 @@ ScanTables<std::uint16_t> BuiltTables::view() const {
     t.last_index = last_index;
     t.set_width = set_width;
     t.start_condition_count = start_condition_count;
+    if (!packed_only && class_count > 0) {
+        t.byte_class = byte_class.data();
+        t.class_next = class_next.data();
+        t.state_flags = state_flags.data();
+        t.class_count = class_count;
+    }
     return t;
 }
 
@@ -423,6 +466,7 @@ BuiltTables build_tables(const RuleList& list) {
     if (out.accept_list.empty()) out.accept_list.push_back(0);  // keep the array non-empty
     if (out.trailing_sets.empty()) out.trailing_sets.push_back(0);
     pack(in, out);
+    unpack(out);
     return out;
 }
 

@@ -28,9 +28,15 @@ struct BuiltTables {
     std::vector<std::uint16_t> accept_start;
     std::vector<std::uint16_t> accept_list;
     std::vector<std::uint8_t> trailing_sets;
+    // The unpacked form: byte classes, one row of targets per state, flags.
+    int class_count = 0;
+    std::vector<std::uint8_t> byte_class;
+    std::vector<std::uint16_t> class_next;
+    std::vector<std::uint8_t> state_flags;
 
-    // A view for running the scanner on these tables directly (tests).
-    ScanTables<std::uint16_t> view() const;
+    // A view for running the scanner on these tables directly (tests);
+    // with packed_only, without the unpacked form.
+    ScanTables<std::uint16_t> view(bool packed_only = false) const;
 };
 
 // The narrowest state width, in bytes, for a number of states.

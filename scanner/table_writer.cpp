@@ -71,11 +71,15 @@ std::string table_source_text(const RuleList& rules, const BuiltTables& tables) 
     append_array(out, "std::uint16_t", "accept_start", tables.accept_start);
     append_array(out, "std::uint16_t", "accept_list", tables.accept_list);
     append_array(out, "std::uint8_t", "trailing_sets", tables.trailing_sets);
+    append_array(out, "std::uint8_t", "byte_class", tables.byte_class);
+    append_array(out, st.c_str(), "class_next", tables.class_next);
+    append_array(out, "std::uint8_t", "state_flags", tables.state_flags);
     out += "}  // namespace\n\nextern const scanner::ScanTables<State> scan_tables = {\n";
     out += "    begin_state, base, next, check, default_state, accept_start, accept_list, trailing_sets,\n";
     out += "    " + std::to_string(tables.state_count) + ", " + std::to_string(tables.jam_state) + ", " +
            std::to_string(tables.last_index) + ", " + std::to_string(tables.set_width) + ", " +
-           std::to_string(tables.start_condition_count) + ",\n};\n\n}\n";
+           std::to_string(tables.start_condition_count) + ",\n    byte_class, class_next, state_flags, " +
+           std::to_string(tables.class_count) + ",\n};\n\n}\n";
     return out;
 }
 

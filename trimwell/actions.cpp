@@ -10,7 +10,9 @@ namespace trimwell {
 void TrimwellRun::scan() { scanner::scan(scanner, scan_tables, *this); }
 
 // Tokens are written as C strings: a NUL byte ends what is written.
-void TrimwellRun::write_token() { output.write_text(scanner.token_text); }
+void TrimwellRun::write_token() {
+    output.write_text(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
+}
 
 void TrimwellRun::end_element() {
     std::string_view name(scanner.token_text, static_cast<std::size_t>(scanner.token_length));

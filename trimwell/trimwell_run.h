@@ -40,6 +40,10 @@ struct TrimwellRun {
     // The scanner's calls.
     void run_action(int rule);
     int end_of_input();
+    // Between tags with nothing held back, a content byte is only copied.
+    int fast_copy_rule() const {
+        return scanner.start_condition == OUTSIDE && pending.empty() ? content_byte : -1;
+    }
 
 private:
     void write_token();

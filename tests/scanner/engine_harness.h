@@ -57,7 +57,7 @@ struct Rules {
 
 template <int Limit = 100>
 std::unique_ptr<Recorder<Limit>> run(const scanner::BuiltTables& built, const std::string& input,
-                                     std::vector<int> switch_to = {}) {
+                                     std::vector<int> switch_to = {}, bool packed_only = false) {
     auto r = std::make_unique<Recorder<Limit>>();
     r->buffers.attach(r->state);
     r->input.open_memory(input);
@@ -65,7 +65,7 @@ std::unique_ptr<Recorder<Limit>> run(const scanner::BuiltTables& built, const st
     r->state.scan_input = &r->input;
     r->state.scan_output = &r->output;
     r->switch_to = std::move(switch_to);
-    scanner::ScanTables<std::uint16_t> view = built.view();
+    scanner::ScanTables<std::uint16_t> view = built.view(packed_only);
     scanner::scan(r->state, view, *r);
     r->output.flush();
     return r;

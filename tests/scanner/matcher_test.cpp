@@ -137,9 +137,11 @@ TEST(TableBuilder, AgreesWithDirectSimulationOnRandomRuleSets) {
             for (std::size_t i = 0; i < length; ++i) input += alphabet[random() % 5];
             std::string copied;
             auto expected = reference_tokens(rules, input, copied);
-            auto r = engine_test::run(built, input);
-            ASSERT_EQ(r->tokens, expected) << "round " << round << " input \"" << input << "\"";
-            ASSERT_EQ(r->copied, copied);
+            for (bool packed_only : {false, true}) {
+                auto r = engine_test::run(built, input, {}, packed_only);
+                ASSERT_EQ(r->tokens, expected) << "round " << round << " input \"" << input << "\"";
+                ASSERT_EQ(r->copied, copied);
+            }
         }
     }
 }

@@ -81,6 +81,7 @@ bool OutputFile::close() {
 }
 
 void OutputFile::write(const char* text, std::size_t length) {
+    if (length == 0) return;  // an empty view may carry no pointer at all
     if (length >= sizeof buffer_ - len_) {
         drain();
         if (length >= sizeof buffer_) {

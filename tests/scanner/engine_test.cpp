@@ -165,6 +165,19 @@ TEST(TableBuilder, RejectsFaultyRuleLists) {
     EXPECT_THROW(build_tables(twice.list()), std::runtime_error);
 }
 
+TEST(OutputFile, WritesEmptyTextsOfEveryKind) {
+    std::string sink;
+    scanner::OutputFile out;
+    out.open_memory(&sink);
+    out.write(std::string_view{});  // no pointer at all
+    out.write("", 0);
+    out.write_text("");
+    out.write_text("ab\0c", 4);
+    out.write_decimal(-42);
+    EXPECT_TRUE(out.close());
+    EXPECT_EQ(sink, "ab-42");
+}
+
 TEST(InputFile, CarriageReturnLineFeedIsOneNewline) {
     scanner::InputFile in;
     in.open_memory("a\r\nb\rc\r");

@@ -1,0 +1,56 @@
+// Shared by the fuzz harnesses: each fuzz input becomes the files of one
+// whole run of a program through its real command line, in a scratch
+// directory, with the console thrown away.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scanner/run.h"
+
+namespace fuzz {
+
+inline const std::string& scratch_dir() {
+    static const std::string dir = [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/fuzz-run-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern;
+    }();
+    return dir;
+}
+
+inline std::string scratch_file(const char* name) { return scratch_dir() + "/" + name; }
+
+inline void write_file(const std::string& path, std::string_view bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+inline const scanner::Console& quiet_console() {
+    static const scanner::Console console = [] {
+        scanner::Console c;
+        c.out = std::fopen("/dev/null", "w");
+        c.err = c.out;
+        return c;
+    }();
+    return console;
+}
+
+// Calls run(argc, argv, console) with the arguments given.
+template <class Run>
+int run_with(Run run, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return run(static_cast<int>(args.size()), argv.data(), quiet_console());
+}
+
+}  // namespace fuzz

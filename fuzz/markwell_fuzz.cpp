@@ -1,0 +1,22 @@
+// markwell on fuzz input: the bytes before the first NUL are the
+// definition file and the rest the flat file; without a NUL, a fixed level
+// list is used and everything is the flat file.
+#include "fuzz/fuzz_run.h"
+#include "markwell/driver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string_view definition = "<LN:Book,Chapter,Section>\n";
+    std::string_view flat = bytes;
+    if (std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        definition = bytes.substr(0, nul);
+        flat = bytes.substr(nul + 1);
+    }
+    const std::string def = fuzz::scratch_file("in.def");
+    const std::string fff = fuzz::scratch_file("in.fff");
+    fuzz::write_file(def, definition);
+    fuzz::write_file(fff, flat);
+    fuzz::run_with(markwell::run_markwell,
+                   {"markwell", "-s", def, fff, fuzz::scratch_file("out.sgm"), fuzz::scratch_file("out.err")});
+    return 0;
+}

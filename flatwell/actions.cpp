@@ -237,6 +237,14 @@ struct Actions {
     RunState& run;
     void run_action(int rule) { flatwell::run_action(run, rule); }
     int end_of_input() { return 1; }
+    // Running text and comment text are copied byte for byte.
+    int fast_copy_rule() const {
+        switch (run.scanner.start_condition) {
+            case CONTENT: return other_character;
+            case SGMLCOMMENT: return comment_character;
+            default: return -1;
+        }
+    }
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr const char* usage_text =
 // The two files and the run state, kept off the stack: together they hold a
 // few hundred kilobytes of fixed buffers.
 struct Conversion {
-    Conversion(const scanner::Console& console) : run(input, output, console) {}
+    explicit Conversion(const scanner::Console& console) : run(input, output, console) {}
     scanner::InputFile input;
     scanner::OutputFile output;
     RunState run;

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Flatwell, CommandLine, testing::Values(
          "Can't open output file!\n", std::nullopt},
     Case{"an output file that cannot be created", {"in.sgm", "no/out.fff"}, "x", 1,
          "Can't open output file!\n", std::nullopt},
+    Case{"an input that cannot be read is no completed run", {"-s", ".", "out.fff"}, std::nullopt, 1,
+         "\nCan't read input file!\n", ""},
+    Case{"an output that cannot be written is no completed run", {"-s", "in.sgm", "/dev/full"}, "x",
+         1, "\nCan't write output file!\n", std::nullopt},
     Case{"too many fields open stop the run and keep the output", {"-s", "in.sgm", "out.fff"},
          [] {
              std::string sgml = "a\n";

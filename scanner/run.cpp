@@ -1,5 +1,7 @@
 #include "scanner/run.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 
 namespace scanner {
@@ -42,6 +44,36 @@ OptionArgument read_option_letters(int argc, char** argv, std::string_view accep
         result.letters_set |= 1u << i;
     }
     return result;
+}
+
+}  // namespace scanner
+
+namespace scanner {
+
+bool same_file(const char* a, const char* b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a, &sa) != 0 || ::stat(b, &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool check_not_an_input(const Console& console, const char* what, const char* name, const char* input_what,
+                        const char* input_name) {
+    if (!same_file(name, input_name)) return true;
+    console.print("Can't write %s \"%s\": it is the %s \"%s\"!\n", what, name, input_what, input_name);
+    return false;
+}
+
+bool check_read(const Console& console, const InputFile& file, const char* what, const char* name) {
+    if (!file.read_failed()) return true;
+    console.print("\nCan't read %s \"%s\"!\n", what, name);
+    return false;
+}
+
+bool close_written(const Console& console, OutputFile& file, const char* what, const char* name) {
+    if (file.close()) return true;
+    console.print("\nCan't write %s \"%s\"!\n", what, name);
+    return false;
 }
 
 }  // namespace scanner

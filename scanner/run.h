@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "scanner/byte_stream.h"
+
 namespace scanner {
 
 // Thrown by stop_run: a condition that ends the program. Each program's run
@@ -44,5 +46,23 @@ struct OptionArgument {
     int first_file = 1;         // index of the first file argument
 };
 OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted);
+
+}  // namespace scanner
+
+namespace scanner {
+
+// Whether two paths name one file (same device and inode), through links
+// or other spellings; false when either does not exist.
+bool same_file(const char* a, const char* b);
+
+// The checks a driver makes so that a run never passes for complete when
+// it was not. Each writes one message naming the file and returns false.
+//   "Can't write <what> "<name>": it is the <input what> "<input name>"!"
+bool check_not_an_input(const Console& console, const char* what, const char* name, const char* input_what,
+                        const char* input_name);
+//   "Can't read <what> "<name>"!"  (a read error is not the end of the input)
+bool check_read(const Console& console, const InputFile& file, const char* what, const char* name);
+//   "Can't write <what> "<name>"!"  (a failed write, flush or close)
+bool close_written(const Console& console, OutputFile& file, const char* what, const char* name);
 
 }  // namespace scanner

@@ -26,26 +26,34 @@ int run(TrimwellRun& run, int argc, char** argv) {
     }
     run.console.silent = (options.letters_set & 1u) != 0;
     int arg = options.first_file;
-    if (arg >= argc || !run.input.open(argv[arg])) {
+    const char* input_name = arg < argc ? argv[arg] : nullptr;
+    const char* output_name = arg + 1 < argc ? argv[arg + 1] : nullptr;
+    if (arg + 2 < argc) run.error_file_name = argv[arg + 2];
+    const char* errors_name = run.error_file_name.c_str();
+    if (input_name == nullptr || !run.input.open(input_name)) {
         console.write("Can't open input file!\n");
         return 1;
     }
-    ++arg;
-    if (arg >= argc || !run.output.open(argv[arg])) {
+    // Refuse before anything is created or emptied: the input must survive.
+    if (output_name != nullptr &&
+        (!scanner::check_not_an_input(console, "output file", output_name, "input file", input_name) ||
+         !scanner::check_not_an_input(console, "error file", errors_name, "input file", input_name)))
+        return 1;
+    if (output_name == nullptr || !run.output.open(output_name)) {
         console.write("Can't open output file!\n");
         return 1;
     }
-    ++arg;
-    if (arg < argc) run.error_file_name = argv[arg];
-    if (!run.errors.open(run.error_file_name.c_str())) {
+    if (!run.errors.open(errors_name)) {
         console.write("Can't open error file!\n");
         return 1;
     }
 
     if (!console.silent) console.write("\nCleaning-up input line 1");
     run.scan();
-    run.output.close();
-    run.errors.close();
+    const bool read = scanner::check_read(console, run.input, "input file", input_name);
+    const bool written = scanner::close_written(console, run.output, "output file", output_name) &&
+                         scanner::close_written(console, run.errors, "error file", errors_name);
+    if (!read || !written) return 1;
     console.write("\rDone! Clean-up completed.                         \n");
     if (run.removed_count != 0)
         console.print("\n%ld elements with no content removed. Listed in %s\n", run.removed_count,

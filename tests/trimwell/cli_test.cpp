@@ -1,6 +1,7 @@
 // trimwell through its real command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,45 @@ TEST(TrimwellCommandLine, CountsLinesAndSummarises) {
     EXPECT_EQ(r.out, done);
     EXPECT_TRUE(dir.exists("clean.err"));
     EXPECT_EQ(dir.read("clean.err"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrimwellFiles, FailuresToReadOrWriteAreNeverACompletedRun) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string console;
+    } cases[] = {
+        {"output on a full disk", {"-s", "in.sgm", "/dev/full", "e.err"}, "\nCan't write output file \"/dev/full\"!\n"},
+        {"error file on a full disk", {"-s", "in.sgm", "out.sgm", "/dev/full"},
+         "\nCan't write error file \"/dev/full\"!\n"},
+        {"input is a directory", {"-s", "sub", "out.sgm", "e.err"}, "\nCan't read input file \"sub\"!\n"},
+        {"output is the input", {"-s", "in.sgm", "in.sgm", "e.err"},
+         "Can't write output file \"in.sgm\": it is the input file \"in.sgm\"!\n"},
+        {"output is the input by another path", {"-s", "in.sgm", "./sub/../in.sgm", "e.err"},
+         "Can't write output file \"./sub/../in.sgm\": it is the input file \"in.sgm\"!\n"},
+        {"output is a link to the input", {"-s", "in.sgm", "link.sgm", "e.err"},
+         "Can't write output file \"link.sgm\": it is the input file \"in.sgm\"!\n"},
+        {"output is a symbolic link to the input", {"-s", "in.sgm", "soft.sgm", "e.err"},
+         "Can't write output file \"soft.sgm\": it is the input file \"in.sgm\"!\n"},
+        {"error file is the input", {"-s", "in.sgm", "out.sgm", "in.sgm"},
+         "Can't write error file \"in.sgm\": it is the input file \"in.sgm\"!\n"},
+    };
+    const std::string input = "<A><B></B></A>\n";
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.write("in.sgm", input);
+        std::filesystem::create_directory(dir.file("sub"));
+        std::filesystem::create_hard_link(dir.file("in.sgm"), dir.file("link.sgm"));
+        std::filesystem::create_symlink("in.sgm", dir.file("soft.sgm"));
+        auto r = run_program(PROGRAM_PATH, c.args, dir.path());
+        EXPECT_EQ(r.exit_status, 1) << c.what;
+        EXPECT_EQ(r.out, c.console) << c.what;
+        EXPECT_EQ(dir.read("in.sgm"), input) << c.what;  // never destroyed
+    }
 }
 
 }  // namespace

@@ -25,10 +25,17 @@ void finish_plain_code(RunState& run) {
 }
 
 void commit_or_reject(RunState& run) {
-    if (run.stack.change_count > 0)
+    ElementType* top = run.stack.top();
+    if (run.stack.change_count > 0) {
         commit_start_tag(run);
-    else
+    } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
+        // Values given to an element without attributes were all ignored
+        // (and reported): the code stands as its plain form.
+        top->value_count = 0;
+        write_start_tag(run);
+    } else {
         reject_unchanged_start_tag(run);
+    }
 }
 
 void finish_parameter_code(RunState& run) {

@@ -1,0 +1,164 @@
+// The command line of markwell: both forms, the option letters, the four
+// files, the console messages and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/cli.h"
+
+namespace {
+
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
+
+using testing_support::run_program;
+using testing_support::ScratchDir;
+
+const std::string levels = "<LN:Book,Chapter>\n";
+const std::string prologue =
+    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
+    "<FLATFILE>\n";
+const std::string done = "\rDone! Conversion completed.                             \n";
+const std::string usage =
+    "Version 0.1 30/10/93\n\nUsage : markwell (-s) deffile infile outfile (errfile)\n\n"
+    "or    : markwell -(s)f filestem\n\nerrfile is optional. If not supplied, errors will be "
+    "written to a default error file markwell.err\n\nThe -s option suppresses the line counter "
+    "display and speeds up conversion time by about 25%\n\nThe -f option takes one argument which "
+    "will be used as the stem to which will\nbe appended the suffixes .def, .fff, .sgm and .err.\n\n"
+    "For example\n\n\tmarkwell -f example\n\nis equivalent to\n\n"
+    "\tmarkwell example.def example.fff example.sgm example.err\n";
+
+// A flat file with one diagnostic, for the summary line.
+const std::string one_report = "a</QQ>b\n";
+const std::string one_report_output = prologue + "ab\n</FLATFILE>";
+const std::string one_report_errors = "Line 1 - unknown end tag QQ. Tag ignored.\n";
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+using Expected = std::vector<std::pair<std::string, std::optional<std::string>>>;  // nullopt: absent
+
+struct CommandCase {
+    const char* name;
+    Files files;
+    std::vector<std::string> args;
+    int status;
+    std::string console;
+    Expected results;
+};
+
+const std::string summary_x = "\n1 errors detected in input file. Reported in x.err\n";
+
+const CommandCase cases[] = {
+    {"no_arguments_show_the_usage", {}, {}, 1, usage, {{"markwell.err", std::nullopt}}},
+    {"unknown_option_letter", {{"x.def", levels}}, {"-x", "x.def", "x.fff", "x.sgm"}, 1,
+     "\nUnknown option -x\n", {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}}},
+    {"unknown_letter_after_a_valid_one", {}, {"-sx", "a", "b", "c"}, 1, "\nUnknown option -x\n", {}},
+    {"option_letters_are_lower_case", {}, {"-S", "a", "b", "c"}, 1, "\nUnknown option -S\n", {}},
+    {"lone_hyphen_sets_nothing_and_files_follow_it",
+     {{"x.def", levels}, {"x.fff", "a\n"}}, {"-", "x.def", "x.fff", "x.sgm", "x.err"}, 0,
+     "\nProcessing input line 1\b2" + done, {{"x.sgm", prologue + "a\n</FLATFILE>"}, {"x.err", ""}}},
+    {"three_names_use_the_default_error_file",
+     {{"x.def", levels}, {"x.fff", one_report}}, {"x.def", "x.fff", "x.sgm"}, 0,
+     "\nProcessing input line 1\b2" + done +
+         "\n1 errors detected in input file. Reported in markwell.err\n",
+     {{"x.sgm", one_report_output}, {"markwell.err", one_report_errors}}},
+    {"names_after_the_error_file_are_ignored",
+     {{"x.def", levels}, {"x.fff", one_report}}, {"-s", "x.def", "x.fff", "x.sgm", "x.err", "y"}, 0,
+     done + summary_x, {{"x.sgm", one_report_output}, {"x.err", one_report_errors}, {"y", std::nullopt}}},
+    {"stem_form_builds_the_four_names",
+     {{"example.def", levels}, {"example.fff", one_report}}, {"-f", "example"}, 0,
+     "\nProcessing input line 1\b2" + done +
+         "\n1 errors detected in input file. Reported in example.err\n",
+     {{"example.sgm", one_report_output}, {"example.err", one_report_errors}}},
+    {"stem_form_silent_letters_in_either_order",
+     {{"x.def", levels}, {"x.fff", one_report}}, {"-fs", "x", "ignored"}, 0, done + summary_x,
+     {{"x.sgm", one_report_output}, {"x.err", one_report_errors}}},
+    {"repeated_letters", {{"x.def", levels}, {"x.fff", one_report}}, {"-ssf", "x"}, 0,
+     done + summary_x, {{"x.sgm", one_report_output}}},
+    {"silent_explicit_form_shows_only_the_closing_lines",
+     {{"x.def", levels}, {"x.fff", "a\nb\nc\n"}}, {"-s", "x.def", "x.fff", "x.sgm", "x.err"}, 0, done,
+     {{"x.sgm", prologue + "a\nb\nc\n</FLATFILE>"}, {"x.err", ""}}},
+    {"long_stem", {{std::string(120, 's') + ".def", levels}, {std::string(120, 's') + ".fff", "a"}},
+     {"-sf", std::string(120, 's')}, 0, done,
+     {{std::string(120, 's') + ".sgm", prologue + "a</FLATFILE>"}}},
+    {"empty_flat_file", {{"x.def", levels}, {"x.fff", ""}}, {"-s", "x.def", "x.fff", "x.sgm", "x.err"},
+     0, done, {{"x.sgm", prologue + "</FLATFILE>"}, {"x.err", ""}}},
+
+    {"explicit_form_missing_output_name", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff"}, 1,
+     usage, {{"markwell.err", std::nullopt}}},
+    {"silent_explicit_form_missing_names", {{"x.def", levels}}, {"-s", "x.def", "x.fff"}, 1, usage, {}},
+    {"stem_form_missing_stem", {}, {"-f"}, 1, usage, {}},
+    {"lone_hyphen_alone", {}, {"-"}, 1, usage, {}},
+
+    {"definition_file_missing", {{"x.fff", "a"}}, {"none.def", "x.fff", "x.sgm"}, 1,
+     "Can't open def file \"none.def\"!\n", {{"x.sgm", std::nullopt}}},
+    {"stem_definition_file_missing", {}, {"-f", "x"}, 1, "Can't open def file \"x.def\"!\n", {}},
+    {"input_missing", {{"x.def", levels}}, {"x.def", "none.fff", "x.sgm"}, 1,
+     "Can't open input \"none.fff\"!\n", {{"x.sgm", std::nullopt}}},
+    {"stem_input_missing", {{"x.def", levels}}, {"-f", "x"}, 1, "Can't open input file \"x.fff\"!\n",
+     {{"x.sgm", std::nullopt}}},
+    {"output_cannot_be_created", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "no/x.sgm"}, 1,
+     "Can't open output file \"no/x.sgm\"!\n", {}},
+    {"definition_without_level_list", {{"x.def", "no levels here\n"}, {"x.fff", "a"}},
+     {"x.def", "x.fff", "x.sgm"}, 1, "\nNo level definitions found in .def file\n",
+     {{"x.sgm", std::nullopt}}},
+    {"output_that_cannot_be_written", {{"x.def", levels}, {"x.fff", "a"}},
+     {"-s", "x.def", "x.fff", "/dev/full", "x.err"}, 1, "\nCan't write output file \"/dev/full\"!\n", {}},
+};
+
+class CommandLine : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLine, Runs) {
+    const CommandCase& c = GetParam();
+    ScratchDir dir;
+    for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
+    auto r = run_program(PROGRAM_PATH, c.args, dir.path());
+    EXPECT_EQ(r.exit_status, c.status);
+    EXPECT_EQ(r.out, c.console);
+    EXPECT_EQ(r.err, "");
+    for (const auto& [name, content] : c.results) {
+        SCOPED_TRACE(name);
+        if (!content) {
+            EXPECT_FALSE(dir.exists(name));
+        } else {
+            ASSERT_TRUE(dir.exists(name));
+            EXPECT_EQ(dir.read(name), *content);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markwell, CommandLine, testing::ValuesIn(cases),
+                         CaseName{});
+
+TEST(CommandLine, ErrorFileThatCannotBeCreatedIsNamedAndTheOutputStaysEmpty) {
+    ScratchDir dir;
+    dir.write("x.def", levels);
+    dir.write("x.fff", "a");
+    std::filesystem::create_directory(dir.file("markwell.err"));
+    auto r = run_program(PROGRAM_PATH, {"x.def", "x.fff", "x.sgm"}, dir.path());
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "Can't open error file \"markwell.err\"!\n");
+    ASSERT_TRUE(dir.exists("x.sgm"));
+    EXPECT_EQ(dir.read("x.sgm"), "");
+}
+
+TEST(CommandLine, TokenBufferOverflowStopsOnStandardErrorAndKeepsTheOutput) {
+    ScratchDir dir;
+    dir.write("x.def", levels);
+    dir.write("x.fff", "<RD>a" + std::string(100, '\n') + "b");
+    auto r = run_program(PROGRAM_PATH, {"-s", "x.def", "x.fff", "x.sgm", "x.err"}, dir.path());
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "yylex: Token buffer overflow\n");
+    // No epilogue: the run stopped.
+    EXPECT_EQ(dir.read("x.sgm"), prologue + "\n<RD><PARA>a");
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Links, notes and pop-up windows: the link that is open, the three
+// contexts and the generated window names.
+#include <gtest/gtest.h>
+
+#include "tests/markwell/conversion.h"
+
+namespace {
+
+using markwell_test::CaseName;
+using markwell_test::ConversionCase;
+using markwell_test::in_record;
+
+const std::string not_open = " when no such element open. Tag ignored.\n";
+
+const ConversionCase cases[] = {
+    {"link_ended_by_its_end_code_twice_in_a_record", "<RD><JL:a>x</JL> <JL:b>y</JL>",
+     in_record("<JL JLSTYLE=\"a\">x</JL> <JL JLSTYLE=\"b\">y</JL>"), ""},
+    {"link_ended_by_el_then_another_kind", "<RD><JL:a>x<EL><OL:b>y<EL><PL:p,cmd>z<EL><QL:q,r,1,i>w</QL>",
+     in_record("<JL JLSTYLE=\"a\">x</JL><OL OLSTYLE=\"b\">y</OL><PL PLSTYLE=\"p\" COMMAND=\"cmd\">z</PL>"
+               "<QL QLSTYLE=\"q\" QUERY=\"r\" RWHITS=\"1\" INFOBASE=\"i\">w</QL>"),
+     ""},
+    {"links_do_not_nest", "<RD><JL:a>x<OL:b>y<EL>", in_record("<JL JLSTYLE=\"a\">x</JL><OL OLSTYLE=\"b\">y</OL>"), ""},
+    {"end_code_after_el_reports", "<RD><JL:a>x<EL></JL>", in_record("<JL JLSTYLE=\"a\">x</JL>"),
+     "Line 1 - tried to end element JL" + not_open},
+    {"popup_window_and_its_link_text", "<RD>a<PW:S,4,5>pop<BD+>b<LT>see<EL></PW>.",
+     in_record("a<PW PWID=\"PW1\" PWSTYLE=\"S\" PWWIDTH=\"4\" PWHEIGHT=\"5\"><PARA>pop<BD STATE=\"ON\">b</BD>"
+               "</PARA></PW><LT REF=\"PW1\">see</LT>."),
+     ""},
+    {"link_text_ended_by_its_end_code", "<RD><PW:S>p<LT>l</LT>m", in_record("<PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>m"), ""},
+    {"link_text_code_in_a_note_only_ends_the_note", "<RD>a<NT:2,3>n<LT>after",
+     in_record("a<NT NTID=\"NT1\" NTWIDTH=\"2\" NTHEIGHT=\"3\"><PARA>n</PARA></NT>after"), ""},
+    {"names_count_windows_and_notes_apart", "<RD><PW:a>x<LT>y<EL><NT:1,1>n</NT><PW:b>z<LT>w<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>x</PARA></PW><LT REF=\"PW1\">y</LT>"
+               "<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT>"
+               "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>z</PARA></PW><LT REF=\"PW2\">w</LT>"),
+     ""},
+    {"link_text_outside_windows_takes_the_note_name", "<RD><NT:1,1>n</NT><LT>x<EL>",
+     in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT><LT REF=\"NT1\">x</LT>"), ""},
+    {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"
+     "Line 1 - tried to end element LT" + not_open},
+    {"closed_link_text_empties_the_window_name", "<RD><PW:a>p<LT>l<EL><LT>m",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>m"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"jump_link_inside_link_text_leaves_it_open", "<RD><PW:a>p<LT>l<JL:j>k<EL>m</LT>n",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL>mn</LT>"),
+     ""},
+    {"popup_code_ends_the_open_link_text", "<RD><PW:a>p<LT>l<PW:b>q<LT>r<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
+               "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
+     ""},
+    {"note_end_after_the_note_was_ended_closes_everything", "<RD>a<NT:1,1>n<LT>b</NT>c",
+     "\n<RD><PARA>a<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT>b</PARA></RD>c</FLATFILE>", ""},
+    // The main-text set is used again after the record code: the pop-up
+    // set still holds the value.
+    {"record_code_leaves_the_popup_window", "<RD><PW:a><AP:1>p\n<RD><AP:1>m",
+     "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA><AP APVALUE=\"1\">p</PARA></PW></PARA></RD>\n"
+     "<RD><PARA><AP APVALUE=\"1\">m</PARA></RD></FLATFILE>",
+     ""},
+};
+
+class LinksAndWindows : public testing::TestWithParam<ConversionCase> {};
+TEST_P(LinksAndWindows, Convert) { markwell_test::expect_conversion(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Markwell, LinksAndWindows, testing::ValuesIn(cases), CaseName{});
+
+}  // namespace

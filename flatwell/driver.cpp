@@ -48,6 +48,10 @@ int run_flatwell(int argc, char** argv, const scanner::Console& console_in) {
         console.write("Can't open input file!\n");
         return 1;
     }
+    // Refused before the output is created or emptied: the input must survive.
+    if (output_name != nullptr &&
+        !scanner::check_not_an_input(console, "output file", output_name, "input file", input_name))
+        return 1;
     if (output_name == nullptr || !conversion->output.open(output_name)) {
         console.write("Can't open output file!\n");
         return 1;
@@ -60,21 +64,16 @@ int run_flatwell(int argc, char** argv, const scanner::Console& console_in) {
     } catch (const scanner::FatalStop& stop) {
         status = stop.status;
     }
-    // What was written stays, also after a fatal stop; but a conversion
-    // that could not read all of its input or write all of its output has
-    // not completed.
-    const bool written = conversion->output.close();
-    const bool read = !conversion->input.read_failed();
-    conversion->input.close();
-    if (status != 0) return status;
-    if (!read) {
-        console.write("\nCan't read input file!\n");
-        return 1;
+    // What was written stays, also after a fatal stop, whose message is out.
+    if (status != 0) {
+        conversion->output.close();
+        return status;
     }
-    if (!written) {
-        console.write("\nCan't write output file!\n");
-        return 1;
-    }
+    // A run that could not read all of its input or write all of its output
+    // has not completed.
+    const bool read = scanner::check_read(console, conversion->input, "input file", input_name);
+    const bool written = scanner::close_written(console, conversion->output, "output file", output_name);
+    if (!read || !written) return 1;
     console.write("\rDone! Conversion completed.                        \n");
     return 0;
 }

@@ -40,10 +40,14 @@ TEST_P(CommandLine, Runs) {
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_EQ(result.out, c.console);
     EXPECT_EQ(result.err, "");
-    if (c.output)
+    if (c.input) {
+        EXPECT_EQ(dir.read("in.sgm"), *c.input) << "the input is never touched";
+    }
+    if (c.output) {
         EXPECT_EQ(dir.read("out.fff"), *c.output);
-    else
+    } else {
         EXPECT_FALSE(dir.exists("out.fff"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flatwell, CommandLine, testing::Values(
@@ -71,9 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Flatwell, CommandLine, testing::Values(
     Case{"an output file that cannot be created", {"in.sgm", "no/out.fff"}, "x", 1,
          "Can't open output file!\n", std::nullopt},
     Case{"an input that cannot be read is no completed run", {"-s", ".", "out.fff"}, std::nullopt, 1,
-         "\nCan't read input file!\n", ""},
+         "\nCan't read input file \".\"!\n", ""},
     Case{"an output that cannot be written is no completed run", {"-s", "in.sgm", "/dev/full"}, "x",
-         1, "\nCan't write output file!\n", std::nullopt},
+         1, "\nCan't write output file \"/dev/full\"!\n", std::nullopt},
+    Case{"an output file that is the input file is refused", {"-s", "in.sgm", "./in.sgm"}, "<RD>", 1,
+         "Can't write output file \"./in.sgm\": it is the input file \"in.sgm\"!\n", std::nullopt},
     Case{"too many fields open stop the run and keep the output", {"-s", "in.sgm", "out.fff"},
          [] {
              std::string sgml = "a\n";

@@ -75,7 +75,9 @@ void find_single_byte_rules(const ScanTables<State>& t, SingleByteRules& out) {
 // A program may offer a fast path: fast_copy_rule() names a rule whose
 // action, for a one-byte token, at this moment only writes the byte
 // unchanged (or returns -1). Runs of such bytes, and of bytes that no rule
-// matches, are then copied in blocks without running actions.
+// matches, are then copied in blocks without running actions. A NUL byte
+// (which the actions write as an empty text) and a carriage return (which
+// the input may fold with a line feed) always take the normal path.
 template <class Program>
 concept OffersFastCopy = requires(Program& p) {
     { p.fast_copy_rule() } -> std::convertible_to<int>;
@@ -94,7 +96,7 @@ inline void copy_plain_run(ScannerState& st, const std::int16_t* rule_of, int co
         for (; i < n; ++i) {
             const unsigned char c = p[i];
             const std::int16_t r = rule_of[c];
-            if ((r != copy_rule && r != SingleByteRules::no_rule_matches) || c == '\r') break;
+            if ((r != copy_rule && r != SingleByteRules::no_rule_matches) || c == '\r' || c == '\0') break;
             newlines += c == '\n';
         }
         if (i == 0) return;
@@ -118,6 +120,12 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     SingleByteRules single;
     if constexpr (OffersFastCopy<Program>) find_single_byte_rules(t, single);
     const bool unpacked = t.class_next != nullptr;
+    // Local copies: the actions write through pointers, and the compiler
+    // would otherwise reload every table address for each byte.
+    const State* const class_next = t.class_next;
+    const std::uint8_t* const byte_class = t.byte_class;
+    const std::uint8_t* const state_flags = t.state_flags;
+    const int class_count = t.class_count;
 
     for (;;) {
         // 1. Consume the previous token.
@@ -168,9 +176,9 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 st.buffered_count = p + 1;
             }
             if (unpacked) {
-                state = t.class_next[state * t.class_count + t.byte_class[c]];
+                state = class_next[state * class_count + byte_class[c]];
                 history[++p] = state;
-                if (t.state_flags[state] & state_stops) break;
+                if (state_flags[state] & state_stops) break;
             } else {
                 state = next_state(t, state, c);
                 history[++p] = state;
@@ -182,7 +190,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         // 4. Back up to the last accepting position.
         int q = history[p] == t.jam_state ? p - 1 : p;
         if (unpacked) {
-            while (q >= 1 && !(t.state_flags[history[q]] & state_accepts)) --q;
+            while (q >= 1 && !(state_flags[history[q]] & state_accepts)) --q;
         } else {
             while (q >= 1 && !accepts(t, history[q])) --q;
         }

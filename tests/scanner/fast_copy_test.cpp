@@ -33,7 +33,8 @@ struct Program {
     void run_action(int rule) {
         if (rule == 0) {
             if (!copying) log += "!";
-            output.put(state.token_text[0]);
+            // As the programs do: the token is a C string, a NUL writes nothing.
+            if (state.token_text[0] != '\0') output.put(state.token_text[0]);
             return;
         }
         log += std::to_string(rule) + "@" + std::to_string(state.line_number) + " ";

@@ -44,6 +44,7 @@ TEST(TrimwellContent, RemovesEmptyElementsAndListsThem) {
         {"a lone < is dropped", "a < b <b>", "a  b b>", ""},
         {"comments are content", "<!-- x --><B></B>", "<!-- x -->", "Line 1 - <B></B>\n"},
         {"tags inside comments count", "<!--<B></B>-->", "<!---->", "Line 1 - <B></B>\n"},
+        {"a NUL in text is not written", std::string("a\0b\0", 4), "ab", ""},
         {"a NUL is content but not written", std::string("<B>\0</B>", 8), "<B></B>", ""},
         {"CR LF is one newline", "<A>\r\n<B></B></A>\r\n", "<A>\n</A>\n", "Line 2 - <B></B>\n"},
         {"a long name is kept whole", "<VERYLONGNAME></VERYLONGNAME>x<LONGNAME1>y</LONGNAME1>",

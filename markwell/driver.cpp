@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "markwell/run_state.h"
 #include "scanner/scan.h"
@@ -77,6 +78,12 @@ int convert(RunState& run, int argc, char** argv) {
     }
     if (!run.input.open(names.input.c_str()))
         cannot_open(console, stem_form ? "input file" : "input", names.input);
+    // Refuse before anything is created or emptied: the inputs must survive.
+    for (const auto& [what, name] : {std::pair{"output file", &names.output}, std::pair{"error file", &names.errors}}) {
+        if (!scanner::check_not_an_input(console, what, name->c_str(), "input file", names.input.c_str()) ||
+            !scanner::check_not_an_input(console, what, name->c_str(), "def file", names.definition.c_str()))
+            return 1;
+    }
     if (!run.output.open(names.output.c_str())) cannot_open(console, "output file", names.output);
     if (!run.errors.open(names.errors.c_str())) cannot_open(console, "error file", names.errors);
 
@@ -91,15 +98,12 @@ int convert(RunState& run, int argc, char** argv) {
     for (; run.levels.depth > 0; --run.levels.depth) run.output.write("</LEVEL>\n");
     run.output.write("</FLATFILE>");
 
+    // A read error or a full disk must not pass for a completed conversion.
+    const bool read = scanner::check_read(console, run.input, "input file", names.input.c_str());
     run.input.close();
-    const bool output_written = run.output.close();
-    const bool errors_written = run.errors.close();
-    if (!output_written || !errors_written) {
-        // A full disk must not pass for a completed conversion.
-        console.print("\nCan't write %s \"%s\"!\n", output_written ? "error file" : "output file",
-                      (output_written ? names.errors : names.output).c_str());
-        return 1;
-    }
+    const bool written = scanner::close_written(console, run.output, "output file", names.output.c_str()) &&
+                         scanner::close_written(console, run.errors, "error file", names.errors.c_str());
+    if (!read || !written) return 1;
     console.write("\rDone! Conversion completed.                             \n");
     if (run.error_count != 0)
         console.print("\n%ld errors detected in input file. Reported in %s\n", run.error_count,

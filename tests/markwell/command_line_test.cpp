@@ -109,6 +109,12 @@ const CommandCase cases[] = {
     {"definition_without_level_list", {{"x.def", "no levels here\n"}, {"x.fff", "a"}},
      {"x.def", "x.fff", "x.sgm"}, 1, "\nNo level definitions found in .def file\n",
      {{"x.sgm", std::nullopt}}},
+    {"output_file_that_is_the_input", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "./x.fff"}, 1,
+     "Can't write output file \"./x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}}},
+    {"error_file_that_is_the_definition_file", {{"x.def", levels}, {"x.fff", "a"}},
+     {"x.def", "x.fff", "x.sgm", "x.def"}, 1,
+     "Can't write error file \"x.def\": it is the def file \"x.def\"!\n",
+     {{"x.def", levels}, {"x.sgm", std::nullopt}}},
     {"output_that_cannot_be_written", {{"x.def", levels}, {"x.fff", "a"}},
      {"-s", "x.def", "x.fff", "/dev/full", "x.err"}, 1, "\nCan't write output file \"/dev/full\"!\n", {}},
 };

@@ -45,6 +45,13 @@ struct RunState {
     // The scanner's calls.
     void run_action(int rule);
     int end_of_input() { return 1; }
+    // Running text and comment text are copied as they stand, except in
+    // running text while a hard return has left elements to re-open.
+    int fast_copy_rule() const {
+        if (scanner.start_condition == TEXT) return stack.reopen_pending ? -1 : text_byte;
+        if (scanner.start_condition == COMMENT) return comment_byte;
+        return -1;
+    }
 
     // One diagnostic line, "Line n - " and the message, counted.
     void report(std::string_view message, std::string_view name = {}, std::string_view rest = {});

@@ -1,6 +1,6 @@
 // The round trip: a flat file through markwell, trimwell and flatwell, and
-// the flat file that comes back through all three again. Each stage of the
-// first pass is checked in beside its input.
+// the flat file that comes back through all three again. What each stage of
+// the first pass gives is checked in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,18 +49,40 @@ Pass round_trip(const std::string& flat_file, const std::string& definitions) {
             dir.read("back.fff")};
 }
 
-class RoundTrip : public testing::TestWithParam<const char*> {};
+// A flat file and what each stage of the first pass gives for it.
+struct Document {
+    const char* name;
+    std::string flat_file;
+    std::string definitions;
+    std::string sgml;         // markwell's document
+    std::string diagnostics;  // markwell's error file
+    std::string trimmed;      // trimwell's document
+    std::string removed;      // trimwell's list of removed elements
+    std::string back;         // flatwell's flat file
+};
+
+void PrintTo(const Document& d, std::ostream* os) { *os << d.name; }
+
+Document fixture(const char* name, bool removes_elements) {
+    const std::string stem = fixtures + "/" + name;
+    return {name,          stem + ".fff",
+            stem + ".def", stem + ".sgm",
+            stem + ".err", removes_elements ? stem + ".trimmed.sgm" : stem + ".sgm",
+            stem + ".removed", stem + ".back.fff"};
+}
+
+class RoundTrip : public testing::TestWithParam<Document> {};
 
 TEST_P(RoundTrip, ComesBackToTheSameDocument) {
-    const std::string stem = fixtures + "/" + GetParam();
-    const std::string definitions = read_file(stem + ".def");
+    const Document& d = GetParam();
+    const std::string definitions = read_file(d.definitions);
 
-    Pass first = round_trip(read_file(stem + ".fff"), definitions);
-    EXPECT_EQ(first.diagnostics, "");
-    EXPECT_EQ(first.sgml, read_file(stem + ".sgm"));
-    EXPECT_EQ(first.trimmed, read_file(stem + ".trimmed.sgm"));
-    EXPECT_EQ(first.removed, read_file(stem + ".removed"));
-    EXPECT_EQ(first.flat_file, read_file(stem + ".back.fff"));
+    Pass first = round_trip(read_file(d.flat_file), definitions);
+    EXPECT_EQ(first.sgml, read_file(d.sgml));
+    EXPECT_EQ(first.diagnostics, read_file(d.diagnostics));
+    EXPECT_EQ(first.trimmed, read_file(d.trimmed));
+    EXPECT_EQ(first.removed, read_file(d.removed));
+    EXPECT_EQ(first.flat_file, read_file(d.back));
 
     // The flat file written back is one that markwell reads without a
     // diagnostic, into the same document but for where its newlines stand,
@@ -72,20 +94,28 @@ TEST_P(RoundTrip, ComesBackToTheSameDocument) {
     EXPECT_EQ(second.flat_file, first.flat_file);
 }
 
-// round_trip: records, levels skipped on the way down, paragraph formats,
-// fields, links, notes, a pop-up window, tab stops, formats and comments.
-// latin1_round_trip: Latin-1 level and field names, styles and text.
-INSTANTIATE_TEST_SUITE_P(FlatFiles, RoundTrip, testing::Values("round_trip", "latin1_round_trip"));
+INSTANTIATE_TEST_SUITE_P(FlatFiles, RoundTrip, testing::Values(
+    // The bundled example infobase, whose markwell stage is bundled with it.
+    // It has no empty elements, so trimwell leaves its document as it is.
+    Document{"sample", EXAMPLES_DIR "/sample.fff", EXAMPLES_DIR "/sample.def", EXAMPLES_DIR "/sample.sgm",
+             EXAMPLES_DIR "/sample.err", EXAMPLES_DIR "/sample.sgm", fixtures + "/sample.removed",
+             fixtures + "/sample.back.fff"},
+    // Records, levels skipped on the way down, paragraph formats, fields,
+    // links, notes, a pop-up window, tab stops, formats, comments and an
+    // empty element.
+    fixture("round_trip", true),
+    // Latin-1 level and field names, styles and text.
+    fixture("latin1_round_trip", false)));
 
-TEST(BundledExample, ComesBackToTheSameDocument) {
+TEST(UntrimmedExample, ComesBackToTheSameDocument) {
     ScratchDir dir;
     dir.write("untrimmed.sgm", read_file(EXAMPLES_DIR "/untrimmed.sgm"));
     run(TRIMWELL_PATH, {"untrimmed.sgm", "trimmed.sgm", "removed.err"}, dir);
     run(FLATWELL_PATH, {"trimmed.sgm", "back.fff"}, dir);
     const std::string flat_file = dir.read("back.fff");
-    EXPECT_EQ(flat_file, read_file(fixtures + "/bundled_example.fff"));
+    EXPECT_EQ(flat_file, read_file(fixtures + "/untrimmed_example.fff"));
 
-    Pass again = round_trip(flat_file, read_file(fixtures + "/bundled_example.def"));
+    Pass again = round_trip(flat_file, read_file(fixtures + "/untrimmed_example.def"));
     EXPECT_EQ(again.diagnostics, "");
     EXPECT_EQ(without_newlines(again.trimmed), without_newlines(dir.read("trimmed.sgm")));
     EXPECT_EQ(again.flat_file, flat_file);

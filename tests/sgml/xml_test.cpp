@@ -1,0 +1,91 @@
+// The XML recipe: to-xml runs osx with the FLATFILE catalog and writes
+// well-formed UTF-8 XML, or fails with osx's errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sgml/sgml_tools.h"
+#include "tests/support/cli.h"
+
+namespace {
+
+using sgml_testing::Tool;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+const std::string fixtures = FIXTURE_DIR;
+
+const std::string prologue =
+    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n<FLATFILE>\n";
+
+class ToXml : public testing::Test {
+protected:
+    void SetUp() override {
+        osx_ = sgml_testing::find_tool("osx", "opensp");
+        if (!osx_) GTEST_SKIP() << osx_.reason;
+    }
+
+    RunResult to_xml(const std::vector<std::string>& args) {
+        return testing_support::run_program(TO_XML_PATH, args, dir_.path());
+    }
+
+    // The XML checker is needed only by the tests that call this.
+    void expect_well_formed(const std::string& name) {
+        Tool xmllint = sgml_testing::find_tool("xmllint", "libxml2-utils");
+        if (!xmllint) GTEST_SKIP() << xmllint.reason;
+        RunResult check = testing_support::run_program(xmllint.path, {"--noout", name}, dir_.path());
+        EXPECT_EQ(check.exit_status, 0) << check.err;
+    }
+
+    Tool osx_;
+    ScratchDir dir_;
+};
+
+TEST_F(ToXml, WritesEntitiesEmptyElementsAndCommentsAsXml) {
+    // A byte of 233 stands as the entity in text, and unchanged in an
+    // attribute value; both become the same UTF-8 character.
+    dir_.write("in.sgm", prologue +
+                             "<RD><PARA>caf&lat233; &lt;&amp; <FD FDNAME=\"Caf\xe9\">x</FD><TB>y<!--note--></PARA>\n"
+                             "<PARA><BD STATE=\"ON\">b\n</BD></PARA></RD></FLATFILE>");
+    RunResult run = to_xml({"in.sgm", "out.xml"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir_.read("out.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<FLATFILE><RD><PARA>caf\xc3\xa9 &lt;&amp; <FD FDNAME=\"Caf\xc3\xa9\">x</FD><TB/>y<!--note--></PARA>\n"
+              "<PARA><BD STATE=\"ON\">b</BD></PARA></RD></FLATFILE>\n");
+    expect_well_formed("out.xml");
+}
+
+TEST_F(ToXml, WholeVocabularyGivesWellFormedXml) {
+    RunResult run = to_xml({fixtures + "/every_element.sgm", "out.xml"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    // Every byte entity has become a character.
+    EXPECT_EQ(dir_.read("out.xml").find("&lat"), std::string::npos);
+    expect_well_formed("out.xml");
+}
+
+TEST_F(ToXml, WithoutAnOutputFileWritesToStandardOutput) {
+    dir_.write("in.sgm", prologue + "<RD><PARA>a</PARA></RD></FLATFILE>");
+    RunResult run = to_xml({"in.sgm"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLATFILE><RD><PARA>a</PARA></RD></FLATFILE>\n");
+}
+
+TEST_F(ToXml, InvalidDocumentFailsWithTheParsersErrors) {
+    dir_.write("in.sgm", prologue + "<RD><PARA><XX>a</XX></PARA></RD></FLATFILE>");
+    RunResult run = to_xml({"in.sgm", "out.xml"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.err.find("element \"XX\" undefined"), std::string::npos) << run.err;
+}
+
+TEST_F(ToXml, WrongArgumentsShowTheUsage) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"a", "b", "c"}}) {
+        RunResult run = to_xml(args);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, "Usage : to-xml infile [outfile]\n");
+    }
+}
+
+}  // namespace

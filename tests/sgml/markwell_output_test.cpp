@@ -67,7 +67,7 @@ protected:
 
 TEST_F(MarkwellOutput, BundledExampleValidates) {
     const std::string flat_file = read_file(examples + "/sample.fff");
-    if (flat_file.empty()) GTEST_SKIP() << "no bundled example sample.fff in " << examples;
+    ASSERT_FALSE(flat_file.empty()) << "no bundled example sample.fff in " << examples;
     convert(flat_file, read_file(examples + "/sample.def"));
     expect_both_valid(flat_file);
 }

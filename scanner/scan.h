@@ -83,9 +83,27 @@ concept OffersFastCopy = requires(Program& p) {
     { p.fast_copy_rule() } -> std::convertible_to<int>;
 };
 
+// What the fast path does with each byte while a given rule only copies:
+// copy it, copy it and count a line, or stop and leave it to the scanner.
+struct CopyKinds {
+    static constexpr std::uint8_t copy = 0, stop = 1, copy_newline = 2;
+    int built_for = -3;  // the copy rule these kinds were made for (-1: none)
+    std::uint8_t kind[256];
+
+    void build(const std::int16_t* rule_of, int program_rule) {
+        const int copy_rule = program_rule < 0 ? SingleByteRules::no_rule_matches : program_rule;
+        for (int c = 0; c < 256; ++c) {
+            const std::int16_t r = rule_of[c];
+            const bool plain = (r == copy_rule || r == SingleByteRules::no_rule_matches) && c != '\r' && c != '\0';
+            kind[c] = !plain ? stop : c == '\n' ? copy_newline : copy;
+        }
+        built_for = program_rule;
+    }
+};
+
 // Copies a run of bytes that need no action from the input's read-ahead
 // straight to the output. Only called with nothing buffered.
-inline void copy_plain_run(ScannerState& st, const std::int16_t* rule_of, int copy_rule) {
+inline void copy_plain_run(ScannerState& st, const CopyKinds& kinds) {
     for (;;) {
         std::string_view ahead = st.scan_input->buffered_bytes();
         if (ahead.empty()) return;
@@ -94,10 +112,11 @@ inline void copy_plain_run(ScannerState& st, const std::int16_t* rule_of, int co
         std::size_t i = 0;
         int newlines = 0;
         for (; i < n; ++i) {
-            const unsigned char c = p[i];
-            const std::int16_t r = rule_of[c];
-            if ((r != copy_rule && r != SingleByteRules::no_rule_matches) || c == '\r' || c == '\0') break;
-            newlines += c == '\n';
+            const std::uint8_t k = kinds.kind[p[i]];
+            if (k != CopyKinds::copy) {
+                if (k == CopyKinds::stop) break;
+                ++newlines;
+            }
         }
         if (i == 0) return;
         st.scan_output->write(ahead.data(), i);
@@ -117,9 +136,18 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     bool end_seen = false;
     st.token_length = 0;
 
-    SingleByteRules single;
-    if constexpr (OffersFastCopy<Program>) find_single_byte_rules(t, single);
     const bool unpacked = t.class_next != nullptr;
+    // With the unpacked tables, a byte whose token is always that byte alone
+    // skips the automaton; with the packed ones every byte goes through it.
+    SingleByteRules single;
+    if (unpacked || OffersFastCopy<Program>) find_single_byte_rules(t, single);
+    // Per start condition: the kinds for the program's copy rule, and for
+    // none (only bytes that no rule matches).
+    CopyKinds copy_kinds[OffersFastCopy<Program> ? SingleByteRules::max_conditions : 1][2];
+    const State* const begin_state = t.begin_state;
+    const State jam_state = t.jam_state;
+    const std::uint16_t* const accept_start = t.accept_start;
+    const std::uint16_t* const accept_list = t.accept_list;
     // Local copies: the actions write through pointers, and the compiler
     // would otherwise reload every table address for each byte.
     const State* const class_next = t.class_next;
@@ -143,17 +171,25 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
             const int c = st.start_condition / 2;
             if (st.buffered_count == 0 && !end_seen && c < SingleByteRules::max_conditions && single.usable[c]) {
                 const int rule = program.fast_copy_rule();
-                copy_plain_run(st, single.rule[c], rule < 0 ? SingleByteRules::no_rule_matches : rule);
+                CopyKinds& kinds = copy_kinds[c][rule < 0 ? 1 : 0];
+                if (kinds.built_for != rule) kinds.build(single.rule[c], rule);
+                copy_plain_run(st, kinds);
             }
         }
 
         // 2. Begin.
-        State state = t.begin_state[st.start_condition + (st.previous_char == '\n' ? 1 : 0)];
+        State state = begin_state[st.start_condition + (st.previous_char == '\n' ? 1 : 0)];
         int p = 0;
         history[0] = state;
+        const int condition = st.start_condition / 2;
+        const std::int16_t* const single_row =
+            unpacked && condition < SingleByteRules::max_conditions && single.usable[condition]
+                ? single.rule[condition]
+                : nullptr;
 
         // 3. Examine bytes.
-        bool ended = false;
+        enum { automaton, copy_first, single_byte, resume } outcome = automaton;
+        int single_action = -1;
         for (;;) {
             if (p >= limit) token_buffer_overflow(st);
             unsigned char c;
@@ -165,7 +201,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                     if (p == 0) {
                         end_seen = false;
                         if (program.end_of_input() != 0) return 0;
-                        ended = true;
+                        outcome = resume;
                         break;
                     }
                     end_seen = true;
@@ -174,6 +210,18 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 c = static_cast<unsigned char>(got);
                 buf[p] = c;
                 st.buffered_count = p + 1;
+            }
+            if (p == 0 && single_row != nullptr) {
+                const std::int16_t r = single_row[c];
+                if (r >= 0) {
+                    single_action = r;  // the automaton would stop and accept at once
+                    outcome = single_byte;
+                    break;
+                }
+                if (r == SingleByteRules::no_rule_matches) {
+                    outcome = copy_first;
+                    break;
+                }
             }
             if (unpacked) {
                 state = class_next[state * class_count + byte_class[c]];
@@ -185,10 +233,24 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 if (state == t.jam_state || has_no_transitions(t, state)) break;
             }
         }
-        if (ended) continue;  // end_of_input() asked to go on
+        if (outcome == resume) continue;  // end_of_input() asked to go on
+        if (outcome == copy_first) {
+            st.scan_output->put(static_cast<char>(buf[0]));
+            st.token_length = 1;
+            continue;
+        }
+        if (outcome == single_byte) {
+            st.token_length = 1;
+            const unsigned char held = buf[1];
+            buf[1] = '\0';
+            st.token_text = reinterpret_cast<const char*>(buf);
+            program.run_action(single_action);
+            buf[1] = held;
+            continue;
+        }
 
         // 4. Back up to the last accepting position.
-        int q = history[p] == t.jam_state ? p - 1 : p;
+        int q = history[p] == jam_state ? p - 1 : p;
         if (unpacked) {
             while (q >= 1 && !(state_flags[history[q]] & state_accepts)) --q;
         } else {
@@ -201,7 +263,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         }
 
         // 5. Accept.
-        const std::uint16_t entry = t.accept_list[t.accept_start[history[q]]];
+        const std::uint16_t entry = accept_list[accept_start[history[q]]];
         const int action = accept_action(entry);
         const int trailing = accept_trailing(entry);
         int length = q;

@@ -5,7 +5,7 @@
 namespace flatwell {
 namespace {
 
-using scanner::RuleSpec;
+using scanner::ScanRule;
 
 constexpr std::uint32_t content = scanner::condition_bit(CONTENT);
 constexpr std::uint32_t attvalue = scanner::condition_bit(ATTVALUE);
@@ -19,7 +19,7 @@ constexpr std::uint32_t latnum = scanner::condition_bit(LATNUM);
 // A "\n?" in front takes a newline that stands directly before the tag with
 // it, a "\n?" behind one that follows it: such newlines are markup layout,
 // not text of the flat file.
-constexpr RuleSpec rules[] = {
+constexpr ScanRule rules[] = {
     {less_than_entity, content, R"(&lt;)", nullptr, "less_than_entity"},
     {ampersand_entity, content, R"(&amp;)", nullptr, "ampersand_entity"},
     {byte_number_start, content, R"(&lat)", nullptr, "byte_number_start"},

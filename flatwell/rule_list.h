@@ -3,7 +3,7 @@
 // actions can write the flat-file codes they stand for.
 #pragma once
 
-#include "scanner/rule_spec.h"
+#include "scanner/scan_rule.h"
 
 namespace flatwell {
 

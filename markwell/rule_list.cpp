@@ -6,7 +6,7 @@ namespace {
 constexpr std::uint32_t in(Condition c) { return scanner::condition_bit(c); }
 
 // number, start condition, pattern, trailing context, action
-const scanner::RuleSpec rules[] = {
+const scanner::ScanRule rules[] = {
     {latin_byte, in(TEXT), "[\\x80-\\xff]", nullptr, "latin_byte"},
     {newline_latin_byte, in(TEXT), "\\n[\\x80-\\xff]", nullptr, "newline_latin_byte"},
     {delete_byte, in(TEXT), "\\x7f", nullptr, "delete_byte"},

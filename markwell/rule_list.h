@@ -3,7 +3,7 @@
 // the rule's priority on a tie between matches of the same length.
 #pragma once
 
-#include "scanner/rule_spec.h"
+#include "scanner/scan_rule.h"
 
 namespace markwell {
 

@@ -33,7 +33,7 @@ RuleAutomaton make_automaton(const RuleList& list) {
     std::vector<std::pair<int, int>> finals;       // (state, rule number)
     std::vector<std::pair<int, int>> head_ends;    // (state, trailing index)
     for (std::size_t i = 0; i < list.rule_count; ++i) {
-        const RuleSpec& rule = list.rules[i];
+        const ScanRule& rule = list.rules[i];
         if (rule.number < 0 || rule.number > kMaxAction)
             throw std::runtime_error("rule number out of range: " + std::to_string(rule.number));
         if (!numbers.insert(rule.number).second)
@@ -54,7 +54,7 @@ RuleAutomaton make_automaton(const RuleList& list) {
     for (int c = 0; c < list.start_condition_count; ++c) {
         int start = a.nfa.add_state();
         for (auto [index, rule_start] : rule_starts) {
-            const RuleSpec& rule = list.rules[index];
+            const ScanRule& rule = list.rules[index];
             if ((rule.conditions & condition_bit(2 * c)) != 0)
                 a.nfa.states[start].empty_moves.push_back(rule_start);
         }

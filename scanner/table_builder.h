@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scanner/rule_spec.h"
+#include "scanner/scan_rule.h"
 #include "scanner/scan_tables.h"
 
 namespace scanner {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scanner/rule_spec.h"
+#include "scanner/scan_rule.h"
 #include "scanner/table_builder.h"
 
 namespace scanner {

@@ -8,7 +8,7 @@ using scanner::condition_bit;
 
 // Every class covers all bytes 0x00-0xFF: documents in an 8-bit character
 // set carry such bytes in text, attribute values and names.
-const scanner::RuleSpec rules[] = {
+const scanner::ScanRule rules[] = {
     {declaration_open, all_conditions, "<!", nullptr, "declaration_open"},
     {tag_open, all_conditions, "<", nullptr, "tag_open"},
     {end_tag_open, all_conditions, "</", nullptr, "end_tag_open"},

@@ -2,7 +2,7 @@
 // and an element whose end tag follows at once is dropped.
 #pragma once
 
-#include "scanner/rule_spec.h"
+#include "scanner/scan_rule.h"
 
 namespace trimwell {
 

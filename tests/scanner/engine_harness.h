@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scanner/byte_stream.h"
-#include "scanner/rule_spec.h"
+#include "scanner/scan_rule.h"
 #include "scanner/scan.h"
 #include "scanner/table_builder.h"
 
@@ -48,7 +48,7 @@ struct Recorder {
 };
 
 struct Rules {
-    std::vector<scanner::RuleSpec> specs;
+    std::vector<scanner::ScanRule> specs;
     int conditions = 1;
     scanner::RuleList list() const {
         return {"test", conditions, specs.data(), specs.size()};

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr std::uint32_t any = scanner::all_conditions;
-const scanner::RuleSpec rules[] = {
+const scanner::ScanRule rules[] = {
     {0, any, "[^<\\n]", nullptr, "copy_byte"},
     {1, any, "<[a-z]+>", nullptr, "tag"},
     {2, any, "\\n", nullptr, "newline"},

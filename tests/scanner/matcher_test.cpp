@@ -48,7 +48,7 @@ std::vector<bool> match_lengths(const RuleAutomaton& a, int target, const std::s
     return ends;
 }
 
-std::vector<engine_test::Token> reference_tokens(const std::vector<scanner::RuleSpec>& rules,
+std::vector<engine_test::Token> reference_tokens(const std::vector<scanner::ScanRule>& rules,
                                                  const std::string& input, std::string& copied) {
     std::vector<RuleAutomaton> automata(rules.size());
     for (std::size_t k = 0; k < rules.size(); ++k) {
@@ -119,7 +119,7 @@ TEST(TableBuilder, AgreesWithDirectSimulationOnRandomRuleSets) {
     std::mt19937 random(20261222);
     const char alphabet[] = {'a', 'b', 'c', ' ', '\n'};
     for (int round = 0; round < 300; ++round) {
-        std::vector<scanner::RuleSpec> rules;
+        std::vector<scanner::ScanRule> rules;
         std::set<std::size_t> chosen;
         std::size_t count = 1 + random() % 6;
         while (chosen.size() < count) chosen.insert(random() % pool_size);

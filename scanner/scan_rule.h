@@ -14,7 +14,7 @@ constexpr std::uint32_t condition_bit(int start_condition) {
 }
 constexpr std::uint32_t all_conditions = 0xFFFFFFFFu;
 
-struct RuleSpec {
+struct ScanRule {
     int number;                 // action number and priority: lower wins ties
     std::uint32_t conditions;   // mask of condition_bit() values
     const char* pattern;        // head, in the pattern notation
@@ -25,7 +25,7 @@ struct RuleSpec {
 struct RuleList {
     const char* program;           // used to name the generated tables
     int start_condition_count;     // start conditions 0, 2, ..., 2 * (count - 1)
-    const RuleSpec* rules;
+    const ScanRule* rules;
     std::size_t rule_count;
 };
 

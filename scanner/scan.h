@@ -3,6 +3,7 @@
 // copied where nothing matches.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -52,22 +53,41 @@ struct SingleByteRules {
     bool usable[max_conditions];
 };
 
+// What a begin state does with one byte: the rule, no_rule_matches or
+// varies.
+template <class State>
+std::int16_t single_byte_rule(const ScanTables<State>& t, State s, bool stops_and_accepts) {
+    if (s == t.jam_state) return SingleByteRules::no_rule_matches;
+    if (!stops_and_accepts) return SingleByteRules::varies;
+    const std::uint16_t entry = t.accept_list[t.accept_start[s]];
+    return accept_trailing(entry) == 0 ? static_cast<std::int16_t>(accept_action(entry)) : SingleByteRules::varies;
+}
+
+// Made at the start of every scan, so it must cost little next to a short
+// input: with the unpacked tables, once per byte class.
 template <class State>
 void find_single_byte_rules(const ScanTables<State>& t, SingleByteRules& out) {
+    std::int16_t by_class[256];
     for (int c = 0; c < SingleByteRules::max_conditions; ++c) {
         out.usable[c] = c < t.start_condition_count && t.begin_state[2 * c] == t.begin_state[2 * c + 1];
-        for (int b = 0; b < 256; ++b) {
-            std::int16_t r = SingleByteRules::varies;
-            if (out.usable[c]) {
-                State s = next_state(t, t.begin_state[2 * c], static_cast<unsigned char>(b));
-                if (s == t.jam_state) {
-                    r = SingleByteRules::no_rule_matches;
-                } else if (has_no_transitions(t, s) && accepts(t, s)) {
-                    std::uint16_t entry = t.accept_list[t.accept_start[s]];
-                    if (accept_trailing(entry) == 0) r = static_cast<std::int16_t>(accept_action(entry));
-                }
+        if (!out.usable[c]) {
+            std::fill_n(out.rule[c], 256, SingleByteRules::varies);
+            continue;
+        }
+        const State begin = t.begin_state[2 * c];
+        if (t.class_next != nullptr) {
+            const State* row = t.class_next + begin * t.class_count;
+            for (int k = 0; k < t.class_count; ++k) {
+                const bool stops_and_accepts =
+                    (t.state_flags[row[k]] & (state_stops | state_accepts)) == (state_stops | state_accepts);
+                by_class[k] = single_byte_rule(t, row[k], stops_and_accepts);
             }
-            out.rule[c][b] = r;
+            for (int b = 0; b < 256; ++b) out.rule[c][b] = by_class[t.byte_class[b]];
+        } else {
+            for (int b = 0; b < 256; ++b) {
+                const State s = next_state(t, begin, static_cast<unsigned char>(b));
+                out.rule[c][b] = single_byte_rule(t, s, has_no_transitions(t, s) && accepts(t, s));
+            }
         }
     }
 }

@@ -1,3 +1,3 @@
 #include "markwell/driver.h"
 
-int main(int argc, char** argv) { return markwell::run_markwell(argc, argv, scanner::Console{}); }
+int main(int argc, char** argv) { return markwell::run_markwell(argc, argv, scanner::Console::standard()); }

@@ -1,12 +1,21 @@
 #include "scanner/run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <cstdarg>
 
 namespace scanner {
 
 void stop_run(int status) { throw FatalStop{status}; }
+
+Console Console::standard() {
+    Console console;
+    console.live_progress = ::isatty(STDOUT_FILENO) == 1;
+    return console;
+}
 
 void Console::write(std::string_view text) const {
     std::fwrite(text.data(), 1, text.size(), out);
@@ -28,6 +37,15 @@ void show_progress(const Console& console, int line_number) {
     while (len < k) text[len++] = '\b';
     len += std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "%lld", n);
     std::fwrite(text, 1, static_cast<std::size_t>(len), console.out);
+    if (console.live_progress) {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
+        if (ns - console.last_push_ns >= 50000000LL) {
+            std::fflush(console.out);
+            console.last_push_ns = ns;
+        }
+    }
 }
 
 OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted) {

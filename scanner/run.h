@@ -24,6 +24,13 @@ struct Console {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     bool silent = false;
+    // Standard output is a terminal: the counter is pushed to the screen as
+    // it goes (a few times a second), not when the stream's buffer fills.
+    bool live_progress = false;
+    mutable long long last_push_ns = 0;
+
+    // The programs' console: standard output and standard error.
+    static Console standard();
 
     void write(std::string_view text) const;
     void print(const char* format, ...) const

@@ -1,3 +1,3 @@
 #include "trimwell/trimwell_run.h"
 
-int main(int argc, char** argv) { return trimwell::run_trimwell(argc, argv, scanner::Console{}); }
+int main(int argc, char** argv) { return trimwell::run_trimwell(argc, argv, scanner::Console::standard()); }

@@ -74,7 +74,7 @@ int convert(RunState& run, int argc, char** argv) {
     {
         scanner::InputFile definition;
         if (!definition.open(names.definition.c_str())) cannot_open(console, "def file", names.definition);
-        read_level_names(run.levels, definition, console);
+        read_level_names(run.levels, definition, names.definition.c_str(), console);
     }
     if (!run.input.open(names.input.c_str()))
         cannot_open(console, stem_form ? "input file" : "input", names.input);

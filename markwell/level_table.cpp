@@ -8,7 +8,8 @@ int Levels::find(std::string_view level_name) const {
     return 0;
 }
 
-void read_level_names(Levels& levels, scanner::InputFile& definition, const scanner::Console& console) {
+void read_level_names(Levels& levels, scanner::InputFile& definition, const char* name,
+                      const scanner::Console& console) {
     constexpr std::string_view marker = "<LN:";
     char piece[definition_piece_length];
     std::string_view rest;
@@ -20,6 +21,8 @@ void read_level_names(Levels& levels, scanner::InputFile& definition, const scan
             if (c == '\n') break;
         }
         if (length == 0) {
+            // A file that could not be read may well have held a level list.
+            if (!scanner::check_read(console, definition, "def file", name)) scanner::stop_run(1);
             console.write("\nNo level definitions found in .def file\n");
             scanner::stop_run(1);
         }

@@ -33,8 +33,10 @@ struct Levels {
 };
 
 // Fills the level table from the first "<LN:" of the definition file; stops
-// the run when there is none.
-void read_level_names(Levels& levels, scanner::InputFile& definition, const scanner::Console& console);
+// the run when there is none, or when the file could not be read up to it
+// (`name` is the file's name for that message).
+void read_level_names(Levels& levels, scanner::InputFile& definition, const char* name,
+                      const scanner::Console& console);
 
 // Closes the levels at the record's depth and deeper and opens skipped
 // ones, so that the record's own LEVEL start tag can follow. Stops the run

@@ -1,0 +1,124 @@
+// markwell when a file cannot be read or written, when an output file would
+// overwrite an input, and when a fixed table or the level list stops the
+// run: never a completed run, never a destroyed input, and what was written
+// up to a stop stays.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli.h"
+
+namespace {
+
+using testing_support::run_program;
+using testing_support::ScratchDir;
+
+const std::string levels = "<LN:Book,Chapter>\n";
+const std::string prologue =
+    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
+    "<FLATFILE>\n";
+// One diagnostic, so that the error file has something to lose.
+const std::string flat = "a</QQ>b\n";
+const std::string reported = "Line 1 - unknown end tag QQ. Tag ignored.\n";
+
+struct FileCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string console;
+    bool refused;  // stopped before any output file was created
+};
+
+TEST(MarkwellFiles, FailuresToReadOrWriteAndOutputsThatAreInputsFailTheRun) {
+    const FileCase cases[] = {
+        {"error file on a full disk", {"-s", "x.def", "x.fff", "x.sgm", "/dev/full"},
+         "\nCan't write error file \"/dev/full\"!\n", false},
+        {"input is a directory", {"-s", "x.def", "sub", "x.sgm", "x.err"}, "\nCan't read input file \"sub\"!\n",
+         false},
+        {"definition file is a directory", {"-s", "sub", "x.fff", "x.sgm", "x.err"},
+         "\nCan't read def file \"sub\"!\n", true},
+        {"output is the definition file", {"-s", "x.def", "x.fff", "x.def", "x.err"},
+         "Can't write output file \"x.def\": it is the def file \"x.def\"!\n", true},
+        {"error file is the input", {"-s", "x.def", "x.fff", "x.sgm", "x.fff"},
+         "Can't write error file \"x.fff\": it is the input file \"x.fff\"!\n", true},
+        {"output is a hard link to the input", {"-s", "x.def", "x.fff", "hard.fff", "x.err"},
+         "Can't write output file \"hard.fff\": it is the input file \"x.fff\"!\n", true},
+        {"error file is a symbolic link to the definition file", {"-s", "x.def", "x.fff", "x.sgm", "soft.def"},
+         "Can't write error file \"soft.def\": it is the def file \"x.def\"!\n", true},
+        {"the default error file is the input", {"-s", "x.def", "markwell.err", "x.sgm"},
+         "Can't write error file \"markwell.err\": it is the input file \"markwell.err\"!\n", true},
+        {"stem form whose output is a symbolic link to its input", {"-sf", "y"},
+         "Can't write output file \"y.sgm\": it is the input file \"y.fff\"!\n", true},
+    };
+    for (const FileCase& c : cases) {
+        ScratchDir dir;
+        for (const char* name : {"x.fff", "y.fff", "markwell.err"}) dir.write(name, flat);
+        dir.write("x.def", levels);
+        dir.write("y.def", levels);
+        std::filesystem::create_directory(dir.file("sub"));
+        std::filesystem::create_hard_link(dir.file("x.fff"), dir.file("hard.fff"));
+        std::filesystem::create_symlink("x.def", dir.file("soft.def"));
+        std::filesystem::create_symlink("y.fff", dir.file("y.sgm"));
+        auto r = run_program(MARKWELL_PATH, c.args, dir.path());
+        EXPECT_EQ(r.exit_status, 1) << c.what;
+        EXPECT_EQ(r.out, c.console) << c.what;
+        EXPECT_EQ(r.err, "") << c.what;
+        // The inputs are never touched.
+        for (const char* name : {"x.fff", "y.fff", "markwell.err"}) EXPECT_EQ(dir.read(name), flat) << c.what;
+        EXPECT_EQ(dir.read("x.def"), levels) << c.what;
+        if (c.refused) {
+            EXPECT_FALSE(dir.exists("x.sgm")) << c.what;
+            EXPECT_FALSE(dir.exists("x.err")) << c.what;
+        }
+    }
+}
+
+// `text` once for each number from `from` to `to`, the number in place of
+// its "#" if it has one.
+std::string repeated(const std::string& text, int from, int to) {
+    const std::size_t at = text.find('#');
+    std::string out;
+    for (int i = from; i <= to; ++i)
+        out += at == std::string::npos ? text : text.substr(0, at) + std::to_string(i) + text.substr(at + 1);
+    return out;
+}
+
+struct StopCase {
+    const char* what;
+    std::string flat_file;  // begins with a diagnostic on line 1
+    std::string console;
+    std::string body;  // the output after the prologue, as it stood at the stop
+};
+
+TEST(MarkwellStops, FullTablesAndUnknownLevelsStopTheRunAndKeepWhatWasWritten) {
+    const StopCase cases[] = {
+        {"31st open field", "a</QQ>b<RD>\n" + repeated("<FD:f#>", 1, 30) + "x<FD:f31>y",
+         "\nFatal Error - Out of memory. No space for field name on line 2\n",
+         "ab\n<RD><PARA>\n" + repeated("<FD FDNAME=\"f#\">", 1, 30) + "x"},
+        // Each note is two elements, itself and its paragraph; with the
+        // record and its paragraph, the 127th note's paragraph is the 256th.
+        {"256th open element", "a</QQ>b<RD>\n" + repeated("<NT:1,1>", 1, 127) + "x",
+         "\nFatal Error - too many open elements on line 2\n",
+         "ab\n<RD><PARA>\n" + repeated("<NT NTID=\"NT#\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>", 1, 126) +
+             "<NT NTID=\"NT127\" NTWIDTH=\"1\" NTHEIGHT=\"1\">"},
+        {"parameter value over 1000 characters", "a</QQ>b<RD>\n<CS:" + std::string(1001, 'v') + ">x",
+         "\nFatal Error - attribute value longer than 1000 characters on line 2\n", "ab\n<RD><PARA>\n"},
+        {"level without a definition", "<RD:Book>a</QQ>b\n<RD:Chapter>c\n<RD:book>d",
+         "\nFatal Error - no level definition found for level \"book\"\n",
+         "\n<LEVEL NAME=\"Book\"><TITLE>ab</TITLE>\n<LEVEL NAME=\"Chapter\"><TITLE>c</TITLE>\n"},
+    };
+    for (const StopCase& c : cases) {
+        ScratchDir dir;
+        dir.write("x.def", levels);
+        dir.write("x.fff", c.flat_file);
+        auto r = run_program(MARKWELL_PATH, {"-s", "x.def", "x.fff", "x.sgm", "x.err"}, dir.path());
+        EXPECT_EQ(r.exit_status, 1) << c.what;
+        EXPECT_EQ(r.out, c.console) << c.what;
+        EXPECT_EQ(r.err, "") << c.what;
+        EXPECT_EQ(dir.read("x.sgm"), prologue + c.body) << c.what;
+        EXPECT_EQ(dir.read("x.err"), reported) << c.what;
+    }
+}
+
+}  // namespace

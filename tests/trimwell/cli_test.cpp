@@ -93,12 +93,14 @@ TEST(TrimwellContent, AFullQueueWritesItsOldestTagFirst) {
 
 TEST(TrimwellContent, OverlongStartTagStopsTheRun) {
     ScratchDir dir;
-    dir.write("in.sgm", "ok\n<B " + std::string(5000, 'x') + ">");
+    dir.write("in.sgm", "ok<B></B>\n<B " + std::string(5000, 'x') + ">");
     auto r = run_program(PROGRAM_PATH, {"-s", "in.sgm", "out.sgm"}, dir.path());
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.err, "yylex: Token buffer overflow\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(dir.read("out.sgm"), "ok\n");  // what was written stays
+    // What was written stays.
+    EXPECT_EQ(dir.read("out.sgm"), "ok\n");
+    EXPECT_EQ(dir.read("trimwell.err"), "Line 1 - <B></B>\n");
 }
 
 struct CommandCase {

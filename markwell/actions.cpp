@@ -44,6 +44,12 @@ void finish_parameter_code(RunState& run) {
     if (run.stack.text_block_pending) open_text_block(run);
 }
 
+// The byte that ends a token stays in the scanner's buffer as look-ahead;
+// a token with none after it ran into the end of the input.
+bool token_reaches_end_of_input(const scanner::ScannerState& s) {
+    return s.buffered_count == s.token_length;
+}
+
 std::string_view top_name(const RunState& run) {
     const ElementType* top = run.stack.top();
     return top != nullptr ? std::string_view(top->name()) : std::string_view();
@@ -133,6 +139,7 @@ void RunState::run_action(int rule) {
 
         // Records, paragraphs and line breaks.
         case record:
+            pushes_before_code = stack.push_count;
             start_record(run, Element::RD);
             out.put('\n');
             set_condition(CODE);
@@ -176,6 +183,7 @@ void RunState::run_action(int rule) {
 
         // The code frame: after "<", "</" and ":".
         case code_open:
+            pushes_before_code = stack.push_count;
             set_condition(CODE);
             break;
         case end_code_open:
@@ -241,6 +249,7 @@ void RunState::run_action(int rule) {
         case missing_close:
             report_missing_close(run);
             finish_parameter_code(run);
+            pushes_before_code = stack.push_count;
             set_condition(CODE);
             break;
         case parameter_code_close:
@@ -390,10 +399,16 @@ void RunState::run_action(int rule) {
             open_field(run);
             break;
         case field_end_open:
+            stack.pending.clear();
             set_condition(FIELDEND);
             break;
         case field_end_name:
-            end_field_by_name(run, scanner.token_text);
+            // A name that runs into the end of the input may be cut short
+            // and could end the wrong field: it is only kept for the report.
+            if (token_reaches_end_of_input(scanner))
+                stack.pending.assign(scanner.token_text);
+            else
+                end_field_by_name(run, scanner.token_text);
             break;
         case field_end_quote:
             break;
@@ -495,6 +510,57 @@ void RunState::run_action(int rule) {
         default:
             break;
     }
+}
+
+void RunState::finish_code_cut_off_by_end_of_input() {
+    RunState& run = *this;
+    switch (scanner.start_condition) {
+        case CODE:
+            if (stack.push_count != pushes_before_code) {
+                // The code name has pushed its element: the code stands as
+                // its plain form.
+                report_missing_close(run);
+                finish_plain_code(run);
+            } else {
+                report("starttag cut off by the end of the input. Tag ignored.\n");
+            }
+            break;
+        case VALUES:
+        case QUOTED:
+            // As at a "<" in a parameter list: what was collected is kept.
+            report_missing_close(run);
+            finish_parameter_code(run);
+            break;
+        case ENDCODE:
+            // An end code acts at its name; only its ">" is missing.
+            report("end tag cut off by the end of the input\n");
+            break;
+        case FIELDEND:
+            // A field not ended here is closed with the others.
+            if (stack.pending.length > 0) {
+                report("end tag FD cut off by the end of the input. Field \"", stack.pending.view(),
+                       "\" not ended.\n");
+                stack.pending.clear();
+            } else {
+                report("end tag FD cut off by the end of the input\n");
+            }
+            break;
+        case TABSTOPS:
+            report("missing \">\" from tag TS\n");
+            output.write("</TSGROUP>", 10);
+            break;
+        case DEFFILE:
+            report("missing \">\" from tag DI\n");
+            output.write("\">", 2);
+            break;
+        case COMMENT:
+            report("comment not ended by </CM>. Ended at the end of the input.\n");
+            output.write("-->", 3);
+            break;
+        default:
+            break;  // running text: no code is half-read
+    }
+    set_condition(TEXT);
 }
 
 }  // namespace markwell

@@ -90,6 +90,7 @@ int convert(RunState& run, int argc, char** argv) {
     if (!console.silent) console.write("\nProcessing input line 1");
     run.output.write(prologue);
     scanner::scan(run.scanner, scan_tables, run);
+    run.finish_code_cut_off_by_end_of_input();
 
     // Elements that the last hard return closed are opened again first, so
     // that every end tag written now has its start tag.

@@ -66,6 +66,7 @@ void push_element(RunState& run, ElementType& e) {
     ElementStack& s = run.stack;
     if (s.depth == stack_capacity) run.stop_at_line("too many open elements");
     s.positions[++s.depth] = &e;
+    ++s.push_count;
 }
 
 void write_start_tag(RunState& run) {

@@ -55,6 +55,10 @@ struct ElementStack {
     bool reopen_pending = false;
     int reopen_from = 0;
 
+    // Every push counts: a code cut off by the end of the input tells by it
+    // whether its name pushed the element that its ">" would have opened.
+    unsigned push_count = 0;
+
     ElementType* top() const { return depth > 0 ? positions[depth] : nullptr; }
 };
 

@@ -41,6 +41,8 @@ struct RunState {
     int script_kind = 0;       // 1: SB was opened last, 2: SP
     int tab_stop_index = 0;    // place of the next value in a tab stop's triple
     long error_count = 0;
+    // The element stack's push count at the "<" of the code being read.
+    unsigned pushes_before_code = 0;
 
     // The scanner's calls.
     void run_action(int rule);
@@ -52,6 +54,12 @@ struct RunState {
         if (scanner.start_condition == COMMENT) return comment_byte;
         return -1;
     }
+
+    // The driver's call once the scan is over: a code that the end of the
+    // input cut off before its ">" is reported and completed, so that
+    // nothing collected for it is lost and no end tag is left without its
+    // start tag.
+    void finish_code_cut_off_by_end_of_input();
 
     // One diagnostic line, "Line n - " and the message, counted.
     void report(std::string_view message, std::string_view name = {}, std::string_view rest = {});

@@ -136,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"EmptyAndMissingValues", "<RD><JL:\"\">a<EL><AP:1,>b<BD+<IT+>c<FD:>d\n"},
         Construct{"EndCodesWithoutStarts", "<RD>a</CS></FD:x><BD><EL></NT></SS></PW></LT><PT>b\n"},
         Construct{"UnknownCodes", "<RD>a<ZZ>b<bd+>c</XX></B><BD+>d<ZZ:1>e<ZZ>\n<RD:\"Book\"<ZZ>f\n<RD<ZZ:x>g\n"},
-        Construct{"CommentsAndEntities", "<RD>a<CM>x < y & z\n</CM>b << c & d > e\tf\n  g\n"}),
+        Construct{"CommentsAndEntities", "<RD>a<CM>x < y & z\n</CM>b << c & d > e\tf\n  g\n"},
+        // The end of the input cutting off a code.
+        Construct{"FieldCutOffAfterAParagraphEnd", "<RD>a<BD+>b<HR><FD:x"},
+        Construct{"EmptyElementCutOff", "<RD>a<AP:1"},
+        Construct{"CommentCutOff", "<RD>a<CM>x"},
+        Construct{"DefinitionFileReferenceCutOff", "<DI:\""}),
     [](const testing::TestParamInfo<Construct>& c) { return std::string(c.param.name); });
 
 // Generated flat files, a block of seeds per test so that they run in

@@ -2,8 +2,10 @@
 # fuzz/run.sh [SECONDS]
 # Builds the libFuzzer harnesses with clang (address and undefined-behaviour
 # sanitizers) and fuzzes each program for SECONDS (default 120), starting
-# from a corpus made of the test fixtures and the bundled example. Fails on
-# any crash, leak or sanitizer report; findings are left in build-fuzz/.
+# from a corpus made of the test fixtures, the bundled example and the
+# inputs in fuzz/regressions/. Fails on any crash, leak, timeout or
+# sanitizer report; the input that caused it is left in
+# build-fuzz/findings/<program>/ and the whole log in build-fuzz/fuzz-<program>.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-120}
@@ -30,26 +32,51 @@ for sgm in examples/*.sgm tests/*/fixtures/*.sgm; do
   [ -f "$sgm" ] || continue
   head -c 4000 "$sgm" >"$corpus/sgml/seed$((n += 1))"
 done
+# Seeds one step short of each fixed limit, so that a mutation or two
+# reaches the stops: 255 open elements, 30 open fields, a 1000-character
+# value, and tokens just under trimwell's and flatwell's limits. markwell's
+# 100 newlines are short enough to be found without help.
+repeat() { for ((i = 1; i <= $2; i++)); do printf '%s' "${1//\#/$i}"; done; }
+{ printf '<LN:Book>\n\0<RD>\n'; repeat '<NT:1,1>' 126; printf 'x'; } >"$corpus/markwell/limit-elements"
+{ printf '<LN:Book>\n\0<RD>\n'; repeat '<FD:f#>' 30; printf 'x</FD:f30>'; } >"$corpus/markwell/limit-fields"
+{ printf '<LN:Book>\n\0<RD>\n<CS:'; repeat v 1000; printf '>x'; } >"$corpus/markwell/limit-value"
+mkdir -p "$corpus/trimwell" "$corpus/flatwell"
+{ printf '<A><B '; repeat x 4990; printf '></B></A>'; } >"$corpus/trimwell/limit-token"
+{ printf '<!DOCTYPE '; repeat d 9980; printf '>\n<RD>'; } >"$corpus/flatwell/limit-token"
+{ repeat '<FD FDNAME="f#">' 32; printf 'x'; repeat '</FD>' 32; } >"$corpus/flatwell/limit-fields"
 
 status=0
+findings=build-fuzz/findings
 # Every input that once failed must pass first.
 for program in markwell trimwell flatwell; do
   if ls fuzz/regressions/$program/* >/dev/null 2>&1; then
-    "build-fuzz/fuzz/${program}_fuzz" fuzz/regressions/$program/* >/dev/null 2>&1 || {
-      echo "regression input fails for $program" >&2
+    log="build-fuzz/regressions-$program.log"
+    "build-fuzz/fuzz/${program}_fuzz" fuzz/regressions/$program/* >"$log" 2>&1 || {
+      echo "a regression input fails for $program:" >&2
+      grep -v '^INFO:' "$log" >&2
       status=1
     }
   fi
 done
 for program in markwell trimwell flatwell; do
-  if [ "$program" = markwell ]; then seeds="$corpus/markwell"; dict=fuzz/markwell.dict
-  else seeds="$corpus/sgml"; dict=fuzz/sgml.dict; fi
+  if [ "$program" = markwell ]; then seeds=("$corpus/markwell"); dict=fuzz/markwell.dict
+  else seeds=("$corpus/sgml" "$corpus/$program"); dict=fuzz/sgml.dict; fi
+  # Room for a token over the program's limit.
+  max_len=8192
+  [ "$program" = flatwell ] && max_len=16384
   work="build-fuzz/work-$program"
-  mkdir -p "$work"
-  cp -r "$seeds"/. "$work"/
-  echo "== fuzzing $program for ${seconds}s"
-  if ! (cd build-fuzz && "./fuzz/${program}_fuzz" -max_total_time="$seconds" -dict="../$dict" \
-      -max_len=8192 -timeout=10 -print_final_stats=1 "work-$program" 2>&1 | tail -n 25); then
+  mkdir -p "$work" "$findings/$program"
+  for dir in "${seeds[@]}" "fuzz/regressions/$program"; do [ ! -d "$dir" ] || cp -r "$dir"/. "$work"/; done
+  log="build-fuzz/fuzz-$program.log"
+  echo "== fuzzing $program for ${seconds}s (log: $log)"
+  if (cd build-fuzz && "./fuzz/${program}_fuzz" -max_total_time="$seconds" -dict="../$dict" \
+      -max_len="$max_len" -timeout=10 -print_final_stats=1 -artifact_prefix="findings/$program/" \
+      "work-$program") >"$log" 2>&1; then
+    # The figures: executions, coverage edges (cov), features (ft), corpus.
+    grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|average_exec_per_sec)' "$log"
+  else
+    grep -Ev '^"|^#{6} |^INFO:' "$log" | tail -n 80
+    echo "finding for $program in $findings/$program/" >&2
     status=1
   fi
 done

@@ -85,6 +85,10 @@ int convert(RunState& run, int argc, char** argv) {
             return 1;
     }
     if (!run.output.open(names.output.c_str())) cannot_open(console, "output file", names.output);
+    // Now that the output exists: the error file would overwrite it.
+    if (!scanner::check_not_an_input(console, "error file", names.errors.c_str(), "output file",
+                                     names.output.c_str()))
+        return 1;
     if (!run.errors.open(names.errors.c_str())) cannot_open(console, "error file", names.errors);
 
     if (!console.silent) console.write("\nProcessing input line 1");

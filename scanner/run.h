@@ -65,6 +65,7 @@ bool same_file(const char* a, const char* b);
 // The checks a driver makes so that a run never passes for complete when
 // it was not. Each writes one message naming the file and returns false.
 //   "Can't write <what> "<name>": it is the <input what> "<input name>"!"
+//   (also for an error file that is the output file)
 bool check_not_an_input(const Console& console, const char* what, const char* name, const char* input_what,
                         const char* input_name);
 //   "Can't read <what> "<name>"!"  (a read error is not the end of the input)

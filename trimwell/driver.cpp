@@ -43,6 +43,8 @@ int run(TrimwellRun& run, int argc, char** argv) {
         console.write("Can't open output file!\n");
         return 1;
     }
+    // Now that the output exists: the error file would overwrite it.
+    if (!scanner::check_not_an_input(console, "error file", errors_name, "output file", output_name)) return 1;
     if (!run.errors.open(errors_name)) {
         console.write("Can't open error file!\n");
         return 1;

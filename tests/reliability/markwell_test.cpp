@@ -46,6 +46,8 @@ TEST(MarkwellFiles, FailuresToReadOrWriteAndOutputsThatAreInputsFailTheRun) {
          "Can't write output file \"hard.fff\": it is the input file \"x.fff\"!\n", true},
         {"error file is a symbolic link to the definition file", {"-s", "x.def", "x.fff", "x.sgm", "soft.def"},
          "Can't write error file \"soft.def\": it is the def file \"x.def\"!\n", true},
+        {"error file is the output file", {"-s", "x.def", "x.fff", "x.sgm", "./x.sgm"},
+         "Can't write error file \"./x.sgm\": it is the output file \"x.sgm\"!\n", false},
         {"the default error file is the input", {"-s", "x.def", "markwell.err", "x.sgm"},
          "Can't write error file \"markwell.err\": it is the input file \"markwell.err\"!\n", true},
         {"stem form whose output is a symbolic link to its input", {"-sf", "y"},

@@ -183,6 +183,8 @@ TEST(TrimwellFiles, FailuresToReadOrWriteAreNeverACompletedRun) {
          "Can't write output file \"soft.sgm\": it is the input file \"in.sgm\"!\n"},
         {"error file is the input", {"-s", "in.sgm", "out.sgm", "in.sgm"},
          "Can't write error file \"in.sgm\": it is the input file \"in.sgm\"!\n"},
+        {"error file is the output file", {"-s", "in.sgm", "out.sgm", "out.sgm"},
+         "Can't write error file \"out.sgm\": it is the output file \"out.sgm\"!\n"},
     };
     const std::string input = "<A><B></B></A>\n";
     for (const Case& c : cases) {

@@ -8,25 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "tests/markwell/conversion.h"
 #include "tests/support/cli.h"
 
 namespace {
 
-struct CaseName {
-    template <class Info>
-    std::string operator()(const Info& info) const {
-        return info.param.name;
-    }
-};
-
+using markwell_test::CaseName;
+using markwell_test::done;
+using markwell_test::prologue;
 using testing_support::run_program;
 using testing_support::ScratchDir;
 
 const std::string levels = "<LN:Book,Chapter>\n";
-const std::string prologue =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
-    "<FLATFILE>\n";
-const std::string done = "\rDone! Conversion completed.                             \n";
 const std::string usage =
     "Version 0.1 30/10/93\n\nUsage : markwell (-s) deffile infile outfile (errfile)\n\n"
     "or    : markwell -(s)f filestem\n\nerrfile is optional. If not supplied, errors will be "

@@ -3,6 +3,7 @@
 // the console.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ inline const std::string book_levels = "<LN:\"Book\",\"Chapter\",\"Section\">\n"
 inline const std::string prologue =
     "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
     "<FLATFILE>\n";
+
+// The console's closing line of a completed conversion.
+inline const std::string done = "\rDone! Conversion completed.                             \n";
 
 struct Conversion {
     int status = -1;
@@ -50,6 +54,9 @@ inline std::string in_record(const std::string& converted) {
 }
 
 // For parameterised tests: the case's name.
+// Parameterised cases show by their names, not as bytes.
+inline void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 struct CaseName {
     template <class Info>
     std::string operator()(const Info& info) const {

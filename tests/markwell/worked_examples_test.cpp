@@ -4,25 +4,18 @@
 
 #include <string>
 
+#include "tests/markwell/conversion.h"
 #include "tests/support/cli.h"
 
 namespace {
 
-struct CaseName {
-    template <class Info>
-    std::string operator()(const Info& info) const {
-        return info.param.name;
-    }
-};
-
+using markwell_test::CaseName;
+using markwell_test::done;
+using markwell_test::prologue;
 using testing_support::run_program;
 using testing_support::ScratchDir;
 
 const std::string levels = "<LN:\"Book\",\"Chapter\",\"Section\">\n";
-const std::string prologue =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
-    "<FLATFILE>\n";
-const std::string done = "\rDone! Conversion completed.                             \n";
 
 struct WorkedExample {
     const char* name;

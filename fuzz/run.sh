@@ -41,8 +41,11 @@ repeat() { for ((i = 1; i <= $2; i++)); do printf '%s' "${1//\#/$i}"; done; }
 { printf '<LN:Book>\n\0<RD>\n'; repeat '<FD:f#>' 30; printf 'x</FD:f30>'; } >"$corpus/markwell/limit-fields"
 { printf '<LN:Book>\n\0<RD>\n<CS:'; repeat v 1000; printf '>x'; } >"$corpus/markwell/limit-value"
 mkdir -p "$corpus/trimwell" "$corpus/flatwell"
-{ printf '<A><B '; repeat x 4990; printf '></B></A>'; } >"$corpus/trimwell/limit-token"
-{ printf '<!DOCTYPE '; repeat d 9980; printf '>\n<RD>'; } >"$corpus/flatwell/limit-token"
+# A long tag or line whose end is followed by enough text that losing the
+# end makes the token too long.
+{ printf '<A><B '; repeat x 4990; printf '>a few words of text</B></A>\n'; } >"$corpus/trimwell/limit-token"
+{ printf '<!DOCTYPE '; repeat d 9980; printf '>\n<RD><PARA>a few words of text</PARA></RD>\n'; } \
+  >"$corpus/flatwell/limit-token"
 { repeat '<FD FDNAME="f#">' 32; printf 'x'; repeat '</FD>' 32; } >"$corpus/flatwell/limit-fields"
 
 status=0

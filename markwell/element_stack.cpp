@@ -16,7 +16,7 @@ void write_tag_of(RunState& run, ElementType& e) {
     out.write_text(e.name());
     for (int i = 0; i < e.value_count; ++i) {
         out.put(' ');
-        out.write_text(e.spec->attributes[i].name);
+        out.write_text(e.definition->attributes[i].name);
         out.write("=\"", 2);
         out.write(e.value(i).view());
         out.put('"');

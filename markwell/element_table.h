@@ -14,7 +14,7 @@ namespace markwell {
 // whole, whatever the attribute's declared capacity.
 constexpr int max_value_length = 1000;
 
-struct AttributeSpec {
+struct AttributeDefinition {
     const char* name;
     int capacity;  // declared width of the attribute in the vocabulary
 };
@@ -24,10 +24,10 @@ enum class ElementKind : std::uint8_t {
     empty,      // start tag only; its values live in a carried list
 };
 
-struct ElementSpec {
+struct ElementDefinition {
     const char* name;
     ElementKind kind;
-    const AttributeSpec* attributes;
+    const AttributeDefinition* attributes;
     int attribute_count;
 };
 
@@ -45,14 +45,14 @@ struct Value {
 };
 
 struct ElementType {
-    const ElementSpec* spec = nullptr;
+    const ElementDefinition* definition = nullptr;
     Value* values = nullptr;  // one per attribute slot
     int value_count = 0;      // slots holding the values of the current start tag
     int cursor = 0;           // slot that receives the next value
 
-    const char* name() const { return spec->name; }
-    int slot_count() const { return spec->attribute_count; }
-    bool is_empty_element() const { return spec->kind == ElementKind::empty; }
+    const char* name() const { return definition->name; }
+    int slot_count() const { return definition->attribute_count; }
+    bool is_empty_element() const { return definition->kind == ElementKind::empty; }
     Value& value(int slot) const { return values[slot]; }
     // Empties the slots of the current start tag.
     void clear_values();

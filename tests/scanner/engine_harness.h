@@ -48,10 +48,10 @@ struct Recorder {
 };
 
 struct Rules {
-    std::vector<scanner::ScanRule> specs;
+    std::vector<scanner::ScanRule> rules;
     int conditions = 1;
     scanner::RuleList list() const {
-        return {"test", conditions, specs.data(), specs.size()};
+        return {"test", conditions, rules.data(), rules.size()};
     }
 };
 

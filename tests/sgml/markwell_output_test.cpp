@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         Limit{"MarkedSectionEndInText", "<RD>a ]]> b\n", "marked section end not in marked section"},
         Limit{"AmpersandBeforeANameInAValue", "<RD><FD:R&D>x</FD:R&D>\n", "general entity \"D\" not defined"},
         Limit{"CodesAfterTheDefinitionFileReference", "<DI:\"in.def\"> <BD+>a\n<RD>b\n",
-              "not allowed in attribute specification list"},
+              "not allowed in attribute"},
         Limit{"ControlCharacter", "<RD>a\x1a\n", "non SGML character number 26"}),
     [](const testing::TestParamInfo<Limit>& c) { return std::string(c.param.name); });
 

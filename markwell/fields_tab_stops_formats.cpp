@@ -35,27 +35,15 @@ void end_field_by_name(RunState& run, const char* field_name) {
 }
 
 void write_tab_stop_attribute(RunState& run, const char* value) {
-    scanner::OutputFile& out = run.output;
-    switch (run.tab_stop_index) {
-        case 0:
-            out.write("<TS TSLOC=\"");
-            out.write_text(value);
-            out.write("\" ");
-            run.tab_stop_index = 1;
-            break;
-        case 1:
-            out.write("TSJUST=\"");
-            out.write_text(value);
-            out.write("\" ");
-            run.tab_stop_index = 2;
-            break;
-        default:
-            out.write("TSLEADER=\"");
-            out.write_text(value);
-            out.write("\">");
-            run.tab_stop_index = 0;
-            break;
-    }
+    // The running triple of location, alignment and leader; the leader
+    // closes the TS start tag.
+    static constexpr std::string_view before[] = {"<TS TSLOC=\"", "TSJUST=\"", "TSLEADER=\""};
+    static constexpr std::string_view after[] = {"\" ", "\" ", "\">"};
+    const int k = run.tab_stop_index;
+    run.output.write(before[k]);
+    run.output.write_text(value);
+    run.output.write(after[k]);
+    run.tab_stop_index = (k + 1) % 3;
 }
 
 void set_character_format(RunState& run, Element format, FormatMode mode) {

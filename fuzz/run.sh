@@ -19,6 +19,9 @@ cmake --build build-fuzz --target markwell_fuzz trimwell_fuzz flatwell_fuzz
 corpus=build-fuzz/corpus
 rm -rf "$corpus"
 mkdir -p "$corpus/markwell" "$corpus/sgml"
+# The seeds are numbered outside the redirections: bash expands the
+# redirection of an external command in the child, where a counter's
+# increment is lost.
 n=0
 # markwell seeds: a definition file, a NUL, a flat file.
 for fff in examples/*.fff tests/*/fixtures/*.fff; do
@@ -26,11 +29,13 @@ for fff in examples/*.fff tests/*/fixtures/*.fff; do
   def="${fff%.fff}.def"
   [ -f "$def" ] || def=examples/sample.def
   [ -f "$def" ] || continue
-  { cat "$def"; printf '\0'; head -c 4000 "$fff"; } >"$corpus/markwell/seed$((n += 1))"
+  n=$((n + 1))
+  { cat "$def"; printf '\0'; head -c 4000 "$fff"; } >"$corpus/markwell/seed$n"
 done
 for sgm in examples/*.sgm tests/*/fixtures/*.sgm; do
   [ -f "$sgm" ] || continue
-  head -c 4000 "$sgm" >"$corpus/sgml/seed$((n += 1))"
+  n=$((n + 1))
+  head -c 4000 "$sgm" >"$corpus/sgml/seed$n"
 done
 # Seeds one step short of each fixed limit, so that a mutation or two
 # reaches the stops: 255 open elements, 30 open fields, a 1000-character
@@ -72,9 +77,11 @@ for program in markwell trimwell flatwell; do
   for dir in "${seeds[@]}" "fuzz/regressions/$program"; do [ ! -d "$dir" ] || cp -r "$dir"/. "$work"/; done
   log="build-fuzz/fuzz-$program.log"
   echo "== fuzzing $program for ${seconds}s (log: $log)"
+  # -keep_seed: the seeds at the limits add no coverage of their own until
+  # mutated past them, and would otherwise be dropped from the start.
   if (cd build-fuzz && "./fuzz/${program}_fuzz" -max_total_time="$seconds" -dict="../$dict" \
-      -max_len="$max_len" -timeout=10 -print_final_stats=1 -artifact_prefix="findings/$program/" \
-      "work-$program") >"$log" 2>&1; then
+      -max_len="$max_len" -timeout=10 -keep_seed=1 -print_final_stats=1 \
+      -artifact_prefix="findings/$program/" "work-$program") >"$log" 2>&1; then
     # The figures: executions, coverage edges (cov), features (ft), corpus.
     grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|average_exec_per_sec)' "$log"
   else

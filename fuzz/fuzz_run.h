@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,30 @@
 
 namespace fuzz {
 
-inline const std::string& scratch_dir() {
-    static const std::string dir = [] {
+// Made on first use and removed with its files when the fuzzer exits (a
+// crash leaves it, with the files of the run that failed).
+class ScratchDir {
+public:
+    ScratchDir() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/fuzz-run-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    return dir;
+        path_ = std::string(base != nullptr ? base : "/tmp") + "/fuzz-run-XXXXXX";
+        if (mkdtemp(path_.data()) == nullptr) std::abort();
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline const std::string& scratch_dir() {
+    static const ScratchDir dir;
+    return dir.path();
 }
 
 inline std::string scratch_file(const char* name) { return scratch_dir() + "/" + name; }

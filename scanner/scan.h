@@ -1,6 +1,7 @@
-// The scanning loop: longest match over the packed tables, lower rule number
-// on ties, trailing context through the head-end sets, backing up, one byte
-// copied where nothing matches.
+// The scanning loop: longest match over a program's tables (their unpacked
+// rows where the tables carry them, else the packed lookup), lower rule
+// number on ties, trailing context through the head-end sets, backing up,
+// one byte copied where nothing matches.
 #pragma once
 
 #include <algorithm>

@@ -88,6 +88,18 @@ void end_popup(RunState& run) {
     run.set_condition(TEXT);
 }
 
+bool link_open_in_current_text(RunState& run) {
+    ElementTable& e = run.elements;
+    for (int p = run.stack.depth; p > 0; --p) {
+        const ElementType* open = run.stack.positions[p];
+        if (open == &e[Element::NT]) return false;
+        if (open == &e[Element::PW] || open == &e[Element::JL] || open == &e[Element::OL] ||
+            open == &e[Element::PL] || open == &e[Element::QL] || open == &e[Element::LT])
+            return true;
+    }
+    return false;
+}
+
 void take_window_name(RunState& run) {
     Value& name = window_name(run);
     run.stack.pending.assign(name.view());

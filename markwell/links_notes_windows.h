@@ -29,4 +29,10 @@ void end_note(RunState& run);
 void end_popup(RunState& run);
 void take_window_name(RunState& run);
 
+// Whether a link element is open in the text being written: the search
+// goes down from the top and stops at the innermost open note or pop-up
+// window, whose text is a text of its own; a pop-up window is itself the
+// link that its text belongs to.
+bool link_open_in_current_text(RunState& run);
+
 }  // namespace markwell

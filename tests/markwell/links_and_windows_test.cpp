@@ -36,9 +36,9 @@ const ConversionCase cases[] = {
      ""},
     {"link_text_outside_windows_takes_the_note_name", "<RD><NT:1,1>n</NT><LT>x<EL>",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT><LT REF=\"NT1\">x</LT>"), ""},
-    {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x"),
-     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"
-     "Line 1 - tried to end element LT" + not_open},
+    // No link text is open, so the link end is kept for the infobase.
+    {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x<?FLATFILE EL>"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
     {"closed_link_text_empties_the_window_name", "<RD><PW:a>p<LT>l<EL><LT>m",
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>m"),
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},

@@ -123,6 +123,7 @@ void RunState::run_action(int rule) {
             if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
             break;
         case newline:
+        case newline_before_record_like_unknown_code:
             out.put('\n');
             show_progress();
             break;
@@ -542,18 +543,9 @@ void RunState::run_action(int rule) {
         case underline_end: character_format(run, Element::UN, FormatMode::plain); break;
 
         // Codes outside the vocabulary, kept as processing instructions.
-        case unknown_code_after_record: {
-            std::string_view code = token(run);
-            if (code.front() == '\n') {
-                // The record rule would have taken this newline; as text
-                // it is written like any other.
-                out.put('\n');
-                show_progress();
-                code.remove_prefix(1);
-            }
-            keep_unknown_code(run, code.substr(1));
+        case record_like_unknown_code:
+            keep_unknown_code(run, token(run).substr(1));
             break;
-        }
         case unknown_code_name:
             if (at_name) {
                 keep_unknown_code(run, token(run));

@@ -133,7 +133,7 @@ const scanner::ScanRule rules[] = {
     // the record code is recognised with its "<", and needs its own rule.
     // Every byte of CODE and ENDCODE has a rule, so that the actions can
     // tell the token that follows "<" or "</" at once.
-    {unknown_code_after_record, in(TEXT), "\\n?<RD[A-Za-z0-9]+", nullptr, "unknown_code_after_record"},
+    {record_like_unknown_code, in(TEXT), "<RD[A-Za-z0-9]+", nullptr, "record_like_unknown_code"},
     {unknown_code_name, in(CODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_code_name"},
     {code_newline, in(CODE), "\\n", nullptr, "code_newline"},
     {unknown_end_code_name, in(ENDCODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_end_code_name"},
@@ -146,6 +146,9 @@ const scanner::ScanRule rules[] = {
     {kept_quoted_byte, in(KEPT_QUOTED), "[^\\x22>&]", nullptr, "kept_quoted_byte"},
     {kept_quoted_greater_than, in(KEPT_QUOTED), ">", nullptr, "kept_quoted_greater_than"},
     {kept_quote_close, in(KEPT_QUOTED), "\\x22", nullptr, "kept_quote_close"},
+    // The record rule would take this newline with its "<RD".
+    {newline_before_record_like_unknown_code, in(TEXT), "\\n", "<RD[A-Za-z0-9]",
+     "newline_before_record_like_unknown_code"},
 };
 
 const scanner::RuleList list = {"markwell", start_condition_count, rules, sizeof rules / sizeof rules[0]};

@@ -148,7 +148,7 @@ enum Rule : int {
     text_byte = 118,
     newline = 119,
     newlines_before_blank = 120,
-    unknown_code_after_record = 121,
+    record_like_unknown_code = 121,
     unknown_code_name = 122,
     code_newline = 123,
     unknown_end_code_name = 124,
@@ -161,6 +161,7 @@ enum Rule : int {
     kept_quoted_byte = 131,
     kept_quoted_greater_than = 132,
     kept_quote_close = 133,
+    newline_before_record_like_unknown_code = 134,
 };
 
 const scanner::RuleList& rule_list();

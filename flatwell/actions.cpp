@@ -228,6 +228,21 @@ void run_action(RunState& run, int rule) {
 
         case byte_number: return output(run).put(static_cast<char>(byte_from_digits(run)));
         case byte_number_end: return begin(run, CONTENT);
+
+        case kept_code_start:
+            output(run).put('<');
+            return begin(run, KEPTCODE);
+        case processing_start:
+            write(run, "<?");
+            return begin(run, PROCESSING);
+        case kept_greater_than: return output(run).put('>');
+        case kept_ampersand: return output(run).put('&');
+        case processing_newline:
+            output(run).put('\n');
+            return show_progress(run);
+        case processing_end:
+            output(run).put('>');
+            return begin(run, CONTENT);
     }
 }
 

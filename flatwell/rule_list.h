@@ -13,8 +13,10 @@ enum StartCondition : int {
     ATTLIST = 4,      // attribute names and the quote that opens a value
     SGMLCOMMENT = 6,  // the text of a comment up to "-->"
     LATNUM = 8,       // three-digit byte numbers up to ";"
+    KEPTCODE = 10,    // a flat-file code that markwell kept as a processing instruction
+    PROCESSING = 12,  // any other processing instruction, up to its ">"
 };
-constexpr int start_condition_count = 5;
+constexpr int start_condition_count = 7;
 
 // The longest token a document may hold: a DOCTYPE line, an attribute value,
 // a link reference or a level start tag.
@@ -140,6 +142,14 @@ enum Rule : int {
     comment_end = 98,
     byte_number = 99,
     byte_number_end = 100,
+
+    // Processing instructions.
+    kept_code_start = 101,
+    processing_start = 102,
+    kept_greater_than = 103,
+    kept_ampersand = 104,
+    processing_newline = 105,
+    processing_end = 106,
 };
 
 const scanner::RuleList& rule_list();

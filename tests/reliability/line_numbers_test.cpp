@@ -97,10 +97,11 @@ TEST_P(LineNumbersPast, FatalStopsNameTheLine) {
         scanner::Console console;
         console.out = console_out.file();
         console.silent = true;
+        // The sinks outlive the run, whose files flush into them as they close.
+        std::string output, errors;
         markwell::RunState run(console);
         std::string input = "<RD>\n\n";
         for (int i = 1; i <= 31; ++i) input += "<FD:f" + std::to_string(i) + ">";
-        std::string output, errors;
         run.input.open_memory(input);
         run.output.open_memory(&output);
         run.errors.open_memory(&errors);

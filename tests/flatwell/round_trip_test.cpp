@@ -16,6 +16,24 @@ using testing_support::ScratchDir;
 
 const std::string fixtures = FIXTURE_DIR;
 
+// The diagnostics other than the reports of codes kept for the infobase,
+// which every conversion of the flat file gives again.
+std::string without_kept_codes(const std::string& diagnostics) {
+    std::string out;
+    for (std::size_t at = 0; at < diagnostics.size();) {
+        std::size_t end = std::min(diagnostics.find('\n', at), diagnostics.size());
+        const std::string line = diagnostics.substr(at, end + 1 - at);
+        if (line.find(" kept as a processing instruction.") == std::string::npos) out += line;
+        at = end + 1;
+    }
+    return out;
+}
+
+std::ptrdiff_t kept_code_count(const std::string& diagnostics) {
+    const std::string others = without_kept_codes(diagnostics);
+    return std::count(diagnostics.begin(), diagnostics.end(), '\n') - std::count(others.begin(), others.end(), '\n');
+}
+
 std::string without_newlines(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
     return text;
@@ -85,10 +103,11 @@ TEST_P(RoundTrip, ComesBackToTheSameDocument) {
     EXPECT_EQ(first.flat_file, read_file(d.back));
 
     // The flat file written back is one that markwell reads without a
-    // diagnostic, into the same document but for where its newlines stand,
-    // and it comes back unchanged.
+    // diagnostic but the codes it keeps again, into the same document but
+    // for where its newlines stand, and it comes back unchanged.
     Pass second = round_trip(first.flat_file, definitions);
-    EXPECT_EQ(second.diagnostics, "");
+    EXPECT_EQ(without_kept_codes(second.diagnostics), "");
+    EXPECT_EQ(kept_code_count(second.diagnostics), kept_code_count(first.diagnostics));
     EXPECT_EQ(second.removed, "");
     EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
     EXPECT_EQ(second.flat_file, first.flat_file);

@@ -286,6 +286,7 @@ void RunState::run_action(int rule) {
             set_condition(DEFFILE);
             break;
         case definition_file_rest:
+            // The reference ends at its ">"; the rest of the line is text.
             out.write_text(scanner.token_text);
             show_progress();
             set_condition(TEXT);

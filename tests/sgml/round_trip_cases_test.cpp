@@ -105,6 +105,11 @@ const TripCase cases[] = {
      in_record("<TSGROUP><TS TSLOC=\"1\" TSJUST=\"\" TSLEADER=\"2\"><TS TSLOC=\"\" TSJUST=\"R\" "
                "TSLEADER=\"\"></TSGROUP>x<TSGROUP><TS TSLOC=\"3\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP>y"),
      ""},
+    // What follows the definition-file reference on its line is text.
+    {"definition_file_reference_then_a_record", "<DI:\"x.def\"><RD>a & b",
+     "<DI DEFFILE=\"x.def\">\n<RD><PARA>a &amp; b</PARA></RD></FLATFILE>", ""},
+    {"definition_file_reference_then_text_and_codes", "<DI:\"x.def\"> <BD+>a<BD>\n<RD>b",
+     "<DI DEFFILE=\"x.def\"> <BD STATE=\"ON\">a</BD>\n<RD><PARA>b</PARA></RD></FLATFILE>", ""},
     // A company handbook with one tab-stop code among levels, fields and
     // formats.
     {"handbook",

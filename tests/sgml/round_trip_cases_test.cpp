@@ -110,6 +110,16 @@ const TripCase cases[] = {
      "<DI DEFFILE=\"x.def\">\n<RD><PARA>a &amp; b</PARA></RD></FLATFILE>", ""},
     {"definition_file_reference_then_text_and_codes", "<DI:\"x.def\"> <BD+>a<BD>\n<RD>b",
      "<DI DEFFILE=\"x.def\"> <BD STATE=\"ON\">a</BD>\n<RD><PARA>b</PARA></RD></FLATFILE>", ""},
+    // Link text of a pop-up window goes on after a paragraph end or a
+    // format that ended it.
+    {"link_text_across_a_paragraph_end", "<RD><PW:S,1,2>p<LT>l<HR>m<EL>",
+     "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"S\" PWWIDTH=\"1\" PWHEIGHT=\"2\"><PARA>p</PARA></PW>"
+     "<LT REF=\"PW1\">l</LT></PARA>\n<PARA><LT REF=\"PW1\">m</LT></PARA></RD></FLATFILE>",
+     ""},
+    {"link_text_across_an_overlapping_format", "<RD><BD+>b<PW:S,1,2>p<LT>l<BD>m<EL>",
+     in_record("<BD STATE=\"ON\">b<PW PWID=\"PW1\" PWSTYLE=\"S\" PWWIDTH=\"1\" PWHEIGHT=\"2\"><PARA>p</PARA></PW>"
+               "<LT REF=\"PW1\">l</LT></BD><LT REF=\"PW1\">m</LT>"),
+     ""},
     // A company handbook with one tab-stop code among levels, fields and
     // formats.
     {"handbook",

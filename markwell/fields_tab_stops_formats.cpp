@@ -30,6 +30,7 @@ void end_field_by_name(RunState& run, const char* field_name) {
             close_element(run, e);
             return;
         }
+        if (is_window(run, e)) break;
     }
     run.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");
 }

@@ -120,6 +120,17 @@ const TripCase cases[] = {
      in_record("<BD STATE=\"ON\">b<PW PWID=\"PW1\" PWSTYLE=\"S\" PWWIDTH=\"1\" PWHEIGHT=\"2\"><PARA>p</PARA></PW>"
                "<LT REF=\"PW1\">l</LT></BD><LT REF=\"PW1\">m</LT>"),
      ""},
+    // A note or pop-up window is a text of its own: what is open only
+    // outside it is not ended from inside it.
+    {"format_end_inside_a_note", "<RD><BD+>b<NT:1,2>n<BD>m</NT> c",
+     in_record("<BD STATE=\"ON\">b<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"2\"><PARA>nm</PARA></NT> c</BD>"),
+     "Line 1 - tried to end element BD when no such element open. Tag ignored.\n"},
+    {"field_end_inside_a_pop_up_window", "<RD><FD:A>a<PW:S>p</FD:A>q<LT>l<EL>b</FD:A>c",
+     in_record("<FD FDNAME=\"A\">a<PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>pq</PARA></PW><LT REF=\"PW1\">l</LT>b</FD>c"),
+     "Line 1 - tried to end field \"A\" when field not open. Tag ignored.\n"},
+    {"format_inside_a_note_ended_there", "<RD><IT+>a<NT:1>b<IT->c<IT>d</NT>e<IT>f",
+     in_record("<IT STATE=\"ON\">a<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>b<IT STATE=\"OFF\">c</IT>d</PARA></NT>e</IT>f"),
+     ""},
     // A company handbook with one tab-stop code among levels, fields and
     // formats.
     {"handbook",

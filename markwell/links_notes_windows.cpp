@@ -32,18 +32,33 @@ void name_window(RunState& run, const char* prefix, std::uint64_t number) {
     store_attribute_value(run);
 }
 
-// Closes everything down to and including the innermost `e`, or the whole
-// stack when `e` is not open.
-void close_down_to(RunState& run, const ElementType& e) {
+bool on_stack(const ElementStack& s, const ElementType& e) {
+    for (int p = s.depth; p >= 1; --p)
+        if (s.positions[p] == &e) return true;
+    return false;
+}
+
+// Closes everything down to and including the innermost `e`, a note or a
+// pop-up window. A window ended already is reported and nothing is closed.
+// A window closed on the way, one opened inside the other, is left too.
+void end_window(RunState& run, ElementType& e, Context context) {
     ElementStack& s = run.stack;
-    while (s.depth > 0 && s.top() != &e) {
+    ElementType& note = run.elements[Element::NT];
+    ElementType& popup = run.elements[Element::PW];
+    if (!on_stack(s, e)) {
+        run.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
+        s.change_count = 0;
+        return;
+    }
+    clear_carried_list(run, context);
+    while (s.top() != &e) {
         close_top_element(run);
         --s.depth;
     }
-    if (s.depth > 0) {
-        close_top_element(run);
-        --s.depth;
-    }
+    close_top_element(run);
+    --s.depth;
+    run.windows.in_note = on_stack(s, note);
+    run.windows.in_popup = on_stack(s, popup);
 }
 
 }  // namespace
@@ -73,16 +88,12 @@ void open_popup(RunState& run) {
 }
 
 void end_note(RunState& run) {
-    clear_carried_list(run, Context::note);
-    close_down_to(run, run.elements[Element::NT]);
-    run.windows.in_note = false;
+    end_window(run, run.elements[Element::NT], Context::note);
     run.set_condition(ENDCODE);
 }
 
 void end_popup(RunState& run) {
-    clear_carried_list(run, Context::popup);
-    close_down_to(run, run.elements[Element::PW]);
-    run.windows.in_popup = false;
+    end_window(run, run.elements[Element::PW], Context::popup);
     run.set_condition(TEXT);
 }
 

@@ -50,8 +50,18 @@ const ConversionCase cases[] = {
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
                "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
      ""},
-    {"note_end_after_the_note_was_ended_closes_everything", "<RD>a<NT:1,1>n<LT>b</NT>c",
-     "\n<RD><PARA>a<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT>b</PARA></RD>c</FLATFILE>", ""},
+    {"note_ended_twice", "<RD>a<NT:1,1>n<LT>b</NT>c",
+     in_record("a<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT>bc"),
+     "Line 1 - tried to end element NT" + not_open},
+    // Ending one window ends the other window that was opened inside it.
+    {"note_ended_with_a_pop_up_window_open_in_it", "<RD><NT:1>n<PW:s>p</NT>a<LT>l<AP:1>",
+     in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n<PW PWID=\"PW1\" PWSTYLE=\"s\"><PARA>p</PARA></PW></PARA></NT>"
+               "a<LT REF=\"PW1\">l<AP APVALUE=\"1\"></LT>"),
+     ""},
+    {"pop_up_window_ended_with_a_note_open_in_it", "<RD><PW:s>p<NT:1>n<LT>l<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"s\"><PARA>p<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT></PARA></PW>"
+               "<LT REF=\"NT1\">l</LT>"),
+     ""},
     // The main-text set is used again after the record code: the pop-up
     // set still holds the value.
     {"record_code_leaves_the_popup_window", "<RD><PW:a><AP:1>p\n<RD><AP:1>m",

@@ -131,6 +131,10 @@ const TripCase cases[] = {
     {"format_inside_a_note_ended_there", "<RD><IT+>a<NT:1>b<IT->c<IT>d</NT>e<IT>f",
      in_record("<IT STATE=\"ON\">a<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>b<IT STATE=\"OFF\">c</IT>d</PARA></NT>e</IT>f"),
      ""},
+    // A window ended twice: the second end ends nothing.
+    {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
+     in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),
+     "Line 1 - tried to end element NT when no such element open. Tag ignored.\n"},
     // A company handbook with one tab-stop code among levels, fields and
     // formats.
     {"handbook",

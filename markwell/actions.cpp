@@ -454,7 +454,8 @@ void RunState::run_action(int rule) {
             set_condition(TEXT);
             break;
         case end_link_text:
-            end_link(run);
+            close_element(run, elements[Element::LT]);
+            if (windows.link_kind == LT_link) windows.link_kind = no_link;
             break;
         case note:
             reopen_first(run);

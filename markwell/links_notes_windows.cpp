@@ -61,19 +61,38 @@ void end_window(RunState& run, ElementType& e, Context context) {
     run.windows.in_popup = on_stack(s, popup);
 }
 
+// The link element opened last of those that are open in the current text,
+// of the kinds JL to `last` (QL for the links, LT for link text too); a
+// pop-up window is ended only by its link text code.
+ElementType* topmost_link(RunState& run, int last) {
+    ElementType* topmost = nullptr;
+    int highest = 0;
+    for (int kind = JL_link; kind <= last; ++kind) {
+        if (kind == PW_link) continue;
+        ElementType& e = link_element(run, kind);
+        const int p = open_position(run, e);
+        if (p > highest) {
+            highest = p;
+            topmost = &e;
+        }
+    }
+    return topmost;
+}
+
 }  // namespace
 
 void close_previous_link(RunState& run) {
-    int& kind = run.windows.link_kind;
-    if (kind >= JL_link && kind <= QL_link) {
-        close_element(run, link_element(run, kind));
-        kind = no_link;
-    }
+    if (ElementType* link = topmost_link(run, QL_link)) close_element(run, *link);
+    run.windows.link_kind = no_link;
 }
 
 void end_link(RunState& run) {
     int& kind = run.windows.link_kind;
-    if (kind != no_link) close_element(run, link_element(run, kind));
+    if (ElementType* link = topmost_link(run, LT_link))
+        close_element(run, *link);
+    else if (kind != no_link && kind != PW_link)
+        // The link code was dropped, or what it opened is closed already.
+        close_element(run, link_element(run, kind));
     kind = no_link;
 }
 

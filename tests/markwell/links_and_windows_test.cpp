@@ -44,8 +44,21 @@ const ConversionCase cases[] = {
      "<LT REF=\"PW1\">m</LT></PARA></RD>\n<RD><PARA><LT REF=\"PW1\">n</LT></PARA></RD></FLATFILE>",
      ""},
     {"jump_link_inside_link_text_leaves_it_open", "<RD><PW:a>p<LT>l<JL:j>k<EL>m</LT>n",
-     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL>mn</LT>"),
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL>m</LT>n"),
      ""},
+    // Links are ended by what is open, whatever link code came last.
+    {"link_text_end_code_with_a_link_open_in_it", "<RD><PW:a>p<LT>l<JL:j>k</LT>m<EL>n",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL></LT>"
+               "<JL JLSTYLE=\"j\">m</JL>n"),
+     ""},
+    {"link_code_after_a_dropped_link_text_closes_the_link", "<RD><JL:a>x<LT>y<QL:b>z<EL>",
+     in_record("<JL JLSTYLE=\"a\">xy</JL><QL QLSTYLE=\"b\">z</QL>"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"end_of_link_inside_a_window_ends_no_link_outside_it", "<RD><JL:a>x<NT:1>n<EL>m</NT>y<EL>z",
+     in_record("<JL JLSTYLE=\"a\">x<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>nm</PARA></NT>y</JL>z"),
+     "Line 1 - tried to end element JL" + not_open},
+    {"link_text_end_code_with_no_link_text_open", "<RD>a</LT>b", in_record("ab"),
+     "Line 1 - tried to end element LT" + not_open},
     {"popup_code_ends_the_open_link_text", "<RD><PW:a>p<LT>l<PW:b>q<LT>r<EL>",
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
                "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),

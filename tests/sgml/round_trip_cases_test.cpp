@@ -135,6 +135,11 @@ const TripCase cases[] = {
     {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),
      "Line 1 - tried to end element NT when no such element open. Tag ignored.\n"},
+    // Links are ended by what is open: a dropped link text code leaves
+    // the object link to be ended by the pop-up window.
+    {"link_ended_by_a_pop_up_window_after_a_dropped_link_text", "<RD><OL:S>o <LT>x<PW:P>p<LT>l<EL>",
+     in_record("<OL OLSTYLE=\"S\">o x</OL><PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
     // A company handbook with one tab-stop code among levels, fields and
     // formats.
     {"handbook",

@@ -88,6 +88,19 @@ void start_record(RunState& run, Element record_element) {
     run.stack.text_block_pending = true;
 }
 
+// </SS> ends the subscript or superscript opened last of those open.
+void end_script_element(RunState& run) {
+    ElementType& sb = run.elements[Element::SB];
+    ElementType& sp = run.elements[Element::SP];
+    const int sb_at = open_position(run, sb);
+    const int sp_at = open_position(run, sp);
+    if (sb_at > 0 || sp_at > 0)
+        close_element(run, sb_at > sp_at ? sb : sp);
+    else if (run.script_kind != 0)
+        close_element(run, run.script_kind == 1 ? sb : sp);  // reported as not open
+    run.script_kind = 0;
+}
+
 void end_header_or_footer(RunState& run) {
     close_all_elements(run);
     if (run.record_seen) run.output.put('\n');
@@ -375,9 +388,7 @@ void RunState::run_action(int rule) {
             push(run, Element::SP);
             break;
         case end_script:
-            if (script_kind == 1) close_element(run, elements[Element::SB]);
-            if (script_kind == 2) close_element(run, elements[Element::SP]);
-            script_kind = 0;
+            end_script_element(run);
             break;
 
         // Tags written as they stand.

@@ -140,6 +140,13 @@ const TripCase cases[] = {
     {"link_ended_by_a_pop_up_window_after_a_dropped_link_text", "<RD><OL:S>o <LT>x<PW:P>p<LT>l<EL>",
      in_record("<OL OLSTYLE=\"S\">o x</OL><PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"),
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    // </SS> ends the subscript or superscript opened last.
+    {"superscript_inside_a_subscript_across_a_paragraph_end", "<RD><SB:2>a<SP:1>b<HR>c",
+     "\n<RD><PARA><SB OFFSET=\"2\">a<SP OFFSET=\"1\">b</SP></SB></PARA>\n"
+     "<PARA><SB OFFSET=\"2\"><SP OFFSET=\"1\">c</SP></SB></PARA></RD></FLATFILE>",
+     ""},
+    {"script_ends_in_turn", "<RD><SP:1>a<SB:2>b</SS>c</SS>d",
+     in_record("<SP OFFSET=\"1\">a<SB OFFSET=\"2\">b</SB>c</SP>d"), ""},
     // A company handbook with one tab-stop code among levels, fields and
     // formats.
     {"handbook",

@@ -44,6 +44,22 @@ void finish_parameter_code(RunState& run) {
     if (run.stack.text_block_pending) open_text_block(run);
 }
 
+// Two dashes in a row would end an SGML comment, and a dash before its
+// closing "-->" would spoil it: a space goes between them.
+void write_comment_byte(RunState& run, char c) {
+    if (c == '\0') return;  // writes nothing, so the dashes around it meet
+    const bool dash = c == '-';
+    if (dash && run.comment_dash) run.output.put(' ');
+    run.output.put(c);
+    run.comment_dash = dash;
+}
+
+void end_comment(RunState& run) {
+    if (run.comment_dash) run.output.put(' ');
+    run.output.write("-->", 3);
+    run.comment_dash = false;
+}
+
 // The byte that ends a token stays in the scanner's buffer as look-ahead;
 // a token with none after it ran into the end of the input.
 bool token_reaches_end_of_input(const scanner::ScannerState& s) {
@@ -180,17 +196,19 @@ void RunState::run_action(int rule) {
         // Comments.
         case comment_open:
             out.write("<!--", 4);
+            comment_dash = false;
             set_condition(COMMENT);
             break;
         case comment_byte:
-            if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
+            for (int i = 0; i < scanner.token_length; ++i) write_comment_byte(run, scanner.token_text[i]);
             break;
         case comment_newline:
             out.put('\n');
+            comment_dash = false;
             show_progress();
             break;
         case comment_close:
-            out.write("-->", 3);
+            end_comment(run);
             set_condition(TEXT);
             break;
 
@@ -572,7 +590,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case COMMENT:
             report("comment not ended by </CM>. Ended at the end of the input.\n");
-            output.write("-->", 3);
+            end_comment(run);
             break;
         default:
             break;  // running text: no code is half-read

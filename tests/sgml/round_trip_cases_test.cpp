@@ -36,6 +36,12 @@ void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
 // The document of a flat file that is one record "<RD>" followed by text.
 std::string in_record(const std::string& converted) { return "\n<RD><PARA>" + converted + "</PARA></RD></FLATFILE>"; }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 std::string without_newlines(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
     return text;
@@ -147,6 +153,13 @@ const TripCase cases[] = {
      ""},
     {"script_ends_in_turn", "<RD><SP:1>a<SB:2>b</SS>c</SS>d",
      in_record("<SP OFFSET=\"1\">a<SB OFFSET=\"2\">b</SB>c</SP>d"), ""},
+    // Dashes in a comment: a space after a dash that a dash or the end of
+    // the comment follows.
+    {"comment_with_dashes", "<RD>a<CM>x--y - z---</CM>b",
+     in_record("a<!--x- -y - z- - - -->b"), ""},
+    {"comment_of_one_dash", "<RD><CM>-</CM>", in_record("<!--- -->"), ""},
+    {"comment_with_a_dash_run_and_dashes_around_line_ends", "<RD><CM>" + std::string(120, '-') + "\nx-\n-</CM>",
+     in_record("<!--" + repeated("- ", 119) + "-\nx-\n- -->"), ""},
     // A company handbook with one tab-stop code among levels, fields and
     // formats.
     {"handbook",

@@ -1,5 +1,6 @@
 // The actions of the rules: the one place that ties each rule of the rule
 // list to what it does.
+#include "markwell/attribute_value.h"
 #include "markwell/fields_tab_stops_formats.h"
 #include "markwell/run_state.h"
 
@@ -318,7 +319,7 @@ void RunState::run_action(int rule) {
             break;
         case definition_file_rest:
             // The reference ends at its ">"; the rest of the line is text.
-            out.write_text(scanner.token_text);
+            write_attribute_value(out, scanner.token_text);
             show_progress();
             set_condition(TEXT);
             break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "markwell/attribute_value.h"
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -18,7 +19,7 @@ void write_tag_of(RunState& run, ElementType& e) {
         out.put(' ');
         out.write_text(e.definition->attributes[i].name);
         out.write("=\"", 2);
-        out.write(e.value(i).view());
+        write_attribute_value(out, e.value(i).view());
         out.put('"');
     }
     out.put('>');

@@ -43,6 +43,7 @@ struct RunState {
     bool comment_dash = false; // the comment text written last was a dash
     int tab_stop_index = 0;    // place of the next value in a tab stop's triple
     TabStopParameter tab_stop_parameter = TabStopParameter::absent;
+    bool tab_stop_ampersand = false;  // an "&" held back at the end of a quoted part
     long error_count = 0;
     // The element stack's push count at the "<" of the code being read.
     unsigned pushes_before_code = 0;

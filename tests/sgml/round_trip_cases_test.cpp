@@ -12,18 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/markwell/conversion.h"
 #include "tests/sgml/sgml_tools.h"
 #include "tests/support/cli.h"
 
 namespace {
 
+using markwell_test::in_record;
+using markwell_test::prologue;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 
-const std::string levels = "<LN:\"Book\",\"Chapter\",\"Section\">\n";
-const std::string prologue =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
-    "<FLATFILE>\n";
 
 struct TripCase {
     const char* name;
@@ -33,9 +32,6 @@ struct TripCase {
     bool comes_back = true;   // false: flatwell writes back what markwell escaped
 };
 void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
-
-// The document of a flat file that is one record "<RD>" followed by text.
-std::string in_record(const std::string& converted) { return "\n<RD><PARA>" + converted + "</PARA></RD></FLATFILE>"; }
 
 std::string repeated(const std::string& text, int times) {
     std::string all;
@@ -77,7 +73,7 @@ class RoundTripCase : public testing::TestWithParam<TripCase> {};
 TEST_P(RoundTripCase, ConvertsParsesAndComesBack) {
     const TripCase& c = GetParam();
     ScratchDir dir;
-    dir.write("in.def", levels);
+    dir.write("in.def", markwell_test::book_levels);
     dir.write("in.fff", c.flat_file);
     ASSERT_NO_FATAL_FAILURE(convert_and_trim("first", dir));
     EXPECT_EQ(dir.read("first.sgm"), prologue + c.sgml);

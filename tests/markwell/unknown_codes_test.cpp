@@ -73,10 +73,8 @@ const ConversionCase link_end_cases[] = {
     {"in_plain_text", "<RD>a<EL>b", in_record("a<?FLATFILE EL>b"), ""},
     {"a_real_link_after_a_kept_one", "<RD><JL:j>a<PX:\"P\",\"1\">b<EL>c<EL>d",
      in_record("<JL JLSTYLE=\"j\">a<?FLATFILE PX:\"P\",\"1\">b</JL>c<?FLATFILE EL>d"), kept(1, "PX")},
-    // A note is a text of its own: the link open around it is not ended
-    // from inside it.
-    {"inside_a_note_in_a_link", "<RD><JL:j>a<NT:1>n<EL></NT>b<EL>c",
-     in_record("<JL JLSTYLE=\"j\">a<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n<?FLATFILE EL></PARA></NT>b</JL>c"), ""},
+    {"in_a_popup_window", "<RD><PW:S>p<EL>q<LT>l<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>p<?FLATFILE EL>q</PARA></PW><LT REF=\"PW1\">l</LT>"), ""},
     // After re-opening what a hard return closed, as every link end does.
     {"after_a_hard_return", "<RD><BD+>a<HR><EL>b",
      "\n<RD><PARA><BD STATE=\"ON\">a</BD></PARA>\n<PARA><BD STATE=\"ON\"><?FLATFILE EL>b</BD></PARA></RD></FLATFILE>",

@@ -42,13 +42,60 @@ void take_field_name(RunState& run, std::string_view name) {
     run.field_names.push(name);
 }
 
+// An empty value writes nothing; a field still waits for its name, which
+// the end of the value gives.
+void write_value(RunState& run, std::string_view value) {
+    if (value.empty()) return;
+    if (run.field_name_pending) take_field_name(run, value);
+    write_attribute_value(output(run), value);
+}
+
 void end_field(RunState& run) {
     // An end tag with no field open has no name to give: keep it as it is.
     if (run.field_names.empty()) return write(run, "</FD>");
     write(run, "</FD:\"");
-    write(run, run.field_names.top());
+    write_value_text(output(run), run.field_names.top());
     write(run, "\">");
     run.field_names.pop();
+}
+
+// The end tags that can stand for an element closed at a header's or
+// footer's end.
+bool ends_an_element(int rule) {
+    switch (rule) {
+        case header_end:
+        case footer_end:
+        case record_end:
+        case level_end:
+        case paragraph_end:
+        case title_end:
+        case point_size_end:
+        case back_colour_end:
+        case fore_colour_end:
+        case font_end:
+        case link_end:
+        case note_end:
+        case popup_end:
+        case subscript_end:
+        case superscript_end:
+        case index_end:
+        case bold_end:
+        case italic_end:
+        case hidden_end:
+        case strikeout_end:
+        case underline_end:
+        case field_end:
+        case window_link_end:
+        case code_CS_end:
+        case code_PN_end: return true;
+        default: return false;
+    }
+}
+
+// Such an end tag writes nothing; the state that it ends still ends.
+void close_after_header(RunState& run, int rule) {
+    if (rule == field_end && !run.field_names.empty()) run.field_names.pop();
+    if (rule == window_link_end) run.popup_open = false;
 }
 
 unsigned char byte_from_digits(const RunState& run) {
@@ -59,6 +106,10 @@ unsigned char byte_from_digits(const RunState& run) {
 }  // namespace
 
 void run_action(RunState& run, int rule) {
+    if (run.closing_after_header) {
+        if (ends_an_element(rule)) return close_after_header(run, rule);
+        run.closing_after_header = false;
+    }
     switch (rule) {
         case less_than_entity: return write(run, "<<");
         case ampersand_entity: return write(run, "&");
@@ -84,11 +135,17 @@ void run_action(RunState& run, int rule) {
         case header_start:
             write(run, "\n<HE>");
             return show_progress(run);
-        case header_end: return write(run, "</HE>");
+        case header_end:
+            write(run, "</HE>");
+            run.closing_after_header = true;
+            return;
         case footer_start:
             write(run, "\n<FO>");
             return show_progress(run);
-        case footer_end: return write(run, "</FO>");
+        case footer_end:
+            write(run, "</FO>");
+            run.closing_after_header = true;
+            return;
         case record_start:
             write(run, "\n<RD>");
             run.first_para_pending = true;
@@ -201,11 +258,10 @@ void run_action(RunState& run, int rule) {
             return begin(run, ATTLIST);
 
         case attribute_name: return;
-        case value_open: return begin(run, ATTVALUE);
-        case attribute_value:
-            if (run.field_name_pending) take_field_name(run, token(run));
-            return write_attribute_value(output(run), run.scanner.token_text,
-                                         static_cast<std::size_t>(run.scanner.token_length));
+        case quoted_value:
+            begin(run, ATTVALUE);
+            return write_value(run, token(run).substr(1));
+        case attribute_value: return write_value(run, token(run));
         case value_close:
             if (run.field_name_pending) take_field_name(run, {});
             return;
@@ -228,6 +284,19 @@ void run_action(RunState& run, int rule) {
 
         case byte_number: return output(run).put(static_cast<char>(byte_from_digits(run)));
         case byte_number_end: return begin(run, CONTENT);
+
+        case note_without_parameters:
+            write(run, "<NT>");
+            run.first_para_pending = true;
+            return;
+        case popup_without_parameters:
+            write(run, "<PW>");
+            run.popup_open = true;
+            run.first_para_pending = true;
+            return;
+
+        case code_CS_end: return write(run, "</CS>");
+        case code_PN_end: return write(run, "</PN>");
     }
 }
 
@@ -237,10 +306,11 @@ struct Actions {
     RunState& run;
     void run_action(int rule) { flatwell::run_action(run, rule); }
     int end_of_input() { return 1; }
-    // Running text and comment text are copied byte for byte.
+    // Running text and comment text are copied byte for byte; text after
+    // a header's end goes through its action, which ends the closing.
     int fast_copy_rule() const {
         switch (run.scanner.start_condition) {
-            case CONTENT: return other_character;
+            case CONTENT: return run.closing_after_header ? -1 : other_character;
             case SGMLCOMMENT: return comment_character;
             default: return -1;
         }

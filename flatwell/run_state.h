@@ -36,6 +36,9 @@ struct RunState {
     bool popup_open = false;
     // The tab stops of a group run on as one code, closed by the group's end.
     bool tab_group_open = false;
+    // The end of a header or footer ends everything that is open: the end
+    // tags that follow it at once close what the flat file never ended.
+    bool closing_after_header = false;
 };
 
 }  // namespace flatwell

@@ -286,6 +286,7 @@ void RunState::run_action(int rule) {
             set_condition(DEFFILE);
             break;
         case definition_file_rest:
+            // The reference ends at its ">"; the rest of the line is text.
             out.write_text(scanner.token_text);
             show_progress();
             set_condition(TEXT);
@@ -418,16 +419,20 @@ void RunState::run_action(int rule) {
 
         // Tab stops.
         case tab_stops_open:
-            out.write("<TSGROUP>", 9);
+            open_tab_stops(run);
             set_condition(TABSTOPS);
             break;
         case tab_stop_value:
             write_tab_stop_attribute(run, scanner.token_text);
             break;
         case tab_stop_separator:
+            if (scanner.token_text[0] == ',')
+                end_tab_stop_parameter(run);
+            else
+                tab_stop_quote(run);
             break;
         case tab_stops_close:
-            out.write("</TSGROUP>", 10);
+            close_tab_stops(run);
             set_condition(TEXT);
             break;
 
@@ -547,7 +552,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case TABSTOPS:
             report("missing \">\" from tag TS\n");
-            output.write("</TSGROUP>", 10);
+            close_tab_stops(run);
             break;
         case DEFFILE:
             report("missing \">\" from tag DI\n");

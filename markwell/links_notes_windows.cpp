@@ -1,5 +1,7 @@
 #include "markwell/links_notes_windows.h"
 
+#include <cstring>
+
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -10,10 +12,6 @@ ElementType& link_element(RunState& run, int kind) {
                                            Element::QL, Element::PW, Element::LT};
     return run.elements[elements[kind - 1]];
 }
-
-// The window name is held in LT's REF buffer: a generated name stays there
-// until an LT code takes it or LT is closed.
-Value& window_name(RunState& run) { return run.elements[Element::LT].value(0); }
 
 // "NT" or "PW" and the counter; it becomes the element's first value.
 void name_window(RunState& run, const char* prefix, std::uint64_t number) {
@@ -28,9 +26,9 @@ void name_window(RunState& run, const char* prefix, std::uint64_t number) {
         number /= 10;
     } while (number != 0);
     while (d > 0) text[n++] = digits[--d];
-    const std::string_view name(text, static_cast<std::size_t>(n));
-    window_name(run).assign(name);
-    run.stack.pending.assign(name);
+    std::memcpy(run.windows.window_name, text, static_cast<std::size_t>(n));
+    run.windows.window_name_length = static_cast<std::uint8_t>(n);
+    run.stack.pending.assign(run.windows.name());
     store_attribute_value(run);
 }
 
@@ -89,9 +87,9 @@ void end_popup(RunState& run) {
 }
 
 void take_window_name(RunState& run) {
-    Value& name = window_name(run);
-    run.stack.pending.assign(name.view());
-    name.clear();
+    run.stack.pending.assign(run.windows.name());
+    // Emptied, so that storing the name as REF counts as a change.
+    run.elements[Element::LT].value(0).clear();
 }
 
 }  // namespace markwell

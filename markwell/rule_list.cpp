@@ -49,7 +49,7 @@ const scanner::ScanRule rules[] = {
     {character_style, in(CODE), "CS", nullptr, "character_style"},
     {end_character_style, in(ENDCODE), "CS", nullptr, "end_character_style"},
     {definition_file, in(CODE), "DI:\\x22", nullptr, "definition_file"},
-    {definition_file_rest, in(DEFFILE), "[^\\n]+", nullptr, "definition_file_rest"},
+    {definition_file_rest, in(DEFFILE), "[^\\n>]*>|[^\\n>]+", nullptr, "definition_file_rest"},
     {end_of_link, in(CODE), "EL>", nullptr, "end_of_link"},
     {foreground_colour, in(CODE), "FC", nullptr, "foreground_colour"},
     {end_foreground_colour, in(ENDCODE), "FC", nullptr, "end_foreground_colour"},

@@ -9,6 +9,7 @@
 
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
+#include "markwell/fields_tab_stops_formats.h"
 #include "markwell/level_table.h"
 #include "markwell/links_notes_windows.h"
 #include "markwell/markwell_tables.h"
@@ -40,6 +41,7 @@ struct RunState {
     bool record_seen = false;  // the header and footer end codes add a line break after one
     int script_kind = 0;       // 1: SB was opened last, 2: SP
     int tab_stop_index = 0;    // place of the next value in a tab stop's triple
+    TabStopParameter tab_stop_parameter = TabStopParameter::absent;
     long error_count = 0;
     // The element stack's push count at the "<" of the code being read.
     unsigned pushes_before_code = 0;

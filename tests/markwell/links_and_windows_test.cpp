@@ -39,9 +39,10 @@ const ConversionCase cases[] = {
     {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x"),
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"
      "Line 1 - tried to end element LT" + not_open},
-    {"closed_link_text_empties_the_window_name", "<RD><PW:a>p<LT>l<EL><LT>m",
-     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>m"),
-     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"window_name_stays_held_after_its_link_text", "<RD><PW:a>p<LT>l<EL><LT>m\n<RD><LT>n",
+     "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
+     "<LT REF=\"PW1\">m</LT></PARA></RD>\n<RD><PARA><LT REF=\"PW1\">n</LT></PARA></RD></FLATFILE>",
+     ""},
     {"jump_link_inside_link_text_leaves_it_open", "<RD><PW:a>p<LT>l<JL:j>k<EL>m</LT>n",
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL>mn</LT>"),
      ""},

@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"FieldCutOffAfterAParagraphEnd", "<RD>a<BD+>b<HR><FD:x"},
         Construct{"EmptyElementCutOff", "<RD>a<AP:1"},
         Construct{"CommentCutOff", "<RD>a<CM>x"},
+        Construct{"CodesAfterTheDefinitionFileReference", "<DI:\"in.def\"> <BD+>a & b\n<RD>c\n"},
         Construct{"DefinitionFileReferenceCutOff", "<DI:\""}),
     [](const testing::TestParamInfo<Construct>& c) { return std::string(c.param.name); });
 
@@ -191,8 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
         Limit{"CommentEndingInAHyphen", "<RD>a<CM>x-</CM>\n", "invalid comment declaration"},
         Limit{"MarkedSectionEndInText", "<RD>a ]]> b\n", "marked section end not in marked section"},
         Limit{"AmpersandBeforeANameInAValue", "<RD><FD:R&D>x</FD:R&D>\n", "general entity \"D\" not defined"},
-        Limit{"CodesAfterTheDefinitionFileReference", "<DI:\"in.def\"> <BD+>a\n<RD>b\n",
-              "not allowed in attribute"},
         Limit{"ControlCharacter", "<RD>a\x1a\n", "non SGML character number 26"}),
     [](const testing::TestParamInfo<Limit>& c) { return std::string(c.param.name); });
 

@@ -59,16 +59,11 @@ void end_field(RunState& run) {
     run.field_names.pop();
 }
 
-// The end tags that can stand for an element closed at a header's or
-// footer's end.
-bool ends_an_element(int rule) {
+// The end tags of the elements that a record, a level, the document's end
+// and a header's or footer's end close all at once, whatever the flat file
+// ended itself.
+bool ends_a_character_element(int rule) {
     switch (rule) {
-        case header_end:
-        case footer_end:
-        case record_end:
-        case level_end:
-        case paragraph_end:
-        case title_end:
         case point_size_end:
         case back_colour_end:
         case fore_colour_end:
@@ -92,10 +87,78 @@ bool ends_an_element(int rule) {
     }
 }
 
-// Such an end tag writes nothing; the state that it ends still ends.
-void close_after_header(RunState& run, int rule) {
+// Tags that close everything open before them.
+bool ends_everything(int rule) {
+    switch (rule) {
+        case record_start:
+        case record_start_with_attributes:
+        case record_end:
+        case level_start:
+        case level_start_collapsed:
+        case level_end:
+        case document_end: return true;
+        default: return false;
+    }
+}
+
+// End tags that write nothing: they neither end nor break a run of held
+// end tags.
+bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule == title_end; }
+
+void write_end_tag(RunState& run, int rule) {
+    switch (rule) {
+        case point_size_end: return write(run, "<PT>");
+        case back_colour_end: return write(run, "<BC>");
+        case fore_colour_end: return write(run, "<FC>");
+        case font_end: return write(run, "<FT>");
+        case link_end: return write(run, "<EL>");
+        case note_end: return write(run, "</NT>");
+        case popup_end: return;
+        case subscript_end:
+        case superscript_end: return write(run, "</SS>");
+        case index_end: return write(run, "<IX>");
+        case bold_end: return write(run, "<BD>");
+        case italic_end: return write(run, "<IT>");
+        case hidden_end: return write(run, "<HD>");
+        case strikeout_end: return write(run, "<SO>");
+        case underline_end: return write(run, "<UN>");
+        case field_end: return end_field(run);
+        case window_link_end:
+            if (run.popup_open) {
+                run.popup_open = false;
+                return write(run, "<EL>");
+            }
+            return write(run, "</LT>");
+        case code_CS_end: return write(run, "</CS>");
+        case code_PN_end: return write(run, "</PN>");
+    }
+}
+
+// An end tag of an element that the flat file never ended writes nothing;
+// the state that it ends still ends.
+void end_silently(RunState& run, int rule) {
     if (rule == field_end && !run.field_names.empty()) run.field_names.pop();
     if (rule == window_link_end) run.popup_open = false;
+}
+
+void write_held_end_tags(RunState& run) {
+    for (int i = 0; i < run.held_end_tags.count; ++i) write_end_tag(run, run.held_end_tags.rules[i]);
+    run.held_end_tags.count = 0;
+}
+
+void drop_held_end_tags(RunState& run) {
+    for (int i = 0; i < run.held_end_tags.count; ++i) end_silently(run, run.held_end_tags.rules[i]);
+    run.held_end_tags.count = 0;
+}
+
+// Character-level end tags wait for what follows them: before a record, a
+// level or the document's end they are markwell's closing of everything,
+// and the flat file needs no end code for it (in a window, such a code
+// would end an element outside the window).
+void hold_end_tag(RunState& run, int rule) {
+    HeldEndTags& held = run.held_end_tags;
+    if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
+    held.rules[held.count++] = rule;
 }
 
 unsigned char byte_from_digits(const RunState& run) {
@@ -107,8 +170,18 @@ unsigned char byte_from_digits(const RunState& run) {
 
 void run_action(RunState& run, int rule) {
     if (run.closing_after_header) {
-        if (ends_an_element(rule)) return close_after_header(run, rule);
+        // At a header's or footer's end every element ends at once.
+        if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||
+            rule == level_end || rule == header_end || rule == footer_end)
+            return end_silently(run, rule);
         run.closing_after_header = false;
+    }
+    if (ends_a_character_element(rule)) return hold_end_tag(run, rule);
+    if (run.held_end_tags.count > 0 && !writes_nothing_at_an_end(rule)) {
+        if (ends_everything(rule))
+            drop_held_end_tags(run);
+        else
+            write_held_end_tags(run);
     }
     switch (rule) {
         case less_than_entity: return write(run, "<<");
@@ -212,28 +285,25 @@ void run_action(RunState& run, int rule) {
         case strikeout_off: return write(run, "<SO->");
         case underline_off: return write(run, "<UN->");
 
-        case point_size_end: return write(run, "<PT>");
-        case back_colour_end: return write(run, "<BC>");
-        case fore_colour_end: return write(run, "<FC>");
-        case font_end: return write(run, "<FT>");
-        case link_end: return write(run, "<EL>");
-        case note_end: return write(run, "</NT>");
-        case popup_end: return;
+        case point_size_end:
+        case back_colour_end:
+        case fore_colour_end:
+        case font_end:
+        case link_end:
+        case note_end:
+        case popup_end:
         case subscript_end:
-        case superscript_end: return write(run, "</SS>");
-        case index_end: return write(run, "<IX>");
-        case bold_end: return write(run, "<BD>");
-        case italic_end: return write(run, "<IT>");
-        case hidden_end: return write(run, "<HD>");
-        case strikeout_end: return write(run, "<SO>");
-        case underline_end: return write(run, "<UN>");
-        case field_end: return end_field(run);
+        case superscript_end:
+        case index_end:
+        case bold_end:
+        case italic_end:
+        case hidden_end:
+        case strikeout_end:
+        case underline_end:
+        case field_end:
         case window_link_end:
-            if (run.popup_open) {
-                run.popup_open = false;
-                return write(run, "<EL>");
-            }
-            return write(run, "</LT>");
+        case code_CS_end:
+        case code_PN_end: return write_end_tag(run, rule);
         case tab_group_end:
             run.tab_group_open = false;
             return write(run, ">");
@@ -295,8 +365,6 @@ void run_action(RunState& run, int rule) {
             run.first_para_pending = true;
             return;
 
-        case code_CS_end: return write(run, "</CS>");
-        case code_PN_end: return write(run, "</PN>");
     }
 }
 
@@ -305,12 +373,18 @@ namespace {
 struct Actions {
     RunState& run;
     void run_action(int rule) { flatwell::run_action(run, rule); }
-    int end_of_input() { return 1; }
-    // Running text and comment text are copied byte for byte; text after
-    // a header's end goes through its action, which ends the closing.
+    // A document cut short ends with the end tags it has.
+    int end_of_input() {
+        write_held_end_tags(run);
+        return 1;
+    }
+    // Running text and comment text are copied byte for byte; text after a
+    // header's end or a held end tag goes through its action, which ends
+    // the closing or writes the end tags.
     int fast_copy_rule() const {
         switch (run.scanner.start_condition) {
-            case CONTENT: return run.closing_after_header ? -1 : other_character;
+            case CONTENT:
+                return run.closing_after_header || run.held_end_tags.count > 0 ? -1 : other_character;
             case SGMLCOMMENT: return comment_character;
             default: return -1;
         }

@@ -11,6 +11,13 @@
 
 namespace flatwell {
 
+// End tags read but not yet written, oldest first, by their rules.
+struct HeldEndTags {
+    static constexpr int capacity = 64;
+    int rules[capacity];
+    int count = 0;
+};
+
 struct RunState {
     RunState(scanner::InputFile& input, scanner::OutputFile& output, const scanner::Console& console_)
         : console(console_) {
@@ -39,6 +46,7 @@ struct RunState {
     // The end of a header or footer ends everything that is open: the end
     // tags that follow it at once close what the flat file never ended.
     bool closing_after_header = false;
+    HeldEndTags held_end_tags;
 };
 
 }  // namespace flatwell

@@ -169,6 +169,28 @@ INSTANTIATE_TEST_SUITE_P(HeaderEnds, Converts, testing::Values(
          "<PW:s><LT>l\n<HE>h</HE>x</LT>"},
     Case{"a footer inside a header", "<HE>h<FO>f</FO></HE></BD>x</BD>", "\n<HE>h<FO>f</FO>x<BD>"}));
 
+// A record, a level and the document's end close every element: the
+// character-level end tags that stand directly before them write nothing.
+INSTANTIATE_TEST_SUITE_P(RecordEnds, Converts, testing::Values(
+    Case{"before a record", "<RD>\n<PARA><BD STATE=\"ON\">a</BD></PARA></RD>\n<RD>\n<PARA>b",
+         "\n<RD><BD+>a\n<RD>b"},
+    Case{"before a level", "<PT PTSIZE=\"9\">a</PT></TITLE>\n<LEVEL NAME=\"A\">", "<PT:9>a\n<RD:A>"},
+    Case{"before the document's end", "<NT><PARA>a</PARA></NT>\n</FLATFILE>\n", "<NT>a"},
+    Case{"before text they are written", "<BD STATE=\"ON\">a</BD></PARA>\n<PARA>b</BD>", "<BD+>a<BD>\n<HR>b<BD>"},
+    Case{"at the end of a document cut short", "a</IT></FD>", "a<IT></FD>"},
+    Case{"a field's name still comes off the stack",
+         "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x<FD:B>y</FD:\"B\">z"}));
+
+TEST(RecordEnds, AnyNumberOfEndTagsIsWrittenInOrder) {
+    std::string sgml, flat_file;
+    for (int i = 0; i < 70; ++i) {
+        sgml += i % 2 == 0 ? "</BD>" : "</SB>";
+        flat_file += i % 2 == 0 ? "<BD>" : "</SS>";
+    }
+    EXPECT_EQ(convert(sgml + "x").flat_file, flat_file + "x");
+    EXPECT_EQ(convert(sgml.substr(0, 64 / 2 * 10) + "</RD>x").flat_file, "x");
+}
+
 // Fields and their names.
 INSTANTIATE_TEST_SUITE_P(Fields, Converts, testing::Values(
     Case{"a field's end code names it in quotes", "<FD FDNAME=\"Author\">Kim</FD>",

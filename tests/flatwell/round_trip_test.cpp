@@ -129,11 +129,11 @@ TEST_P(RoundTripKeeps, TheCodesAndTheDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
-    Trip{"ValuesWithCommasAndAngleBrackets", "<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q</QL>",
-         "\n<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q<EL>"},
-    Trip{"ValueHoldingAGreaterThanSign", "<RD><JL:Jump,\"a>b\">x<EL>", "\n<RD><JL:Jump,\"a>b\">x<EL>"},
-    Trip{"NoteAndPopupWithoutParameters", "<RD>a <NT>n</NT> b<PW>p<HR>q<LT>l<EL>",
-         "\n<RD>a <NT>n</NT> b<PW>p\n<HR>q<LT>l<EL>"},
+    Trip{"ValuesWithCommasAndAngleBrackets", "<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q</QL>.",
+         "\n<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q<EL>."},
+    Trip{"ValueHoldingAGreaterThanSign", "<RD><JL:Jump,\"a>b\">x<EL>.", "\n<RD><JL:Jump,\"a>b\">x<EL>."},
+    Trip{"NoteAndPopupWithoutParameters", "<RD>a <NT>n</NT> b<PW>p<HR>q<LT>l<EL>.",
+         "\n<RD>a <NT>n</NT> b<PW>p\n<HR>q<LT>l<EL>."},
     Trip{"HeaderInsideFormattedText", "<RD><BD+>b\n<HE>h</HE>c", "\n<RD><BD+>b\n<HE>h</HE>c"},
     Trip{"FooterInsideAFieldAndACharacterStyle", "<RD><FD:F><CS:Quote>a\n<FO>f</FO>b",
          "\n<RD><FD:F><CS:Quote>a\n<FO>f</FO>b"},

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "markwell/attribute_value.h"
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -30,6 +31,7 @@ void end_field_by_name(RunState& run, const char* field_name) {
             close_element(run, e);
             return;
         }
+        if (is_window(run, e)) break;
     }
     run.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");
 }
@@ -56,9 +58,21 @@ void open_tab_stops(RunState& run) {
 }
 
 void write_tab_stop_attribute(RunState& run, const char* value) {
-    // Text on both sides of a quoted part belongs to the same value.
+    // Text on both sides of a quoted part belongs to the same value, so an
+    // "&" that ends one part is written when the next part shows what
+    // follows it.
     begin_tab_stop_value(run);
-    run.output.write_text(value);
+    std::string_view text(value);
+    if (text.empty()) return;  // a value is text: a NUL byte ends it
+    if (run.tab_stop_ampersand) {
+        run.output.write(opens_reference(text.front()) ? "&amp;" : "&");
+        run.tab_stop_ampersand = false;
+    }
+    if (text.back() == '&') {
+        text.remove_suffix(1);
+        run.tab_stop_ampersand = true;
+    }
+    write_attribute_value(run.output, text);
 }
 
 void tab_stop_quote(RunState& run) {
@@ -68,6 +82,8 @@ void tab_stop_quote(RunState& run) {
 
 void end_tab_stop_parameter(RunState& run) {
     begin_tab_stop_value(run);
+    if (run.tab_stop_ampersand) run.output.put('&');
+    run.tab_stop_ampersand = false;
     run.output.write(tab_stop_after[run.tab_stop_index]);
     run.tab_stop_index = (run.tab_stop_index + 1) % 3;
     // What follows a comma is a parameter, even when nothing comes before the ">".

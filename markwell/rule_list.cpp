@@ -22,7 +22,7 @@ const scanner::ScanRule rules[] = {
     {end_code_close, in(ENDCODE), ">", nullptr, "end_code_close"},
     {end_code_newline, in(ENDCODE), "\\n", nullptr, "end_code_newline"},
     {comment_open, in(TEXT), "<CM>", nullptr, "comment_open"},
-    {comment_byte, in(COMMENT), "[^\\n]", nullptr, "comment_byte"},
+    {comment_byte, in(COMMENT), "[^\\n]|--", nullptr, "comment_byte"},
     {comment_newline, in(COMMENT), "\\n", nullptr, "comment_newline"},
     {comment_close, in(COMMENT), "</CM>", nullptr, "comment_close"},
     {plain_code_close_before_latin, in(CODE), ">[\\x80-\\xff]", nullptr, "plain_code_close_before_latin"},

@@ -130,7 +130,7 @@ enum Rule : int {
 
     // Inside a start tag.
     attribute_name = 90,
-    value_open = 91,
+    quoted_value = 91,
     attribute_value = 92,
     value_close = 93,
     value_separator = 94,
@@ -143,13 +143,21 @@ enum Rule : int {
     byte_number = 99,
     byte_number_end = 100,
 
+    // Notes and pop-up windows without parameters.
+    note_without_parameters = 101,
+    popup_without_parameters = 102,
+
+    // End tags that the flat file writes as they stand.
+    code_CS_end = 103,
+    code_PN_end = 104,
+
     // Processing instructions.
-    kept_code_start = 101,
-    processing_start = 102,
-    kept_greater_than = 103,
-    kept_ampersand = 104,
-    processing_newline = 105,
-    processing_end = 106,
+    kept_code_start = 105,
+    processing_start = 106,
+    kept_greater_than = 107,
+    kept_ampersand = 108,
+    processing_newline = 109,
+    processing_end = 110,
 };
 
 const scanner::RuleList& rule_list();

@@ -4,20 +4,23 @@
 // stood, which convert to the same document again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/sgml/sgml_tools.h"
 #include "tests/support/cli.h"
+#include "tests/support/round_trip.h"
 
 namespace {
 
 using sgml_testing::Tool;
 using sgml_testing::Validation;
+using testing_support::new_diagnostics;
+using testing_support::Pass;
+using testing_support::Programs;
 using testing_support::read_file;
-using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::without_newlines;
 
 const std::string fixtures = FIXTURE_DIR;
 
@@ -26,25 +29,6 @@ const std::vector<std::string> unknown_codes = {
     "<KN>", "<LV:2>", "<PX:\"Glossary\",\"prov-1\">", "<EL>", "<KT>", "<SD:\"Grey 10%\",0,0,0,\"a>b\">",
     "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>", "<KN>", "<KX:\"Caf\xe9, \xfc" "ber\",\"<1>\">",
     "<ZQ:1,\"x,y\">", "<KT>", "<CD+>", "<CD>", "<SD:1>", "</SD>", "<PX:\"Notes\",\"50_1\">", "<EL>", "<KT>"};
-
-std::string without(char c, std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), c), text.end());
-    return text;
-}
-
-// The error file's messages without their line numbers.
-std::string messages(const std::string& errors) {
-    std::string out;
-    for (std::size_t at = 0; at < errors.size();) {
-        std::size_t end = errors.find('\n', at);
-        if (end == std::string::npos) end = errors.size();
-        const std::string line = errors.substr(at, end - at);
-        const std::size_t dash = line.find(" - ");
-        out += (dash == std::string::npos ? line : line.substr(dash + 3)) + "\n";
-        at = end + 1;
-    }
-    return out;
-}
 
 // Whether `codes` stand in `flat_file` in this order.
 bool in_order(const std::string& flat_file, const std::vector<std::string>& codes) {
@@ -62,47 +46,50 @@ protected:
     void SetUp() override {
         onsgmls_ = sgml_testing::find_tool("onsgmls", "opensp");
         if (!onsgmls_) GTEST_SKIP() << onsgmls_.reason;
-        dir_.write("in.def", read_file(fixtures + "/later_export.def"));
     }
 
-    void run(const char* program, const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"-s"};
-        all.insert(all.end(), args.begin(), args.end());
-        RunResult result = testing_support::run_program(program, all, dir_.path());
-        ASSERT_EQ(result.exit_status, 0) << program << " " << result.out << result.err;
-    }
-
-    // One trip of `stem`.fff: stem.sgm, stem.err, stem.trimmed.sgm and
-    // stem.back.fff, both documents validated.
-    void trip(const std::string& stem) {
-        run(MARKWELL_PATH, {"in.def", stem + ".fff", stem + ".sgm", stem + ".err"});
-        run(TRIMWELL_PATH, {stem + ".sgm", stem + ".trimmed.sgm", stem + ".removed"});
-        run(FLATWELL_PATH, {stem + ".trimmed.sgm", stem + ".back.fff"});
-        for (const std::string& name : {stem + ".sgm", stem + ".trimmed.sgm"}) {
-            Validation result = sgml_testing::validate(onsgmls_, CATALOG_PATH, dir_.file(name));
-            EXPECT_TRUE(result.valid()) << name << ":\n" << sgml_testing::explain(result, dir_.file(name));
+    // One trip through the three programs, both documents validated.
+    Pass trip(const std::string& flat_file) {
+        ScratchDir dir;
+        Pass pass = testing_support::convert_and_back(programs_, flat_file, definitions_, dir);
+        EXPECT_EQ(pass.failures, "");
+        for (const char* name : {"out.sgm", "trimmed.sgm"}) {
+            Validation result = sgml_testing::validate(onsgmls_, CATALOG_PATH, dir.file(name));
+            EXPECT_TRUE(result.valid()) << name << ":\n" << sgml_testing::explain(result, dir.file(name));
         }
+        return pass;
     }
 
     Tool onsgmls_;
-    ScratchDir dir_;
+    const Programs programs_ = {MARKWELL_PATH, TRIMWELL_PATH, FLATWELL_PATH};
+    const std::string definitions_ = read_file(fixtures + "/later_export.def");
 };
+
+// The one code that gives no valid document: an instruction longer than
+// the declaration allows.
+TEST_F(KeptCodes, InstructionOverTheDeclaredLengthIsRejected) {
+    ScratchDir dir;
+    Pass pass = testing_support::convert_and_back(
+        programs_, "<RD>a<SD:\"" + std::string(24000, 'x') + "\">b\n", definitions_, dir);
+    EXPECT_EQ(pass.failures, "");
+    Validation result = sgml_testing::validate(onsgmls_, CATALOG_PATH, dir.file("out.sgm"));
+    EXPECT_FALSE(result.valid());
+    EXPECT_NE(result.messages.find("PILEN"), std::string::npos) << result.messages;
+}
 
 TEST_F(KeptCodes, LaterExportSurvivesTheRoundTrip) {
     const std::string original = read_file(fixtures + "/later_export.fff");
     ASSERT_TRUE(in_order(original, unknown_codes));
-    dir_.write("first.fff", original);
-    trip("first");
-    EXPECT_EQ(dir_.read("first.err"), read_file(fixtures + "/later_export.err"));
-    EXPECT_EQ(dir_.read("first.removed"), "");
-    const std::string back = dir_.read("first.back.fff");
-    EXPECT_TRUE(in_order(back, unknown_codes)) << back;
+    Pass first = trip(original);
+    EXPECT_EQ(first.diagnostics, read_file(fixtures + "/later_export.err"));
+    EXPECT_EQ(first.removed, "");
+    EXPECT_TRUE(in_order(first.flat_file, unknown_codes)) << first.flat_file;
 
-    dir_.write("second.fff", back);
-    trip("second");
-    EXPECT_EQ(messages(dir_.read("second.err")), messages(dir_.read("first.err")));
-    EXPECT_EQ(without('\n', dir_.read("second.trimmed.sgm")), without('\n', dir_.read("first.trimmed.sgm")));
-    EXPECT_EQ(dir_.read("second.back.fff"), back);
+    Pass second = trip(first.flat_file);
+    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
+    EXPECT_EQ(new_diagnostics(second.diagnostics, first.diagnostics), std::vector<std::string>{});
+    EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
+    EXPECT_EQ(second.flat_file, first.flat_file);
 }
 
 }  // namespace

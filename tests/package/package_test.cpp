@@ -83,13 +83,16 @@ protected:
     void TearDown() override {
         if (!lock_ || name_.empty()) return;
         if (known_to_dpkg(dpkg_query_, name_)) run_program(dpkg_.path, {"--purge", name_}, "/");
-        // What apt-get brought in for the package's dependencies.
-        std::vector<std::string> purge = {"purge", "-y", "-q"};
-        for (const std::string& name : installed_packages(dpkg_query_))
-            if (before_.count(name) == 0) purge.push_back(name);
-        if (purge.size() > 3) {
-            RunResult removed = run_program(apt_get_.path, purge, "/");
-            EXPECT_EQ(removed.exit_status, 0) << lines(removed);
+        // What apt-get brought in for the package's dependencies (only then:
+        // a package that appeared otherwise is not this test's to remove).
+        if (pulled_in_dependencies_) {
+            std::vector<std::string> purge = {"purge", "-y", "-q"};
+            for (const std::string& name : installed_packages(dpkg_query_))
+                if (before_.count(name) == 0) purge.push_back(name);
+            if (purge.size() > 3) {
+                RunResult removed = run_program(apt_get_.path, purge, "/");
+                EXPECT_EQ(removed.exit_status, 0) << lines(removed);
+            }
         }
         EXPECT_EQ(installed_packages(dpkg_query_), before_) << "the system keeps the packages it had";
         EXPECT_EQ(read_file(super_catalog), catalog_before_);
@@ -100,6 +103,7 @@ protected:
     void install() {
         RunResult unpacked = run_program(dpkg_.path, {"-i", deb_}, "/");
         if (unpacked.exit_status != 0) {
+            pulled_in_dependencies_ = true;
             RunResult fixed = run_program(apt_get_.path, {"-f", "install", "-y", "-q"}, "/");
             if (fixed.exit_status != 0) {
                 run_program(apt_get_.path, {"update", "-q"}, "/");
@@ -116,6 +120,7 @@ protected:
     std::string deb_;
     std::string name_;
     std::set<std::string> before_;
+    bool pulled_in_dependencies_ = false;
     std::string catalog_before_;
 };
 

@@ -1,5 +1,6 @@
 // The actions of the rules: the one place that ties each rule of the rule
 // list to what it does.
+#include "markwell/attribute_value.h"
 #include "markwell/fields_tab_stops_formats.h"
 #include "markwell/run_state.h"
 
@@ -44,6 +45,22 @@ void finish_parameter_code(RunState& run) {
     if (run.stack.text_block_pending) open_text_block(run);
 }
 
+// Two dashes in a row would end an SGML comment, and a dash before its
+// closing "-->" would spoil it: a space goes between them.
+void write_comment_byte(RunState& run, char c) {
+    if (c == '\0') return;  // writes nothing, so the dashes around it meet
+    const bool dash = c == '-';
+    if (dash && run.comment_dash) run.output.put(' ');
+    run.output.put(c);
+    run.comment_dash = dash;
+}
+
+void end_comment(RunState& run) {
+    if (run.comment_dash) run.output.put(' ');
+    run.output.write("-->", 3);
+    run.comment_dash = false;
+}
+
 // The byte that ends a token stays in the scanner's buffer as look-ahead;
 // a token with none after it ran into the end of the input.
 bool token_reaches_end_of_input(const scanner::ScannerState& s) {
@@ -86,6 +103,19 @@ void start_record(RunState& run, Element record_element) {
     close_all_elements(run);
     push(run, record_element);
     run.stack.text_block_pending = true;
+}
+
+// </SS> ends the subscript or superscript opened last of those open.
+void end_script_element(RunState& run) {
+    ElementType& sb = run.elements[Element::SB];
+    ElementType& sp = run.elements[Element::SP];
+    const int sb_at = open_position(run, sb);
+    const int sp_at = open_position(run, sp);
+    if (sb_at > 0 || sp_at > 0)
+        close_element(run, sb_at > sp_at ? sb : sp);
+    else if (run.script_kind != 0)
+        close_element(run, run.script_kind == 1 ? sb : sp);  // reported as not open
+    run.script_kind = 0;
 }
 
 void end_header_or_footer(RunState& run) {
@@ -167,17 +197,19 @@ void RunState::run_action(int rule) {
         // Comments.
         case comment_open:
             out.write("<!--", 4);
+            comment_dash = false;
             set_condition(COMMENT);
             break;
         case comment_byte:
-            if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
+            for (int i = 0; i < scanner.token_length; ++i) write_comment_byte(run, scanner.token_text[i]);
             break;
         case comment_newline:
             out.put('\n');
+            comment_dash = false;
             show_progress();
             break;
         case comment_close:
-            out.write("-->", 3);
+            end_comment(run);
             set_condition(TEXT);
             break;
 
@@ -286,7 +318,8 @@ void RunState::run_action(int rule) {
             set_condition(DEFFILE);
             break;
         case definition_file_rest:
-            out.write_text(scanner.token_text);
+            // The reference ends at its ">"; the rest of the line is text.
+            write_attribute_value(out, scanner.token_text);
             show_progress();
             set_condition(TEXT);
             break;
@@ -374,9 +407,7 @@ void RunState::run_action(int rule) {
             push(run, Element::SP);
             break;
         case end_script:
-            if (script_kind == 1) close_element(run, elements[Element::SB]);
-            if (script_kind == 2) close_element(run, elements[Element::SP]);
-            script_kind = 0;
+            end_script_element(run);
             break;
 
         // Tags written as they stand.
@@ -418,16 +449,20 @@ void RunState::run_action(int rule) {
 
         // Tab stops.
         case tab_stops_open:
-            out.write("<TSGROUP>", 9);
+            open_tab_stops(run);
             set_condition(TABSTOPS);
             break;
         case tab_stop_value:
             write_tab_stop_attribute(run, scanner.token_text);
             break;
         case tab_stop_separator:
+            if (scanner.token_text[0] == ',')
+                end_tab_stop_parameter(run);
+            else
+                tab_stop_quote(run);
             break;
         case tab_stops_close:
-            out.write("</TSGROUP>", 10);
+            close_tab_stops(run);
             set_condition(TEXT);
             break;
 
@@ -449,7 +484,8 @@ void RunState::run_action(int rule) {
             set_condition(TEXT);
             break;
         case end_link_text:
-            end_link(run);
+            close_element(run, elements[Element::LT]);
+            if (windows.link_kind == LT_link) windows.link_kind = no_link;
             break;
         case note:
             reopen_first(run);
@@ -547,7 +583,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case TABSTOPS:
             report("missing \">\" from tag TS\n");
-            output.write("</TSGROUP>", 10);
+            close_tab_stops(run);
             break;
         case DEFFILE:
             report("missing \">\" from tag DI\n");
@@ -555,7 +591,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case COMMENT:
             report("comment not ended by </CM>. Ended at the end of the input.\n");
-            output.write("-->", 3);
+            end_comment(run);
             break;
         default:
             break;  // running text: no code is half-read

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace markwell {
 
@@ -19,6 +20,13 @@ struct Windows {
     // They only grow, so that no generated name is used twice in a run.
     std::uint64_t popup_counter = 0;
     std::uint64_t note_counter = 0;
+    // The name of the last note or pop-up window opened. Link text refers
+    // to it until the next window replaces it, also after a paragraph end
+    // or a format ended the link text and it goes on.
+    char window_name[24] = {};
+    std::uint8_t window_name_length = 0;
+
+    std::string_view name() const { return {window_name, window_name_length}; }
 };
 
 void close_previous_link(RunState& run);

@@ -9,6 +9,7 @@
 
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
+#include "markwell/fields_tab_stops_formats.h"
 #include "markwell/level_table.h"
 #include "markwell/links_notes_windows.h"
 #include "markwell/markwell_tables.h"
@@ -39,7 +40,10 @@ struct RunState {
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
     int script_kind = 0;       // 1: SB was opened last, 2: SP
+    bool comment_dash = false; // the comment text written last was a dash
     int tab_stop_index = 0;    // place of the next value in a tab stop's triple
+    TabStopParameter tab_stop_parameter = TabStopParameter::absent;
+    bool tab_stop_ampersand = false;  // an "&" held back at the end of a quoted part
     long error_count = 0;
     // The element stack's push count at the "<" of the code being read.
     unsigned pushes_before_code = 0;
@@ -48,10 +52,11 @@ struct RunState {
     void run_action(int rule);
     int end_of_input() { return 1; }
     // Running text and comment text are copied as they stand, except in
-    // running text while a hard return has left elements to re-open.
+    // running text while a hard return has left elements to re-open, and
+    // in a comment after a dash, until the next byte has been seen.
     int fast_copy_rule() const {
         if (scanner.start_condition == TEXT) return stack.reopen_pending ? -1 : text_byte;
-        if (scanner.start_condition == COMMENT) return comment_byte;
+        if (scanner.start_condition == COMMENT) return comment_dash ? -1 : comment_byte;
         return -1;
     }
 

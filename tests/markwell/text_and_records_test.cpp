@@ -28,10 +28,12 @@ const ConversionCase text_cases[] = {
     {"tab", "a\tb", "a<TB>b</FLATFILE>", ""},
     {"comment_is_copied_unconverted", "<CM>a<b & c\xe9\nd</CM>e", "<!--a<b & c\xe9\nd-->e</FLATFILE>", ""},
     {"nul_byte_writes_nothing", std::string("a\0b<CM>\0</CM>", 13), "ab<!----></FLATFILE>", ""},
-    {"definition_file_reference_copies_the_rest_of_the_line",
-     "<DI:\"x.def\"> & <b>\nc&", "<DI DEFFILE=\"x.def\"> & <b>\nc&amp;</FLATFILE>", ""},
-    {"definition_reference_at_the_end_of_a_line_copies_the_next",
-     "<DI:\"\nx.def\"> & y\nz", "<DI DEFFILE=\"\nx.def\"> & y\nz</FLATFILE>", ""},
+    {"text_after_the_definition_file_reference_is_converted",
+     "<DI:\"x.def\"> & <BD+>b\nc&", "<DI DEFFILE=\"x.def\"> &amp; <BD STATE=\"ON\">b\nc&amp;</BD></FLATFILE>", ""},
+    {"definition_reference_at_the_end_of_a_line_is_ended_on_the_next",
+     "<DI:\"\nx.def\"> & y\nz", "<DI DEFFILE=\"\nx.def\"> &amp; y\nz</FLATFILE>", ""},
+    {"definition_reference_without_its_close_copies_the_line",
+     "<DI:\"x.def & y\nz&", "<DI DEFFILE=\"x.def & y\nz&amp;</FLATFILE>", ""},
     {"di_without_its_quote_is_not_the_code", "<RD><DI:x>", in_record("<PARA>"),
      "Line 1 - unexpected character \"D\" in starttag. Ignored.\n"
      "Line 1 - unexpected character \"I\" in starttag. Ignored.\n"

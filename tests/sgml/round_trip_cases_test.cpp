@@ -145,6 +145,10 @@ const TripCase cases[] = {
     {"link_ended_by_a_pop_up_window_after_a_dropped_link_text", "<RD><OL:S>o <LT>x<PW:P>p<LT>l<EL>",
      in_record("<OL OLSTYLE=\"S\">o x</OL><PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"),
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"pop_up_window_after_a_link_inside_link_text", "<RD><PW:a>p<LT>l<OL:O>o<PW:b>q<LT>r<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<OL OLSTYLE=\"O\">o</OL></LT>"
+               "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
+     ""},
     // </SS> ends the subscript or superscript opened last.
     {"superscript_inside_a_subscript_across_a_paragraph_end", "<RD><SB:2>a<SP:1>b<HR>c",
      "\n<RD><PARA><SB OFFSET=\"2\">a<SP OFFSET=\"1\">b</SP></SB></PARA>\n"

@@ -35,7 +35,7 @@ void start_code(RunState& run) {
 void take_field_name(RunState& run, std::string_view name) {
     run.field_name_pending = false;
     if (run.field_names.full()) {
-        run.console.print("\nFatal Error - more than %d fields open at once on line %d\n",
+        run.console.print("\nFatal Error - more than %d fields open at once on line %lld\n",
                           FieldNameStack::max_depth, run.scanner.line_number);
         scanner::stop_run(1);
     }

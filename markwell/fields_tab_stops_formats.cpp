@@ -17,7 +17,7 @@ void open_field(RunState& run) {
             return;
         }
     }
-    run.console.print("\nFatal Error - Out of memory. No space for field name on line %d\n",
+    run.console.print("\nFatal Error - Out of memory. No space for field name on line %lld\n",
                       run.scanner.line_number);
     scanner::stop_run(1);
 }

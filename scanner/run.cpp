@@ -28,8 +28,8 @@ void Console::print(const char* format, ...) const {
     va_end(args);
 }
 
-void show_progress(const Console& console, int line_number) {
-    long long n = static_cast<long long>(line_number) + 1;
+void show_progress(const Console& console, long long line_number) {
+    const long long n = line_number + 1;
     int k = 1;
     for (long long shown = n - 1; shown >= 10 && k < 11; shown /= 10) ++k;
     char text[48];

@@ -42,7 +42,7 @@ struct Console {
 
 // The input-line counter: k backspaces, k being the number of digits of
 // n - 1, then n = line_number + 1, so it overwrites the number shown before.
-void show_progress(const Console& console, int line_number);
+void show_progress(const Console& console, long long line_number);
 
 // The option argument: argument 1 when it begins with "-". Letters are taken
 // left to right; the first letter not in `accepted` ends the scan.

@@ -80,6 +80,15 @@ TEST_F(ToXml, InvalidDocumentFailsWithTheParsersErrors) {
     EXPECT_NE(run.err.find("element \"XX\" undefined"), std::string::npos) << run.err;
 }
 
+TEST_F(ToXml, AnOutputFileThatIsTheDocumentIsRefusedAndTheDocumentKept) {
+    const std::string document = prologue + "<RD><PARA>a</PARA></RD></FLATFILE>";
+    dir_.write("in.sgm", document);
+    RunResult run = to_xml({"in.sgm", "./in.sgm"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "to-xml: can't write the XML \"./in.sgm\": it is the document \"in.sgm\"\n");
+    EXPECT_EQ(dir_.read("in.sgm"), document);
+}
+
 TEST_F(ToXml, WrongArgumentsShowTheUsage) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"a", "b", "c"}}) {
         RunResult run = to_xml(args);

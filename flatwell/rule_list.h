@@ -128,7 +128,7 @@ enum Rule : int {
 
     // Inside a start tag.
     attribute_name = 90,
-    value_open = 91,
+    quoted_value = 91,
     attribute_value = 92,
     value_close = 93,
     value_separator = 94,
@@ -140,6 +140,14 @@ enum Rule : int {
     comment_end = 98,
     byte_number = 99,
     byte_number_end = 100,
+
+    // Notes and pop-up windows without parameters.
+    note_without_parameters = 101,
+    popup_without_parameters = 102,
+
+    // End tags that the flat file writes as they stand.
+    code_CS_end = 103,
+    code_PN_end = 104,
 };
 
 const scanner::RuleList& rule_list();

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace sgml_testing {
 
@@ -31,6 +32,11 @@ struct Validation {
 };
 
 Validation validate(const Tool& onsgmls, const std::string& catalog, const std::string& document_path);
+
+// Validates many documents, several parsers at a time; the results come in
+// the order of the paths, without the parsed documents.
+std::vector<Validation> validate_all(const Tool& onsgmls, const std::string& catalog,
+                                     const std::vector<std::string>& document_paths);
 
 // The messages, each followed by the line of the document it points at,
 // so that a failing test shows every error in its context.

@@ -34,6 +34,8 @@ TEST(TrimwellContent, RemovesEmptyElementsAndListsThem) {
         {"content keeps the outer element", "<A><B></B>x</A>", "<A>x</A>", "Line 1 - <B></B>\n"},
         {"a newline is content", "<A>\n<B></B></A>", "<A>\n</A>", "Line 2 - <B></B>\n"},
         {"PARA is never removed", "<PARA></PARA>", "<PARA></PARA>", ""},
+        {"TITLE is never removed", "<L><TITLE></TITLE></L><T><TITLE><B></B></TITLE></T>",
+         "<L><TITLE></TITLE></L><T><TITLE></TITLE></T>", "Line 1 - <B></B>\n"},
         {"attributes are listed", "<B X=1></B>", "", "Line 1 - <B X=1></B>\n"},
         {"a blank before the >", "<B ></B>", "", "Line 1 - <B ></B>\n"},
         {"end tag with a blank differs", "<B></B >", "<B></B >", ""},

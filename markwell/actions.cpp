@@ -533,7 +533,7 @@ void RunState::run_action(int rule) {
             break;
         case popup_window:
             reopen_first(run);
-            end_link(run);
+            end_links_before_window(run);
             windows.link_kind = PW_link;
             stack.text_block_pending = true;
             push(run, Element::PW);

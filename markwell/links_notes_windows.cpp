@@ -96,6 +96,11 @@ void end_link(RunState& run) {
     kind = no_link;
 }
 
+void end_links_before_window(RunState& run) {
+    end_link(run);
+    while (ElementType* link = topmost_link(run, LT_link)) close_element(run, *link);
+}
+
 void open_note(RunState& run) {
     run.windows.in_note = true;
     name_window(run, "NT", ++run.windows.note_counter);

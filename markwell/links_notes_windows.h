@@ -31,6 +31,9 @@ struct Windows {
 
 void close_previous_link(RunState& run);
 void end_link(RunState& run);
+// A pop-up window stands outside every link: its code ends each link open
+// in the current text, not only the one opened last.
+void end_links_before_window(RunState& run);
 void open_note(RunState& run);
 void open_popup(RunState& run);
 void end_note(RunState& run);

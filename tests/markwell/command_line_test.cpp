@@ -50,6 +50,11 @@ const std::string summary_x = "\n1 errors detected in input file. Reported in x.
 
 const CommandCase cases[] = {
     {"no_arguments_show_the_usage", {}, {}, 1, usage, {{"markwell.err", std::nullopt}}},
+    {"help_shows_the_usage", {}, {"--help", "x.def", "x.fff", "x.sgm"}, 0, usage,
+     {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}}},
+    {"version_names_the_release", {}, {"--version"}, 0, "markwell " RELEASE_VERSION "\n",
+     {{"markwell.err", std::nullopt}}},
+    {"other_long_options_are_option_letters", {}, {"--verbose", "a", "b", "c"}, 1, "\nUnknown option --\n", {}},
     {"unknown_option_letter", {{"x.def", levels}}, {"-x", "x.def", "x.fff", "x.sgm"}, 1,
      "\nUnknown option -x\n", {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}}},
     {"unknown_letter_after_a_valid_one", {}, {"-sx", "a", "b", "c"}, 1, "\nUnknown option -x\n", {}},

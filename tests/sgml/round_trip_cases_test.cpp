@@ -29,7 +29,6 @@ struct TripCase {
     std::string flat_file;
     std::string sgml;         // markwell's document after the prologue
     std::string diagnostics;  // markwell's error file
-    bool comes_back = true;   // false: flatwell writes back what markwell escaped
 };
 void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
 
@@ -79,16 +78,14 @@ TEST_P(RoundTripCase, ConvertsParsesAndComesBack) {
     EXPECT_EQ(dir.read("first.sgm"), prologue + c.sgml);
     EXPECT_EQ(dir.read("first.err"), c.diagnostics);
 
-    if (c.comes_back) {
-        run(FLATWELL_PATH, {"first.trimmed.sgm", "in.fff"}, dir);
-        const std::string back = dir.read("in.fff");
-        ASSERT_NO_FATAL_FAILURE(convert_and_trim("second", dir));
-        EXPECT_EQ(without_newlines(dir.read("second.trimmed.sgm")), without_newlines(dir.read("first.trimmed.sgm")))
-            << "the flat file that came back:\n" << back;
-        const std::set<std::string> before = messages_of(c.diagnostics);
-        for (const std::string& message : messages_of(dir.read("second.err")))
-            EXPECT_EQ(before.count(message), 1u) << "new on the way back: " << message << "\nfrom:\n" << back;
-    }
+    run(FLATWELL_PATH, {"first.trimmed.sgm", "in.fff"}, dir);
+    const std::string back = dir.read("in.fff");
+    ASSERT_NO_FATAL_FAILURE(convert_and_trim("second", dir));
+    EXPECT_EQ(without_newlines(dir.read("second.trimmed.sgm")), without_newlines(dir.read("first.trimmed.sgm")))
+        << "the flat file that came back:\n" << back;
+    const std::set<std::string> before = messages_of(c.diagnostics);
+    for (const std::string& message : messages_of(dir.read("second.err")))
+        EXPECT_EQ(before.count(message), 1u) << "new on the way back: " << message << "\nfrom:\n" << back;
 
     const sgml_testing::Tool onsgmls = sgml_testing::find_tool("onsgmls", "opensp");
     if (!onsgmls) GTEST_SKIP() << onsgmls.reason;
@@ -145,6 +142,10 @@ const TripCase cases[] = {
     {"link_ended_by_a_pop_up_window_after_a_dropped_link_text", "<RD><OL:S>o <LT>x<PW:P>p<LT>l<EL>",
      in_record("<OL OLSTYLE=\"S\">o x</OL><PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"),
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"pop_up_window_after_a_link_inside_link_text", "<RD><PW:a>p<LT>l<OL:O>o<PW:b>q<LT>r<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<OL OLSTYLE=\"O\">o</OL></LT>"
+               "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
+     ""},
     // </SS> ends the subscript or superscript opened last.
     {"superscript_inside_a_subscript_across_a_paragraph_end", "<RD><SB:2>a<SP:1>b<HR>c",
      "\n<RD><PARA><SB OFFSET=\"2\">a<SP OFFSET=\"1\">b</SP></SB></PARA>\n"
@@ -162,13 +163,13 @@ const TripCase cases[] = {
     // An "&" before a letter or "#" in a value would be read as a
     // reference: it is written as "&amp;" in every attribute value.
     {"ampersand_in_a_definition_file_name", "<DI:\"R&D.def\">\n<RD>a",
-     "<DI DEFFILE=\"R&amp;D.def\">\n<RD><PARA>a</PARA></RD></FLATFILE>", "", false},
+     "<DI DEFFILE=\"R&amp;D.def\">\n<RD><PARA>a</PARA></RD></FLATFILE>", ""},
     {"ampersand_in_a_field_name", "<RD><FD:\"R&D\">z</FD:\"R&D\">",
-     in_record("<FD FDNAME=\"R&amp;D\">z</FD>"), "", false},
+     in_record("<FD FDNAME=\"R&amp;D\">z</FD>"), ""},
     {"ampersands_in_a_jump_link", "<RD><JL:Q&A,\"AT&T & co &#38;\">x<EL>",
-     in_record("<JL JLSTYLE=\"Q&amp;A\" JLDESTIN=\"AT&amp;T & co &amp;#38;\">x</JL>"), "", false},
+     in_record("<JL JLSTYLE=\"Q&amp;A\" JLDESTIN=\"AT&amp;T & co &amp;#38;\">x</JL>"), ""},
     {"ampersands_in_tab_stops", "<RD><TS:&1,&L,\"&\"x>",
-     in_record("<TSGROUP><TS TSLOC=\"&1\" TSJUST=\"&amp;L\" TSLEADER=\"&amp;x\"></TSGROUP>"), "", false},
+     in_record("<TSGROUP><TS TSLOC=\"&1\" TSJUST=\"&amp;L\" TSLEADER=\"&amp;x\"></TSGROUP>"), ""},
     {"ampersands_before_other_bytes_stay", "<RD><CS:\"a & b&\">x</CS><TS:1&,L\"&\",&>",
      in_record("<CS CSSTYLE=\"a & b&\">x</CS><TSGROUP><TS TSLOC=\"1&\" TSJUST=\"L&\" TSLEADER=\"&\"></TSGROUP>"), ""},
     // A company handbook with one tab-stop code among levels, fields and

@@ -124,6 +124,9 @@ struct CommandCase {
 TEST(TrimwellCommandLine, ArgumentsMessagesAndStatuses) {
     const CommandCase cases[] = {
         {"no arguments", {}, usage, 0, {}, {"trimwell.err"}},
+        {"help", {"--help", "in.sgm", "out.sgm"}, usage, 0, {}, {"out.sgm", "trimwell.err"}},
+        {"version", {"--version"}, "trimwell " RELEASE_VERSION "\n", 0, {}, {"trimwell.err"}},
+        {"other long options", {"--helpme", "in.sgm", "out.sgm"}, "\nUnknown option --\n", 1, {}, {"out.sgm"}},
         {"-s alone", {"-s"}, "Can't open input file!\n", 1, {}, {"trimwell.err"}},
         {"unknown letter after s", {"-sx", "in.sgm", "out.sgm"}, "\nUnknown option -x\n", 1, {}, {"out.sgm"}},
         {"upper case S", {"-S", "in.sgm", "out.sgm"}, "\nUnknown option -S\n", 1, {}, {"out.sgm"}},

@@ -55,6 +55,19 @@ struct RunState {
 
     // The scanner's calls.
     void run_action(int rule);
+    // The actions of each start condition, in the order of the rule list.
+    // Each switches over its condition's rules with no default, so that a
+    // rule without an action does not build.
+    void text_action(TextRule rule);
+    void end_code_action(EndCodeRule rule, bool at_name);
+    void comment_action(CommentRule rule);
+    void code_action(CodeRule rule, bool at_name);
+    void values_action(ValuesRule rule);
+    void quoted_action(QuotedRule rule);
+    void definition_file_action(DefinitionFileRule rule);
+    void field_end_action(FieldEndRule rule);
+    void tab_stops_action(TabStopsRule rule);
+    void kept_code_action(KeptCodeRule rule);
     int end_of_input() { return 1; }
     // Running text, comment text and the text of a kept code are copied as
     // they stand, except in running text while a hard return has left

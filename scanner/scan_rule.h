@@ -22,6 +22,18 @@ struct ScanRule {
     const char* name;           // the action's name, for listings
 };
 
+// A row of a rule list whose rule names come in one enumeration for each
+// start condition, or group of conditions, that one action function serves;
+// `action_conditions(name)`, beside the enumeration, gives those conditions.
+// A rule listed in a condition outside its name's group would match there
+// and never reach its action: in a constexpr list, such a row does not build.
+template <typename Name>
+constexpr ScanRule rule(Name number, std::uint32_t conditions, const char* pattern, const char* trailing,
+                        const char* name) {
+    if ((conditions & ~action_conditions(number)) != 0) throw "rule listed outside the start conditions of its name";
+    return {number, conditions, pattern, trailing, name};
+}
+
 struct RuleList {
     const char* program;           // used to name the generated tables
     int start_condition_count;     // start conditions 0, 2, ..., 2 * (count - 1)

@@ -82,7 +82,7 @@ void push_format(RunState& run, ParagraphFormat f) {
 
 void push(RunState& run, Element e) { push_element(run, run.elements[e]); }
 
-void open_link(RunState& run, int kind, Element e) {
+void open_link(RunState& run, LinkKind kind, Element e) {
     reopen_first(run);
     close_previous_link(run);
     run.windows.link_kind = kind;
@@ -116,9 +116,9 @@ void end_script_element(RunState& run) {
     const int sp_at = open_position(run, sp);
     if (sb_at > 0 || sp_at > 0)
         close_element(run, sb_at > sp_at ? sb : sp);
-    else if (run.script_kind != 0)
-        close_element(run, run.script_kind == 1 ? sb : sp);  // reported as not open
-    run.script_kind = 0;
+    else if (run.script_kind != ScriptKind::none)
+        close_element(run, run.script_kind == ScriptKind::subscript ? sb : sp);  // reported as not open
+    run.script_kind = ScriptKind::none;
 }
 
 void end_header_or_footer(RunState& run) {
@@ -475,12 +475,12 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case subscript:
             reopen_first(run);
-            script_kind = 1;
+            script_kind = ScriptKind::subscript;
             push(run, Element::SB);
             break;
         case superscript:
             reopen_first(run);
-            script_kind = 2;
+            script_kind = ScriptKind::superscript;
             push(run, Element::SP);
             break;
 

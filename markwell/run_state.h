@@ -21,6 +21,9 @@
 
 namespace markwell {
 
+// Which of subscript and superscript was opened last: "</SS>" ends either.
+enum class ScriptKind : std::uint8_t { none, subscript, superscript };
+
 struct RunState {
     explicit RunState(const scanner::Console& run_console);
     RunState(const RunState&) = delete;
@@ -41,7 +44,7 @@ struct RunState {
     KeptCode kept_code;
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
-    int script_kind = 0;       // 1: SB was opened last, 2: SP
+    ScriptKind script_kind = ScriptKind::none;
     bool comment_dash = false; // the comment text written last was a dash
     int tab_stop_index = 0;    // place of the next value in a tab stop's triple
     TabStopParameter tab_stop_parameter = TabStopParameter::absent;

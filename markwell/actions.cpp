@@ -17,7 +17,7 @@ void reopen_first(RunState& run) {
 
 // A byte of 127 or more becomes an entity of its value.
 void write_latin_entity(RunState& run, unsigned char byte) {
-    run.output.write("&lat", 4);
+    run.output.write("&lat");
     run.output.write_decimal(byte);
     run.output.put(';');
 }
@@ -60,7 +60,7 @@ void write_comment_byte(RunState& run, char c) {
 
 void end_comment(RunState& run) {
     if (run.comment_dash) run.output.put(' ');
-    run.output.write("-->", 3);
+    run.output.write("-->");
     run.comment_dash = false;
 }
 
@@ -193,14 +193,14 @@ void RunState::text_action(TextRule rule) {
             write_latin_entity(run, 127);
             break;
         case tab_character:
-            out.write("<TB>", 4);
+            out.write("<TB>");
             break;
         case doubled_less_than:
-            out.write("&lt;", 4);
+            out.write("&lt;");
             set_condition(TEXT);
             break;
         case ampersand:
-            out.write("&amp;", 5);
+            out.write("&amp;");
             break;
 
         // Records, paragraphs and line breaks.
@@ -232,7 +232,7 @@ void RunState::text_action(TextRule rule) {
 
         // Comments.
         case comment_open:
-            out.write("<!--", 4);
+            out.write("<!--");
             comment_dash = false;
             set_condition(COMMENT);
             break;
@@ -425,7 +425,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             push(run, Element::FO);
             break;
         case definition_file:
-            out.write("<DI DEFFILE=\"", 13);
+            out.write("<DI DEFFILE=\"");
             set_condition(DEFFILE);
             break;
 
@@ -494,7 +494,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case tab_code:
             reopen_first(run);
-            out.write("<TB>", 4);
+            out.write("<TB>");
             set_condition(TEXT);
             break;
 
@@ -707,11 +707,11 @@ void RunState::kept_code_action(KeptCodeRule rule) {
             copy_byte(run);
             break;
         case kept_code_ampersand:
-            out.write("&amp;", 5);
+            out.write("&amp;");
             break;
         case kept_quoted_greater_than:
             // It would end the instruction.
-            out.write("&gt;", 4);
+            out.write("&gt;");
             break;
         case kept_code_quote_open:
             out.put('"');
@@ -773,7 +773,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case DEFFILE:
             report("missing \">\" from tag DI\n");
-            output.write("\">", 2);
+            output.write("\">");
             break;
         case KEPT:
         case KEPT_QUOTED:

@@ -736,7 +736,9 @@ void RunState::kept_code_action(KeptCodeRule rule) {
 
 void RunState::finish_code_cut_off_by_end_of_input() {
     RunState& run = *this;
-    switch (scanner.start_condition) {
+    switch (static_cast<Condition>(scanner.start_condition)) {
+        case TEXT:
+            break;  // running text: no code is half-read
         case CODE:
             if (stack.push_count != pushes_before_code) {
                 // The code name has pushed its element: the code stands as
@@ -783,8 +785,6 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             report("comment not ended by </CM>. Ended at the end of the input.\n");
             end_comment(run);
             break;
-        default:
-            break;  // running text: no code is half-read
     }
     set_condition(TEXT);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "markwell/document_type.h"
 #include "markwell/run_state.h"
 #include "scanner/scan.h"
 
@@ -23,9 +24,6 @@ constexpr char usage_text[] =
     "For example\n\n\tmarkwell -f example\n\nis equivalent to\n\n"
     "\tmarkwell example.def example.fff example.sgm example.err\n";
 
-constexpr char prologue[] =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
-    "<FLATFILE>\n";
 
 constexpr unsigned stem_letter = 1u;    // bit of "f"
 constexpr unsigned silent_letter = 2u;  // bit of "s"
@@ -93,7 +91,8 @@ int convert(RunState& run, int argc, char** argv) {
     if (!run.errors.open(names.errors.c_str())) cannot_open(console, "error file", names.errors);
 
     if (!console.silent) console.write("\nProcessing input line 1");
-    run.output.write(prologue);
+    run.output.write(doctype_line);
+    run.output.write("<FLATFILE>\n");
     scanner::scan(run.scanner, scan_tables, run);
     run.finish_code_cut_off_by_end_of_input();
 

@@ -3,13 +3,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include <cstdarg>
+#include <ctime>
 
 namespace scanner {
 
 void stop_run(int status) { throw FatalStop{status}; }
+
+namespace {
+
+// "\nFatal Error - " and the reason; the caller ends the line.
+void write_fatal_error(const Console& console, const char* reason, std::va_list arguments) {
+    console.write("\nFatal Error - ");
+    std::vfprintf(console.out, reason, arguments);
+}
+
+}  // namespace
+
+void stop_with_fatal_error(const Console& console, const char* reason, ...) {
+    std::va_list arguments;
+    va_start(arguments, reason);
+    write_fatal_error(console, reason, arguments);
+    va_end(arguments);
+    console.write("\n");
+    stop_run(1);
+}
+
+void stop_at_line(const Console& console, long long line_number, const char* reason, ...) {
+    std::va_list arguments;
+    va_start(arguments, reason);
+    write_fatal_error(console, reason, arguments);
+    va_end(arguments);
+    console.print(" on line %lld\n", line_number);
+    stop_run(1);
+}
+
+void stop_on_token_overflow(const Console& console) {
+    std::fprintf(console.err, "yylex: %s\n", "Token buffer overflow");
+    std::fflush(console.err);
+    stop_run(1);
+}
 
 Console Console::standard() {
     Console console;

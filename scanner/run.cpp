@@ -81,15 +81,19 @@ void show_progress(const Console& console, long long line_number) {
     }
 }
 
-OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted) {
+OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted, LetterScope scope) {
     OptionArgument result;
     if (argc < 2 || argv[1][0] != '-') return result;
     result.present = true;
     result.first_file = 2;
-    for (const char* p = argv[1] + 1; *p != '\0'; ++p) {
-        std::size_t i = accepted.find(*p);
+    const std::string_view letters = scope == LetterScope::first_letter
+                                         ? std::string_view(argv[1] + 1, 1)  // the NUL of a lone "-" too
+                                         : std::string_view(argv[1] + 1);
+    for (const char letter : letters) {
+        const std::size_t i = letter == '\0' ? std::string_view::npos : accepted.find(letter);
         if (i == std::string_view::npos) {
-            result.unknown = *p;
+            result.refused = true;
+            result.unknown = letter;
             break;
         }
         result.letters_set |= 1u << i;

@@ -64,10 +64,16 @@ void show_progress(const Console& console, long long line_number);
 struct OptionArgument {
     bool present = false;       // argument 1 began with "-"
     unsigned letters_set = 0;   // bit i: accepted[i] was given
+    bool refused = false;       // a letter was not accepted: `unknown`
     char unknown = 0;           // the first letter not accepted, or 0
     int first_file = 1;         // index of the first file argument
 };
-OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted);
+// Which letters of the option argument count: all of them, or only the one
+// after the hyphen, whatever follows it (-silent is -s); with only the
+// first, a lone "-" names the letter NUL, which no program accepts.
+enum class LetterScope { every_letter, first_letter };
+OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted,
+                                   LetterScope scope = LetterScope::every_letter);
 
 // The two long options that every program answers before it looks for
 // option letters: "--help" writes the usage text and "--version" one line

@@ -57,7 +57,27 @@ TEST(OptionArgument, LettersAreTakenLeftToRightUntilAnUnknownOne) {
     char* no_option[] = {prog, file};
     o = scanner::read_option_letters(2, no_option, "s");
     EXPECT_FALSE(o.present);
+    EXPECT_FALSE(o.refused);
     EXPECT_EQ(o.first_file, 1);
+}
+
+TEST(OptionArgument, WithOnlyTheFirstLetterTheRestIsIgnoredAndALoneDashNamesNul) {
+    char prog[] = "p", silent[] = "-silent", dash[] = "-", upper[] = "-S", file[] = "in";
+    char* first_s[] = {prog, silent, file};
+    auto o = scanner::read_option_letters(3, first_s, "s", scanner::LetterScope::first_letter);
+    EXPECT_FALSE(o.refused);
+    EXPECT_EQ(o.letters_set, 1u);
+    EXPECT_EQ(o.first_file, 2);
+
+    char* lone_dash[] = {prog, dash, file};
+    o = scanner::read_option_letters(3, lone_dash, "s", scanner::LetterScope::first_letter);
+    EXPECT_TRUE(o.refused);
+    EXPECT_EQ(o.unknown, '\0');
+
+    char* upper_s[] = {prog, upper, file};
+    o = scanner::read_option_letters(3, upper_s, "s", scanner::LetterScope::first_letter);
+    EXPECT_TRUE(o.refused);
+    EXPECT_EQ(o.unknown, 'S');
 }
 
 struct Stopped {

@@ -60,6 +60,13 @@ TEST(TrimwellContent, RemovesEmptyElementsAndListsThem) {
         {"tags across lines", "<B\nX=1\n></B\n>", "<B\nX=1\n></B\n>", ""},
         {"removal after a multi-line tag", "<B\nX=1>\n</B>", "<B\nX=1>\n</B>", ""},
         {"the end tag's line is reported", "<B\nX=1></B>", "", "Line 2 - <B\nX=1></B>\n"},
+        // Kept codes of the flat file are content, and their text holds
+        // no tags, even where it looks like one.
+        {"a processing instruction is content", "<A><?FLATFILE KT></A><B><C></C></B>",
+         "<A><?FLATFILE KT></A>", "Line 1 - <C></C>\nLine 1 - <B></B>\n"},
+        {"tags inside a processing instruction are text",
+         "<A><?FLATFILE SD:\"<E></E> &amp; \xe9\n\"></A>x<?y</B>",
+         "<A><?FLATFILE SD:\"<E></E> &amp; \xe9\n\"></A>x<?y</B>", ""},
     };
     for (const ContentCase& c : cases) {
         ScratchDir dir;

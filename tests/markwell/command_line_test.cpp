@@ -109,6 +109,8 @@ const CommandCase cases[] = {
      {{"x.sgm", std::nullopt}}},
     {"output_file_that_is_the_input", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "./x.fff"}, 1,
      "Can't write output file \"./x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}}},
+    {"output_file_that_is_the_definition_file", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.def"}, 1,
+     "Can't write output file \"x.def\": it is the def file \"x.def\"!\n", {{"x.def", levels}}},
     {"error_file_that_is_the_definition_file", {{"x.def", levels}, {"x.fff", "a"}},
      {"x.def", "x.fff", "x.sgm", "x.def"}, 1,
      "Can't write error file \"x.def\": it is the def file \"x.def\"!\n",

@@ -5,9 +5,10 @@
 namespace scanner {
 namespace {
 
-// Opens every file of the run, in order: the inputs, then the written files.
-// A written file is refused before any is created or emptied when it is an
-// input, and before it is opened when it is a written file opened before it.
+// Opens the files of the run: the inputs, then the written files in order.
+// A written file that is an input is refused before any written file is
+// created or emptied; one that is a written file opened before it, before
+// it is opened itself.
 bool open_files(Program& program) {
     const Console& console = program.console();
     for (const ReadFile& read : program.read_files) {
@@ -40,16 +41,17 @@ bool open_files(Program& program) {
 // A read error or a full disk must not pass for a completed run.
 bool close_files(Program& program) {
     const Console& console = program.console();
-    bool complete = true;
-    for (const ReadFile& read : program.read_files) {
-        if (read.file == nullptr) continue;
-        complete = check_read(console, *read.file, read.what, read.name) && complete;
-        read.file->close();
+    bool read = true;
+    for (const ReadFile& input : program.read_files) {
+        if (input.file == nullptr) continue;
+        read = check_read(console, *input.file, input.what, input.name) && read;
+        input.file->close();
     }
-    // Past the first file that failed, nothing more is said.
-    for (const WrittenFile& written : program.written_files)
-        complete = complete && close_written(console, *written.file, written.what, written.name);
-    return complete;
+    // Past the first written file that failed, nothing more is said.
+    bool written = true;
+    for (const WrittenFile& output : program.written_files)
+        written = written && close_written(console, *output.file, output.what, output.name);
+    return read && written;
 }
 
 int run(Program& program, int argc, char** argv) {

@@ -122,6 +122,9 @@ const CommandCase cases[] = {
      {{"x.sgm", one_report_output}}},
     {"input_that_cannot_be_read", {{"x.def", levels}}, {"-s", "x.def", ".", "x.sgm", "x.err"}, 1,
      "\nCan't read input file \".\"!\n", {{"x.sgm", prologue + "</FLATFILE>"}, {"x.err", ""}}},
+    {"input_that_cannot_be_read_and_output_that_cannot_be_written", {{"x.def", levels}},
+     {"-s", "x.def", ".", "/dev/full", "x.err"}, 1,
+     "\nCan't read input file \".\"!\n\nCan't write output file \"/dev/full\"!\n", {{"x.err", ""}}},
     {"error_file_that_is_the_input", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.sgm", "x.fff"}, 1,
      "Can't write error file \"x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}, {"x.sgm", std::nullopt}}},
     // The output exists by then, created empty.

@@ -34,6 +34,8 @@ constexpr scanner::FrameTexts frame_texts = {
 
 constexpr unsigned stem_letter = 1u;  // bit of "f"
 
+constexpr char cannot_open_definition[] = "Can't open def file \"%s\"!\n";
+
 struct FileNames {
     std::string definition, input, output, errors;
 };
@@ -61,7 +63,7 @@ public:
         read_files = {
             {"input file", names.input.c_str(),
              stem_form ? "Can't open input file \"%s\"!\n" : "Can't open input \"%s\"!\n", &run.input},
-            {"def file", names.definition.c_str(), "Can't open def file \"%s\"!\n", nullptr},
+            {"def file", names.definition.c_str(), cannot_open_definition, nullptr},
         };
         written_files = {
             {"output file", names.output.c_str(), "Can't open output file \"%s\"!\n", &run.output},
@@ -71,11 +73,10 @@ public:
     }
 
     void read_first() override {
-        const scanner::ReadFile& definition = read_files.back();
-        scanner::InputFile file;
-        if (!file.open(definition.name))
-            scanner::stop_cannot_open(run.console, definition.cannot_open, definition.name);
-        read_level_names(run.levels, file, definition.name, run.console);
+        scanner::InputFile definition;
+        if (!definition.open(names.definition.c_str()))
+            scanner::stop_cannot_open(run.console, cannot_open_definition, names.definition.c_str());
+        read_level_names(run.levels, definition, names.definition.c_str(), run.console);
     }
 
     void scan() override {

@@ -2,7 +2,6 @@
 // argument, the console and its progress counter.
 #pragma once
 
-#include <cstdarg>
 #include <cstdio>
 #include <string_view>
 

@@ -45,6 +45,7 @@ TEST(OptionArgument, LettersAreTakenLeftToRightUntilAnUnknownOne) {
     char* with_unknown[] = {prog, sx, file};
     auto o = scanner::read_option_letters(3, with_unknown, "s");
     EXPECT_TRUE(o.present);
+    EXPECT_TRUE(o.refused);
     EXPECT_EQ(o.unknown, 'x');
     EXPECT_EQ(o.letters_set, 1u);
 

@@ -15,10 +15,11 @@ bool InputFile::open(const char* path) {
     return file_ != nullptr;
 }
 
-void InputFile::open_memory(std::string_view bytes) {
+void InputFile::open_memory(std::string_view bytes, std::size_t block) {
     close();
     memory_ = true;
     memory_left_ = bytes;
+    memory_block_ = block > 0 ? block : 1;
 }
 
 void InputFile::close() {
@@ -27,12 +28,13 @@ void InputFile::close() {
     memory_ = false;
     carriage_return_held_ = false;
     memory_left_ = {};
+    memory_block_ = capacity;
     pos_ = len_ = 0;
 }
 
 std::size_t InputFile::read_raw(unsigned char* to, std::size_t n) {
     if (memory_) {
-        n = std::min(n, memory_left_.size());
+        n = std::min({n, memory_left_.size(), memory_block_});
         if (n > 0) std::memcpy(to, memory_left_.data(), n);
         memory_left_.remove_prefix(n);
         return n;
@@ -43,8 +45,10 @@ std::size_t InputFile::read_raw(unsigned char* to, std::size_t n) {
     return n;
 }
 
-// Drops the carriage return of every CR LF pair in [from, len_).
-static std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::size_t len) {
+namespace {
+
+// Drops the carriage return of every CR LF pair in [from, len).
+std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::size_t len) {
     auto* cr = static_cast<unsigned char*>(std::memchr(data + from, '\r', len - from));
     if (cr == nullptr) return len;
     std::size_t to = static_cast<std::size_t>(cr - data);
@@ -54,6 +58,8 @@ static std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::si
     }
     return to;
 }
+
+}  // namespace
 
 bool InputFile::read_more() {
     const std::size_t kept = len_ - pos_;

@@ -21,8 +21,9 @@ public:
 
     // Opens a file for reading; false when it cannot be opened.
     bool open(const char* path);
-    // Reads from memory that must outlive the stream.
-    void open_memory(std::string_view bytes);
+    // Reads from memory that must outlive the stream, at most `block` bytes
+    // at a time (tests choose where the blocks end).
+    void open_memory(std::string_view bytes, std::size_t block = capacity);
     void close();
     bool is_open() const { return file_ != nullptr || memory_; }
 
@@ -61,6 +62,7 @@ private:
     // CR LF pair is only known with the next block.
     bool carriage_return_held_ = false;
     std::string_view memory_left_;
+    std::size_t memory_block_ = capacity;
     unsigned char* const data_ = buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

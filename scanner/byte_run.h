@@ -129,6 +129,8 @@ std::size_t find_stop(ScanPath path, const unsigned char* p, std::size_t n, cons
 }
 
 inline int count_newlines(const unsigned char* p, std::size_t n) {
+    // Most tokens are a byte or two: no vector loop to set up for them.
+    if (n <= 2) return (p[0] == '\n') + (n == 2 && p[1] == '\n');
     int count = 0;
     for (std::size_t i = 0; i < n; ++i) count += p[i] == '\n';
     return count;

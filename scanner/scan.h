@@ -138,6 +138,8 @@ inline void copy_plain_run(ScannerState& st, InputFile& in, const CopyKinds& kin
             n = in.ahead_count();
         }
         const unsigned char* p = in.ahead();
+        // Most tokens begin no run: one look at the table settles them.
+        if (kinds.kind[p[0]] == CopyKinds::stop) return;
         const std::size_t i =
             find_stop(st.scan_path, p, n, kinds.stops, [&kinds](unsigned char c) { return kinds.kind[c] == CopyKinds::stop; });
         if (i == 0) return;
@@ -255,9 +257,10 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 state = class_next[state * class_count + byte_class[c]];
                 history[++p] = state;
                 if (state_flags[state] & state_stops) break;
-                // A second byte that keeps the state: take the rest of the
-                // run at once.
-                if (state == from && run_stops != nullptr && run_stops[state].usable()) {
+                // A third byte that keeps it too, as names and values do:
+                // take the rest of the run at once.
+                if (state == from && run_stops != nullptr && p < available &&
+                    class_next[state * class_count + byte_class[bytes[p]]] == state && run_stops[state].usable()) {
                     const int end = available < limit ? available : limit;
                     const State* const row = class_next + state * class_count;
                     const auto k = static_cast<int>(
@@ -281,12 +284,31 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
             continue;
         }
         if (outcome == single_byte) {
-            st.token_length = 1;
-            const unsigned char held = token[1];
-            token[1] = '\0';
-            st.token_text = reinterpret_cast<const char*>(token);
-            program.run_action(single_action);
-            token[1] = held;
+            // Tokens of one byte each, as the bytes of a parameter value
+            // are, follow one another here while the start condition stays.
+            const int begun_in = st.start_condition;
+            for (int rule = single_action;;) {
+                unsigned char* const one = in.ahead();
+                const unsigned char byte = one[0];
+                if (st.buffered_count < 1) st.buffered_count = 1;
+                st.token_length = 1;
+                const unsigned char held = one[1];
+                one[1] = '\0';
+                st.token_text = reinterpret_cast<const char*>(one);
+                program.run_action(rule);
+                one[1] = held;
+                st.line_number += byte == '\n';
+                st.previous_char = byte;
+                st.buffered_count -= 1;
+                st.token_length = 0;
+                in.skip(1);
+                if (st.start_condition != begun_in || in.ahead_count() == 0) break;
+                rule = single_row[in.ahead()[0]];
+                if (rule < 0) break;
+                if constexpr (OffersFastCopy<Program>) {
+                    if (rule == program.fast_copy_rule()) break;  // a run to copy
+                }
+            }
             continue;
         }
 

@@ -223,6 +223,9 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         int available = static_cast<int>(in.ahead_count());
         enum { automaton, copy_first, single_byte, resume } outcome = automaton;
         int single_action = -1;
+        // The last position whose state accepts, kept as the bytes are
+        // examined, so that backing up over a long run costs nothing.
+        int last_accept = 0;
         for (;;) {
             if (p >= limit) token_buffer_overflow(st);
             if (p == available) {
@@ -256,7 +259,9 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 const State from = state;
                 state = class_next[state * class_count + byte_class[c]];
                 history[++p] = state;
-                if (state_flags[state] & state_stops) break;
+                const std::uint8_t flags = state_flags[state];
+                if (flags & state_accepts) last_accept = p;
+                if (flags & state_stops) break;
                 // A third byte that keeps it too, as names and values do:
                 // take the rest of the run at once.
                 if (state == from && run_stops != nullptr && p < available &&
@@ -268,6 +273,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                                   [row, byte_class, state](unsigned char b) { return row[byte_class[b]] != state; }));
                     std::fill_n(history + p + 1, k, state);
                     p += k;
+                    if (flags & state_accepts) last_accept = p;
                 }
             } else {
                 state = next_state(t, state, c);
@@ -313,10 +319,9 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         }
 
         // 4. Back up to the last accepting position.
-        int q = history[p] == jam_state ? p - 1 : p;
-        if (unpacked) {
-            while (q >= 1 && !(state_flags[history[q]] & state_accepts)) --q;
-        } else {
+        int q = last_accept;  // the jam state accepts nothing
+        if (!unpacked) {
+            q = history[p] == jam_state ? p - 1 : p;
             while (q >= 1 && !accepts(t, history[q])) --q;
         }
         if (q < 1) {

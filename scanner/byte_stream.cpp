@@ -126,7 +126,7 @@ bool OutputFile::close() {
     return !write_failed_;
 }
 
-void OutputFile::write(const char* text, std::size_t length) {
+void OutputFile::write_block(const char* text, std::size_t length) {
     if (length == 0) return;  // an empty view may carry no pointer at all
     if (length >= sizeof buffer_ - len_) {
         drain();

@@ -90,7 +90,15 @@ public:
         if (len_ == sizeof buffer_) drain();
         buffer_[len_++] = c;
     }
-    void write(const char* text, std::size_t length);
+    void write(const char* text, std::size_t length) {
+        // Most writes are a tag or a few bytes of text: copied in place.
+        if (length <= 16 && length < sizeof buffer_ - len_) {
+            for (std::size_t i = 0; i < length; ++i) buffer_[len_ + i] = text[i];
+            len_ += length;
+            return;
+        }
+        write_block(text, length);
+    }
     void write(std::string_view text) { write(text.data(), text.size()); }
     // Writes a NUL-terminated text up to its first NUL, as "%s" does.
     void write_text(const char* text);
@@ -108,6 +116,7 @@ public:
 
 private:
     void drain();
+    void write_block(const char* text, std::size_t length);
 
     std::FILE* file_ = nullptr;
     std::string* sink_ = nullptr;

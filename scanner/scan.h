@@ -226,6 +226,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         // The last position whose state accepts, kept as the bytes are
         // examined, so that backing up over a long run costs nothing.
         int last_accept = 0;
+        State accepting_state = jam_state;
         for (;;) {
             if (p >= limit) token_buffer_overflow(st);
             if (p == available) {
@@ -260,7 +261,10 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 state = class_next[state * class_count + byte_class[c]];
                 history[++p] = state;
                 const std::uint8_t flags = state_flags[state];
-                if (flags & state_accepts) last_accept = p;
+                if (flags & state_accepts) {
+                    last_accept = p;
+                    accepting_state = state;
+                }
                 if (flags & state_stops) break;
                 // A third byte that keeps it too, as names and values do:
                 // take the rest of the run at once.
@@ -323,6 +327,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         if (!unpacked) {
             q = history[p] == jam_state ? p - 1 : p;
             while (q >= 1 && !accepts(t, history[q])) --q;
+            accepting_state = history[q];
         }
         if (q < 1) {
             st.scan_output->put(static_cast<char>(token[0]));
@@ -331,7 +336,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         }
 
         // 5. Accept.
-        const std::uint16_t entry = accept_list[accept_start[history[q]]];
+        const std::uint16_t entry = accept_list[accept_start[accepting_state]];
         const int action = accept_action(entry);
         const int trailing = accept_trailing(entry);
         int length = q;

@@ -182,6 +182,12 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     const int class_count = t.class_count;
     const StopRanges* const run_stops = fast && unpacked ? t.run_stops : nullptr;
     const ScanPath path = st.scan_path;
+    // The unpacked loop keeps its last accepting position as it goes: the
+    // states along the way are only needed to find where the head of a
+    // trailing-context rule ends.
+    bool keeps_history = !unpacked;
+    for (int i = 0; i < t.accept_start[t.state_count] && !keeps_history; ++i)
+        keeps_history = accept_trailing(accept_list[i]) != 0;
 
     for (;;) {
         // end_of_input() may have set another input.
@@ -259,7 +265,8 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
             if (unpacked) {
                 const State from = state;
                 state = class_next[state * class_count + byte_class[c]];
-                history[++p] = state;
+                ++p;
+                if (keeps_history) history[p] = state;
                 const std::uint8_t flags = state_flags[state];
                 if (flags & state_accepts) {
                     last_accept = p;
@@ -275,7 +282,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                     const auto k = static_cast<int>(
                         find_stop(path, bytes + p, static_cast<std::size_t>(end - p), run_stops[state],
                                   [row, byte_class, state](unsigned char b) { return row[byte_class[b]] != state; }));
-                    std::fill_n(history + p + 1, k, state);
+                    if (keeps_history) std::fill_n(history + p + 1, k, state);
                     p += k;
                     if (flags & state_accepts) last_accept = p;
                 }

@@ -170,6 +170,9 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     // Per start condition: the kinds for the program's copy rule, and for
     // none (only bytes that no rule matches).
     CopyKinds copy_kinds[OffersFastCopy<Program> ? SingleByteRules::max_conditions : 1][2];
+    const std::int16_t* single_rows[SingleByteRules::max_conditions];
+    for (int c = 0; c < SingleByteRules::max_conditions; ++c)
+        single_rows[c] = fast && unpacked && single.usable[c] ? single.rule[c] : nullptr;
     const State* const begin_state = t.begin_state;
     const State jam_state = t.jam_state;
     const std::uint16_t* const accept_start = t.accept_start;
@@ -206,7 +209,9 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
 
         if constexpr (OffersFastCopy<Program>) {
             const int c = st.start_condition / 2;
-            if (fast && c < SingleByteRules::max_conditions && single.usable[c]) {
+            // After a token that looked ahead, the next byte is mostly
+            // markup (a tag after a newline), not the start of a run.
+            if (fast && st.buffered_count == 0 && c < SingleByteRules::max_conditions && single.usable[c]) {
                 const int rule = program.fast_copy_rule();
                 CopyKinds& kinds = copy_kinds[c][rule < 0 ? 1 : 0];
                 if (kinds.built_for != rule) kinds.build(single.rule[c], rule);
@@ -220,9 +225,7 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         history[0] = state;
         const int condition = st.start_condition / 2;
         const std::int16_t* const single_row =
-            fast && unpacked && condition < SingleByteRules::max_conditions && single.usable[condition]
-                ? single.rule[condition]
-                : nullptr;
+            condition < SingleByteRules::max_conditions ? single_rows[condition] : nullptr;
 
         // 3. Examine bytes, where they stand in the input's block.
         const unsigned char* bytes = in.ahead();

@@ -129,8 +129,9 @@ struct CopyKinds {
 };
 
 // Copies a run of bytes that need no action from the input straight to the
-// output, at the start of a token.
-inline void copy_plain_run(ScannerState& st, InputFile& in, const CopyKinds& kinds, bool may_read) {
+// output, at the start of a token. Out of line: the scan loop keeps its
+// registers for the automaton.
+[[gnu::noinline]] inline void copy_plain_run(ScannerState& st, InputFile& in, const CopyKinds& kinds, bool may_read) {
     for (;;) {
         std::size_t n = in.ahead_count();
         if (n == 0) {
@@ -152,9 +153,23 @@ inline void copy_plain_run(ScannerState& st, InputFile& in, const CopyKinds& kin
     }
 }
 
+template <bool KeepsHistory, class State, class Program>
+int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program);
+
 // Program supplies run_action(int) and end_of_input() -> int.
 template <class State, class Program>
 int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
+    // The unpacked loop keeps its last accepting position as it goes: the
+    // states along the way are only needed to find where the head of a
+    // trailing-context rule ends.
+    bool keeps_history = t.class_next == nullptr;
+    for (int i = 0; i < t.accept_start[t.state_count] && !keeps_history; ++i)
+        keeps_history = accept_trailing(t.accept_list[i]) != 0;
+    return keeps_history ? scan_with<true>(st, t, program) : scan_with<false>(st, t, program);
+}
+
+template <bool KeepsHistory, class State, class Program>
+int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     State* const history = static_cast<State*>(st.state_history);
     const int limit = st.token_limit;
     const bool fast = st.scan_path != ScanPath::plain;
@@ -185,12 +200,6 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     const int class_count = t.class_count;
     const StopRanges* const run_stops = fast && unpacked ? t.run_stops : nullptr;
     const ScanPath path = st.scan_path;
-    // The unpacked loop keeps its last accepting position as it goes: the
-    // states along the way are only needed to find where the head of a
-    // trailing-context rule ends.
-    bool keeps_history = !unpacked;
-    for (int i = 0; i < t.accept_start[t.state_count] && !keeps_history; ++i)
-        keeps_history = accept_trailing(accept_list[i]) != 0;
 
     for (;;) {
         // end_of_input() may have set another input.
@@ -215,7 +224,8 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 const int rule = program.fast_copy_rule();
                 CopyKinds& kinds = copy_kinds[c][rule < 0 ? 1 : 0];
                 if (kinds.built_for != rule) kinds.build(single.rule[c], rule);
-                copy_plain_run(st, in, kinds, !end_seen);
+                if (in.ahead_count() == 0 || kinds.kind[in.ahead()[0]] != CopyKinds::stop)
+                    copy_plain_run(st, in, kinds, !end_seen);
             }
         }
 
@@ -232,10 +242,12 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         int available = static_cast<int>(in.ahead_count());
         enum { automaton, copy_first, single_byte, resume } outcome = automaton;
         int single_action = -1;
-        // The last position whose state accepts, kept as the bytes are
-        // examined, so that backing up over a long run costs nothing.
+        // Without the history, the last position whose state accepts is
+        // kept as the bytes are examined; with it, backing up jumps over the
+        // last run taken at once.
         int last_accept = 0;
         State accepting_state = jam_state;
+        int run_from = 0, run_to = -1;
         for (;;) {
             if (p >= limit) token_buffer_overflow(st);
             if (p == available) {
@@ -269,11 +281,13 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 const State from = state;
                 state = class_next[state * class_count + byte_class[c]];
                 ++p;
-                if (keeps_history) history[p] = state;
+                if constexpr (KeepsHistory) history[p] = state;
                 const std::uint8_t flags = state_flags[state];
-                if (flags & state_accepts) {
-                    last_accept = p;
-                    accepting_state = state;
+                if constexpr (!KeepsHistory) {
+                    if (flags & state_accepts) {
+                        last_accept = p;
+                        accepting_state = state;
+                    }
                 }
                 if (flags & state_stops) break;
                 // A third byte that keeps it too, as names and values do:
@@ -285,9 +299,14 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                     const auto k = static_cast<int>(
                         find_stop(path, bytes + p, static_cast<std::size_t>(end - p), run_stops[state],
                                   [row, byte_class, state](unsigned char b) { return row[byte_class[b]] != state; }));
-                    if (keeps_history) std::fill_n(history + p + 1, k, state);
+                    if constexpr (KeepsHistory) {
+                        std::fill_n(history + p + 1, k, state);
+                        run_from = p + 1;
+                        run_to = p + k;
+                    } else if (flags & state_accepts) {
+                        last_accept = p + k;
+                    }
                     p += k;
-                    if (flags & state_accepts) last_accept = p;
                 }
             } else {
                 state = next_state(t, state, c);
@@ -334,9 +353,14 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
 
         // 4. Back up to the last accepting position.
         int q = last_accept;  // the jam state accepts nothing
-        if (!unpacked) {
+        if constexpr (KeepsHistory) {
             q = history[p] == jam_state ? p - 1 : p;
-            while (q >= 1 && !accepts(t, history[q])) --q;
+            if (unpacked) {
+                while (q >= 1 && !(state_flags[history[q]] & state_accepts))
+                    q = q >= run_from && q <= run_to ? run_from - 1 : q - 1;
+            } else {
+                while (q >= 1 && !accepts(t, history[q])) --q;
+            }
             accepting_state = history[q];
         }
         if (q < 1) {

@@ -12,6 +12,8 @@ constexpr std::uint32_t attvalue = scanner::condition_bit(ATTVALUE);
 constexpr std::uint32_t attlist = scanner::condition_bit(ATTLIST);
 constexpr std::uint32_t sgmlcomment = scanner::condition_bit(SGMLCOMMENT);
 constexpr std::uint32_t latnum = scanner::condition_bit(LATNUM);
+constexpr std::uint32_t keptcode = scanner::condition_bit(KEPTCODE);
+constexpr std::uint32_t processing = scanner::condition_bit(PROCESSING);
 
 // Every byte 0-255 is a character: documents in an 8-bit character set carry
 // such bytes in text and in attribute values alike.
@@ -123,7 +125,9 @@ constexpr ScanRule rules[] = {
     {tab_stop, content, R"(<TS )", nullptr, "tab_stop"},
 
     {attribute_name, attlist, R"([A-Z]+=)", nullptr, "attribute_name"},
-    {value_open, attlist, R"(\x22)", nullptr, "value_open"},
+    // A value in double quotes runs to its closing quote: SGML allows ">"
+    // in it. What stands after the closing quote is read in ATTVALUE.
+    {quoted_value, attlist, R"(\x22[^\x22]*)", nullptr, "quoted_value"},
 
     {attribute_value, attvalue, R"([^\x22>]+)", nullptr, "attribute_value"},
     {value_close, attvalue, R"(\x22)", nullptr, "value_close"},
@@ -136,6 +140,21 @@ constexpr ScanRule rules[] = {
 
     {byte_number, latnum, R"([0-9][0-9][0-9])", nullptr, "byte_number"},
     {byte_number_end, latnum, R"(;)", nullptr, "byte_number_end"},
+
+    {note_without_parameters, content, R"(<NT>)", nullptr, "note_without_parameters"},
+    {popup_without_parameters, content, R"(<PW>)", nullptr, "popup_without_parameters"},
+
+    {code_CS_end, content, R"(</CS>)", nullptr, "code_CS_end"},
+    {code_PN_end, content, R"(</PN>)", nullptr, "code_PN_end"},
+
+    // A code that markwell did not know goes back as it came; every other
+    // byte of the instruction is copied.
+    {kept_code_start, content, R"(<\?FLATFILE )", nullptr, "kept_code_start"},
+    {processing_start, content, R"(<\?)", nullptr, "processing_start"},
+    {kept_greater_than, keptcode, R"(&gt;)", nullptr, "kept_greater_than"},
+    {kept_ampersand, keptcode, R"(&amp;)", nullptr, "kept_ampersand"},
+    {processing_newline, keptcode | processing, R"(\n)", nullptr, "processing_newline"},
+    {processing_end, keptcode | processing, R"(>)", nullptr, "processing_end"},
 };
 
 // Actions switch over the rule names, so the list must hold every name once,
@@ -146,7 +165,7 @@ constexpr bool numbered_in_order() {
     return true;
 }
 static_assert(numbered_in_order());
-static_assert(std::size(rules) == byte_number_end + 1);
+static_assert(std::size(rules) == processing_end + 1);
 
 constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules, std::size(rules)};
 

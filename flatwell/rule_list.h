@@ -13,8 +13,10 @@ enum StartCondition : int {
     ATTLIST = 4,      // attribute names and the quote that opens a value
     SGMLCOMMENT = 6,  // the text of a comment up to "-->"
     LATNUM = 8,       // three-digit byte numbers up to ";"
+    KEPTCODE = 10,    // a flat-file code that markwell kept as a processing instruction
+    PROCESSING = 12,  // any other processing instruction, up to its ">"
 };
-constexpr int start_condition_count = 5;
+constexpr int start_condition_count = 7;
 
 // The longest token a document may hold: a DOCTYPE line, an attribute value,
 // a link reference or a level start tag.
@@ -128,7 +130,7 @@ enum Rule : int {
 
     // Inside a start tag.
     attribute_name = 90,
-    value_open = 91,
+    quoted_value = 91,
     attribute_value = 92,
     value_close = 93,
     value_separator = 94,
@@ -140,6 +142,22 @@ enum Rule : int {
     comment_end = 98,
     byte_number = 99,
     byte_number_end = 100,
+
+    // Notes and pop-up windows without parameters.
+    note_without_parameters = 101,
+    popup_without_parameters = 102,
+
+    // End tags that the flat file writes as they stand.
+    code_CS_end = 103,
+    code_PN_end = 104,
+
+    // Processing instructions.
+    kept_code_start = 105,
+    processing_start = 106,
+    kept_greater_than = 107,
+    kept_ampersand = 108,
+    processing_newline = 109,
+    processing_end = 110,
 };
 
 const scanner::RuleList& rule_list();

@@ -11,6 +11,13 @@
 
 namespace flatwell {
 
+// End tags read but not yet written, oldest first, by their rules.
+struct HeldEndTags {
+    static constexpr int capacity = 64;
+    int rules[capacity];
+    int count = 0;
+};
+
 struct RunState {
     RunState(scanner::InputFile& input, scanner::OutputFile& output, const scanner::Console& console_)
         : console(console_) {
@@ -36,6 +43,10 @@ struct RunState {
     bool popup_open = false;
     // The tab stops of a group run on as one code, closed by the group's end.
     bool tab_group_open = false;
+    // The end of a header or footer ends everything that is open: the end
+    // tags that follow it at once close what the flat file never ended.
+    bool closing_after_header = false;
+    HeldEndTags held_end_tags;
 };
 
 }  // namespace flatwell

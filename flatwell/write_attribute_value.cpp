@@ -2,17 +2,19 @@
 
 namespace flatwell {
 
-void write_attribute_value(scanner::OutputFile& out, const char* value, std::size_t length) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = value[i];
-        if (c == ' ' || c == ':' || c == '.') {
-            quoted = true;
-            break;
-        }
+void write_value_text(scanner::OutputFile& out, std::string_view value) {
+    constexpr std::string_view ampersand = "&amp;";
+    for (std::size_t at = value.find(ampersand); at != std::string_view::npos; at = value.find(ampersand)) {
+        out.write(value.data(), at + 1);  // up to and with the "&"
+        value.remove_prefix(at + ampersand.size());
     }
+    out.write(value.data(), value.size());
+}
+
+void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
+    const bool quoted = value.find_first_of(" :.,<>") != std::string_view::npos;
     if (quoted) out.put('"');
-    out.write(value, length);
+    write_value_text(out, value);
     if (quoted) out.put('"');
 }
 

@@ -2,13 +2,20 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "scanner/byte_stream.h"
 
 namespace flatwell {
 
-// Writes the value unchanged, between double quotes when it holds a space, a
-// colon or a full stop: those would end or split the parameter in a code.
-void write_attribute_value(scanner::OutputFile& out, const char* value, std::size_t length);
+// Writes the value as the flat file holds it: "&amp;" stands for "&" (the
+// document escapes an "&" that would begin an entity reference), nothing
+// else is decoded.
+void write_value_text(scanner::OutputFile& out, std::string_view value);
+
+// Writes the value through write_value_text, between double quotes when it
+// holds a space, a colon, a full stop, a comma, "<" or ">": those would end
+// or split the parameter in a code.
+void write_attribute_value(scanner::OutputFile& out, std::string_view value);
 
 }  // namespace flatwell

@@ -1,6 +1,10 @@
 // The actions of the rules: the one place that ties each rule of the rule
 // list to what it does.
+#include <utility>
+
+#include "markwell/attribute_value.h"
 #include "markwell/fields_tab_stops_formats.h"
+#include "markwell/kept_codes.h"
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -42,6 +46,22 @@ void finish_parameter_code(RunState& run) {
     store_attribute_value(run);
     commit_or_reject(run);
     if (run.stack.text_block_pending) open_text_block(run);
+}
+
+// Two dashes in a row would end an SGML comment, and a dash before its
+// closing "-->" would spoil it: a space goes between them.
+void write_comment_byte(RunState& run, char c) {
+    if (c == '\0') return;  // writes nothing, so the dashes around it meet
+    const bool dash = c == '-';
+    if (dash && run.comment_dash) run.output.put(' ');
+    run.output.put(c);
+    run.comment_dash = dash;
+}
+
+void end_comment(RunState& run) {
+    if (run.comment_dash) run.output.put(' ');
+    run.output.write("-->", 3);
+    run.comment_dash = false;
 }
 
 // The byte that ends a token stays in the scanner's buffer as look-ahead;
@@ -88,16 +108,43 @@ void start_record(RunState& run, Element record_element) {
     run.stack.text_block_pending = true;
 }
 
+// </SS> ends the subscript or superscript opened last of those open.
+void end_script_element(RunState& run) {
+    ElementType& sb = run.elements[Element::SB];
+    ElementType& sp = run.elements[Element::SP];
+    const int sb_at = open_position(run, sb);
+    const int sp_at = open_position(run, sp);
+    if (sb_at > 0 || sp_at > 0)
+        close_element(run, sb_at > sp_at ? sb : sp);
+    else if (run.script_kind != 0)
+        close_element(run, run.script_kind == 1 ? sb : sp);  // reported as not open
+    run.script_kind = 0;
+}
+
 void end_header_or_footer(RunState& run) {
     close_all_elements(run);
     if (run.record_seen) run.output.put('\n');
 }
+
+// A token's one byte as it stands; a NUL byte is the end of the token's
+// text and writes nothing.
+void copy_byte(RunState& run) {
+    if (run.scanner.token_byte(0) != 0) run.output.put(run.scanner.token_text[0]);
+}
+
+std::string_view token(const RunState& run) {
+    return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
+}
+
+bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
 
 void RunState::run_action(int rule) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
+    // Only the token right after "<" or "</" is read as a code's name.
+    const bool at_name = std::exchange(code_name_next, false);
     switch (rule) {
         // Running text.
         case text_byte:
@@ -106,6 +153,7 @@ void RunState::run_action(int rule) {
             if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
             break;
         case newline:
+        case newline_before_record_like_unknown_code:
             out.put('\n');
             show_progress();
             break;
@@ -167,27 +215,31 @@ void RunState::run_action(int rule) {
         // Comments.
         case comment_open:
             out.write("<!--", 4);
+            comment_dash = false;
             set_condition(COMMENT);
             break;
         case comment_byte:
-            if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
+            for (int i = 0; i < scanner.token_length; ++i) write_comment_byte(run, scanner.token_text[i]);
             break;
         case comment_newline:
             out.put('\n');
+            comment_dash = false;
             show_progress();
             break;
         case comment_close:
-            out.write("-->", 3);
+            end_comment(run);
             set_condition(TEXT);
             break;
 
         // The code frame: after "<", "</" and ":".
         case code_open:
             pushes_before_code = stack.push_count;
+            code_name_next = true;
             set_condition(CODE);
             break;
         case end_code_open:
             reopen_first(run);
+            code_name_next = true;
             set_condition(ENDCODE);
             break;
         case plain_code_close:
@@ -212,7 +264,14 @@ void RunState::run_action(int rule) {
             set_condition(VALUES);
             break;
         case unexpected_character:
+            if (at_name && is_letter(scanner.token_byte(0))) {
+                keep_unknown_code(run, token(run));
+                break;
+            }
             report("unexpected character \"", scanner.token_text, "\" in starttag. Ignored.\n");
+            break;
+        case code_newline:
+            out.put('\n');
             break;
         case end_code_close:
             set_condition(TEXT);
@@ -222,6 +281,10 @@ void RunState::run_action(int rule) {
             show_progress();
             break;
         case unknown_end_code:
+            if (at_name) {
+                keep_unknown_end_code(run, token(run));
+                break;
+            }
             report("unknown end tag ", scanner.token_text, ". Tag ignored.\n");
             break;
 
@@ -250,6 +313,7 @@ void RunState::run_action(int rule) {
             report_missing_close(run);
             finish_parameter_code(run);
             pushes_before_code = stack.push_count;
+            code_name_next = true;
             set_condition(CODE);
             break;
         case parameter_code_close:
@@ -286,7 +350,8 @@ void RunState::run_action(int rule) {
             set_condition(DEFFILE);
             break;
         case definition_file_rest:
-            out.write_text(scanner.token_text);
+            // The reference ends at its ">"; the rest of the line is text.
+            write_attribute_value(out, scanner.token_text);
             show_progress();
             set_condition(TEXT);
             break;
@@ -374,9 +439,7 @@ void RunState::run_action(int rule) {
             push(run, Element::SP);
             break;
         case end_script:
-            if (script_kind == 1) close_element(run, elements[Element::SB]);
-            if (script_kind == 2) close_element(run, elements[Element::SP]);
-            script_kind = 0;
+            end_script_element(run);
             break;
 
         // Tags written as they stand.
@@ -418,16 +481,20 @@ void RunState::run_action(int rule) {
 
         // Tab stops.
         case tab_stops_open:
-            out.write("<TSGROUP>", 9);
+            open_tab_stops(run);
             set_condition(TABSTOPS);
             break;
         case tab_stop_value:
             write_tab_stop_attribute(run, scanner.token_text);
             break;
         case tab_stop_separator:
+            if (scanner.token_text[0] == ',')
+                end_tab_stop_parameter(run);
+            else
+                tab_stop_quote(run);
             break;
         case tab_stops_close:
-            out.write("</TSGROUP>", 10);
+            close_tab_stops(run);
             set_condition(TEXT);
             break;
 
@@ -445,11 +512,15 @@ void RunState::run_action(int rule) {
             // what a hard return closed, so that each end tag has its
             // start tag.
             reopen_first(run);
-            end_link(run);
+            if (link_open_in_current_text(run))
+                end_link(run);
+            else
+                keep_stray_end_of_link(run);
             set_condition(TEXT);
             break;
         case end_link_text:
-            end_link(run);
+            close_element(run, elements[Element::LT]);
+            if (windows.link_kind == LT_link) windows.link_kind = no_link;
             break;
         case note:
             reopen_first(run);
@@ -462,7 +533,7 @@ void RunState::run_action(int rule) {
             break;
         case popup_window:
             reopen_first(run);
-            end_link(run);
+            end_links_before_window(run);
             windows.link_kind = PW_link;
             stack.text_block_pending = true;
             push(run, Element::PW);
@@ -507,6 +578,56 @@ void RunState::run_action(int rule) {
         case underline_off: character_format(run, Element::UN, FormatMode::minus); break;
         case underline_end: character_format(run, Element::UN, FormatMode::plain); break;
 
+        // Codes outside the vocabulary, kept as processing instructions.
+        case record_like_unknown_code:
+            keep_unknown_code(run, token(run).substr(1));
+            break;
+        case unknown_code_name:
+            if (at_name) {
+                keep_unknown_code(run, token(run));
+                break;
+            }
+            // Letters after a known name are no name of their own.
+            for (int i = 0; i < scanner.token_length; ++i)
+                report("unexpected character \"", token(run).substr(i, 1), "\" in starttag. Ignored.\n");
+            break;
+        case unknown_end_code_name:
+            if (at_name)
+                keep_unknown_end_code(run, token(run));
+            else
+                out.write(token(run));
+            break;
+        case end_code_other_byte:
+        case kept_code_byte:
+        case kept_quoted_byte:
+            copy_byte(run);
+            break;
+        case kept_code_ampersand:
+            out.write("&amp;", 5);
+            break;
+        case kept_quoted_greater_than:
+            // It would end the instruction.
+            out.write("&gt;", 4);
+            break;
+        case kept_code_quote_open:
+            out.put('"');
+            set_condition(KEPT_QUOTED);
+            break;
+        case kept_quote_close:
+            out.put('"');
+            set_condition(KEPT);
+            break;
+        case kept_code_close:
+            out.put('>');
+            set_condition(TEXT);
+            break;
+        case kept_code_missing_close:
+            end_kept_code_without_close(run);
+            pushes_before_code = stack.push_count;
+            code_name_next = true;
+            set_condition(CODE);
+            break;
+
         default:
             break;
     }
@@ -547,15 +668,19 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case TABSTOPS:
             report("missing \">\" from tag TS\n");
-            output.write("</TSGROUP>", 10);
+            close_tab_stops(run);
             break;
         case DEFFILE:
             report("missing \">\" from tag DI\n");
             output.write("\">", 2);
             break;
+        case KEPT:
+        case KEPT_QUOTED:
+            end_kept_code_without_close(run);
+            break;
         case COMMENT:
             report("comment not ended by </CM>. Ended at the end of the input.\n");
-            output.write("-->", 3);
+            end_comment(run);
             break;
         default:
             break;  // running text: no code is half-read

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "markwell/attribute_value.h"
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -18,7 +19,7 @@ void write_tag_of(RunState& run, ElementType& e) {
         out.put(' ');
         out.write_text(e.definition->attributes[i].name);
         out.write("=\"", 2);
-        out.write(e.value(i).view());
+        write_attribute_value(out, e.value(i).view());
         out.put('"');
     }
     out.put('>');
@@ -62,6 +63,19 @@ void append_to_pending(RunState& run, char c) {
     p.text[p.length] = '\0';
 }
 
+bool is_window(RunState& run, const ElementType& e) {
+    return &e == &run.elements[Element::NT] || &e == &run.elements[Element::PW];
+}
+
+int open_position(RunState& run, const ElementType& e) {
+    const ElementStack& s = run.stack;
+    for (int p = s.depth; p >= 1; --p) {
+        if (s.positions[p] == &e) return p;
+        if (is_window(run, *s.positions[p])) break;
+    }
+    return 0;
+}
+
 void push_element(RunState& run, ElementType& e) {
     ElementStack& s = run.stack;
     if (s.depth == stack_capacity) run.stop_at_line("too many open elements");
@@ -91,8 +105,7 @@ void close_top_element(RunState& run) {
 void close_element(RunState& run, ElementType& e) {
     ElementStack& s = run.stack;
     const int top = s.depth;
-    int p = top;
-    while (p >= 1 && s.positions[p] != &e) --p;
+    const int p = open_position(run, e);
     if (p == 0) {
         run.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
         s.change_count = 0;

@@ -62,6 +62,13 @@ struct ElementStack {
     ElementType* top() const { return depth > 0 ? positions[depth] : nullptr; }
 };
 
+// A note or pop-up window is a text of its own: an element open only below
+// it cannot be ended from inside it.
+bool is_window(RunState& run, const ElementType& e);
+// The highest stack position of `e` in the current text, 0 when it is not
+// open there.
+int open_position(RunState& run, const ElementType& e);
+
 void push_element(RunState& run, ElementType& e);
 void write_start_tag(RunState& run);
 void close_top_element(RunState& run);

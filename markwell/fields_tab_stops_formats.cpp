@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "markwell/attribute_value.h"
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -16,7 +17,7 @@ void open_field(RunState& run) {
             return;
         }
     }
-    run.console.print("\nFatal Error - Out of memory. No space for field name on line %d\n",
+    run.console.print("\nFatal Error - Out of memory. No space for field name on line %lld\n",
                       run.scanner.line_number);
     scanner::stop_run(1);
 }
@@ -30,20 +31,70 @@ void end_field_by_name(RunState& run, const char* field_name) {
             close_element(run, e);
             return;
         }
+        if (is_window(run, e)) break;
     }
     run.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");
 }
 
+namespace {
+
+// The attribute of each place in the triple; the leader closes the TS start
+// tag.
+constexpr std::string_view tab_stop_before[] = {"<TS TSLOC=\"", "TSJUST=\"", "TSLEADER=\""};
+constexpr std::string_view tab_stop_after[] = {"\" ", "\" ", "\">"};
+
+void begin_tab_stop_value(RunState& run) {
+    if (run.tab_stop_parameter == TabStopParameter::written) return;
+    run.output.write(tab_stop_before[run.tab_stop_index]);
+    run.tab_stop_parameter = TabStopParameter::written;
+}
+
+}  // namespace
+
+void open_tab_stops(RunState& run) {
+    run.output.write("<TSGROUP>", 9);
+    run.tab_stop_index = 0;
+    run.tab_stop_parameter = TabStopParameter::absent;
+}
+
 void write_tab_stop_attribute(RunState& run, const char* value) {
-    // The running triple of location, alignment and leader; the leader
-    // closes the TS start tag.
-    static constexpr std::string_view before[] = {"<TS TSLOC=\"", "TSJUST=\"", "TSLEADER=\""};
-    static constexpr std::string_view after[] = {"\" ", "\" ", "\">"};
-    const int k = run.tab_stop_index;
-    run.output.write(before[k]);
-    run.output.write_text(value);
-    run.output.write(after[k]);
-    run.tab_stop_index = (k + 1) % 3;
+    // Text on both sides of a quoted part belongs to the same value, so an
+    // "&" that ends one part is written when the next part shows what
+    // follows it.
+    begin_tab_stop_value(run);
+    std::string_view text(value);
+    if (text.empty()) return;  // a value is text: a NUL byte ends it
+    if (run.tab_stop_ampersand) {
+        run.output.write(opens_reference(text.front()) ? "&amp;" : "&");
+        run.tab_stop_ampersand = false;
+    }
+    if (text.back() == '&') {
+        text.remove_suffix(1);
+        run.tab_stop_ampersand = true;
+    }
+    write_attribute_value(run.output, text);
+}
+
+void tab_stop_quote(RunState& run) {
+    // "" is a parameter, if an empty one.
+    if (run.tab_stop_parameter == TabStopParameter::absent) run.tab_stop_parameter = TabStopParameter::empty;
+}
+
+void end_tab_stop_parameter(RunState& run) {
+    begin_tab_stop_value(run);
+    if (run.tab_stop_ampersand) run.output.put('&');
+    run.tab_stop_ampersand = false;
+    run.output.write(tab_stop_after[run.tab_stop_index]);
+    run.tab_stop_index = (run.tab_stop_index + 1) % 3;
+    // What follows a comma is a parameter, even when nothing comes before the ">".
+    run.tab_stop_parameter = TabStopParameter::empty;
+}
+
+void close_tab_stops(RunState& run) {
+    if (run.tab_stop_parameter != TabStopParameter::absent) end_tab_stop_parameter(run);
+    while (run.tab_stop_index != 0) end_tab_stop_parameter(run);
+    run.tab_stop_parameter = TabStopParameter::absent;
+    run.output.write("</TSGROUP>", 10);
 }
 
 void set_character_format(RunState& run, Element format, FormatMode mode) {

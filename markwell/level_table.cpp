@@ -1,5 +1,7 @@
 #include "markwell/level_table.h"
 
+#include "markwell/attribute_value.h"
+
 namespace markwell {
 
 int Levels::find(std::string_view level_name) const {
@@ -78,7 +80,7 @@ void change_level(Levels& levels, std::string_view level_name, scanner::OutputFi
     while (levels.depth + 1 < number) {
         ++levels.depth;
         output.write("<LEVEL NAME=\"");
-        output.write(levels.name(levels.depth));
+        write_attribute_value(output, levels.name(levels.depth));
         output.write("\">\n");
     }
     while (number <= levels.depth) {

@@ -1,5 +1,7 @@
 #include "markwell/links_notes_windows.h"
 
+#include <cstring>
+
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -10,10 +12,6 @@ ElementType& link_element(RunState& run, int kind) {
                                            Element::QL, Element::PW, Element::LT};
     return run.elements[elements[kind - 1]];
 }
-
-// The window name is held in LT's REF buffer: a generated name stays there
-// until an LT code takes it or LT is closed.
-Value& window_name(RunState& run) { return run.elements[Element::LT].value(0); }
 
 // "NT" or "PW" and the counter; it becomes the element's first value.
 void name_window(RunState& run, const char* prefix, std::uint64_t number) {
@@ -28,40 +26,79 @@ void name_window(RunState& run, const char* prefix, std::uint64_t number) {
         number /= 10;
     } while (number != 0);
     while (d > 0) text[n++] = digits[--d];
-    const std::string_view name(text, static_cast<std::size_t>(n));
-    window_name(run).assign(name);
-    run.stack.pending.assign(name);
+    std::memcpy(run.windows.window_name, text, static_cast<std::size_t>(n));
+    run.windows.window_name_length = static_cast<std::uint8_t>(n);
+    run.stack.pending.assign(run.windows.name());
     store_attribute_value(run);
 }
 
-// Closes everything down to and including the innermost `e`, or the whole
-// stack when `e` is not open.
-void close_down_to(RunState& run, const ElementType& e) {
+bool on_stack(const ElementStack& s, const ElementType& e) {
+    for (int p = s.depth; p >= 1; --p)
+        if (s.positions[p] == &e) return true;
+    return false;
+}
+
+// Closes everything down to and including the innermost `e`, a note or a
+// pop-up window. A window ended already is reported and nothing is closed.
+// A window closed on the way, one opened inside the other, is left too.
+void end_window(RunState& run, ElementType& e, Context context) {
     ElementStack& s = run.stack;
-    while (s.depth > 0 && s.top() != &e) {
+    ElementType& note = run.elements[Element::NT];
+    ElementType& popup = run.elements[Element::PW];
+    if (!on_stack(s, e)) {
+        run.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
+        s.change_count = 0;
+        return;
+    }
+    clear_carried_list(run, context);
+    while (s.top() != &e) {
         close_top_element(run);
         --s.depth;
     }
-    if (s.depth > 0) {
-        close_top_element(run);
-        --s.depth;
+    close_top_element(run);
+    --s.depth;
+    run.windows.in_note = on_stack(s, note);
+    run.windows.in_popup = on_stack(s, popup);
+}
+
+// The link element opened last of those that are open in the current text,
+// of the kinds JL to `last` (QL for the links, LT for link text too); a
+// pop-up window is ended only by its link text code.
+ElementType* topmost_link(RunState& run, int last) {
+    ElementType* topmost = nullptr;
+    int highest = 0;
+    for (int kind = JL_link; kind <= last; ++kind) {
+        if (kind == PW_link) continue;
+        ElementType& e = link_element(run, kind);
+        const int p = open_position(run, e);
+        if (p > highest) {
+            highest = p;
+            topmost = &e;
+        }
     }
+    return topmost;
 }
 
 }  // namespace
 
 void close_previous_link(RunState& run) {
-    int& kind = run.windows.link_kind;
-    if (kind >= JL_link && kind <= QL_link) {
-        close_element(run, link_element(run, kind));
-        kind = no_link;
-    }
+    if (ElementType* link = topmost_link(run, QL_link)) close_element(run, *link);
+    run.windows.link_kind = no_link;
 }
 
 void end_link(RunState& run) {
     int& kind = run.windows.link_kind;
-    if (kind != no_link) close_element(run, link_element(run, kind));
+    if (ElementType* link = topmost_link(run, LT_link))
+        close_element(run, *link);
+    else if (kind != no_link && kind != PW_link)
+        // The link code was dropped, or what it opened is closed already.
+        close_element(run, link_element(run, kind));
     kind = no_link;
+}
+
+void end_links_before_window(RunState& run) {
+    end_link(run);
+    while (ElementType* link = topmost_link(run, LT_link)) close_element(run, *link);
 }
 
 void open_note(RunState& run) {
@@ -75,23 +112,21 @@ void open_popup(RunState& run) {
 }
 
 void end_note(RunState& run) {
-    clear_carried_list(run, Context::note);
-    close_down_to(run, run.elements[Element::NT]);
-    run.windows.in_note = false;
+    end_window(run, run.elements[Element::NT], Context::note);
     run.set_condition(ENDCODE);
 }
 
 void end_popup(RunState& run) {
-    clear_carried_list(run, Context::popup);
-    close_down_to(run, run.elements[Element::PW]);
-    run.windows.in_popup = false;
+    end_window(run, run.elements[Element::PW], Context::popup);
     run.set_condition(TEXT);
 }
 
+bool link_open_in_current_text(RunState& run) { return topmost_link(run, LT_link) != nullptr; }
+
 void take_window_name(RunState& run) {
-    Value& name = window_name(run);
-    run.stack.pending.assign(name.view());
-    name.clear();
+    run.stack.pending.assign(run.windows.name());
+    // Emptied, so that storing the name as REF counts as a change.
+    run.elements[Element::LT].value(0).clear();
 }
 
 }  // namespace markwell

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace markwell {
 
@@ -19,14 +20,28 @@ struct Windows {
     // They only grow, so that no generated name is used twice in a run.
     std::uint64_t popup_counter = 0;
     std::uint64_t note_counter = 0;
+    // The name of the last note or pop-up window opened. Link text refers
+    // to it until the next window replaces it, also after a paragraph end
+    // or a format ended the link text and it goes on.
+    char window_name[24] = {};
+    std::uint8_t window_name_length = 0;
+
+    std::string_view name() const { return {window_name, window_name_length}; }
 };
 
 void close_previous_link(RunState& run);
 void end_link(RunState& run);
+// A pop-up window stands outside every link: its code ends each link open
+// in the current text, not only the one opened last.
+void end_links_before_window(RunState& run);
 void open_note(RunState& run);
 void open_popup(RunState& run);
 void end_note(RunState& run);
 void end_popup(RunState& run);
 void take_window_name(RunState& run);
+
+// Whether a link or link text is open in the text being written, above the
+// innermost open note or pop-up window: what a link end would close.
+bool link_open_in_current_text(RunState& run);
 
 }  // namespace markwell

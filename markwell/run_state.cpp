@@ -23,7 +23,7 @@ void RunState::report(std::string_view message, std::string_view name, std::stri
 void RunState::stop_at_line(std::string_view reason) {
     console.write("\nFatal Error - ");
     console.write(reason);
-    console.print(" on line %d\n", scanner.line_number);
+    console.print(" on line %lld\n", scanner.line_number);
     scanner::stop_run(1);
 }
 

@@ -93,7 +93,8 @@ public:
     void write(const char* text, std::size_t length) {
         // Most writes are a tag or a few bytes of text: copied in place.
         if (length <= 16 && length < sizeof buffer_ - len_) {
-            for (std::size_t i = 0; i < length; ++i) buffer_[len_ + i] = text[i];
+            char* const to = buffer_ + len_;
+            for (std::size_t i = 0; i < length; ++i) to[i] = text[i];
             len_ += length;
             return;
         }

@@ -28,8 +28,8 @@ void Console::print(const char* format, ...) const {
     va_end(args);
 }
 
-void show_progress(const Console& console, int line_number) {
-    long long n = static_cast<long long>(line_number) + 1;
+void show_progress(const Console& console, long long line_number) {
+    const long long n = line_number + 1;
     int k = 1;
     for (long long shown = n - 1; shown >= 10 && k < 11; shown /= 10) ++k;
     char text[48];
@@ -62,6 +62,21 @@ OptionArgument read_option_letters(int argc, char** argv, std::string_view accep
         result.letters_set |= 1u << i;
     }
     return result;
+}
+
+bool answer_help_or_version(const Console& console, int argc, char** argv, std::string_view program,
+                            std::string_view usage) {
+    if (argc < 2) return false;
+    const std::string_view argument = argv[1];
+    if (argument == "--help") {
+        console.write(usage);
+    } else if (argument == "--version") {
+        console.write(program);
+        console.write(" " RELEASE_VERSION "\n");
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace scanner

@@ -42,7 +42,7 @@ struct Console {
 
 // The input-line counter: k backspaces, k being the number of digits of
 // n - 1, then n = line_number + 1, so it overwrites the number shown before.
-void show_progress(const Console& console, int line_number);
+void show_progress(const Console& console, long long line_number);
 
 // The option argument: argument 1 when it begins with "-". Letters are taken
 // left to right; the first letter not in `accepted` ends the scan.
@@ -53,6 +53,14 @@ struct OptionArgument {
     int first_file = 1;         // index of the first file argument
 };
 OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted);
+
+// The two long options that every program answers before it looks for
+// option letters: "--help" writes the usage text and "--version" one line
+// with the program's name and the release, "<program> <version>\n". Either
+// is answered only as the whole of argument 1; the run then ends with
+// status 0. Any other argument beginning with "--" is left to the letters.
+bool answer_help_or_version(const Console& console, int argc, char** argv, std::string_view program,
+                            std::string_view usage);
 
 }  // namespace scanner
 

@@ -17,7 +17,7 @@ struct ScannerState {
 
     const char* token_text = "";  // NUL-terminated while the action runs
     int token_length = 0;
-    int line_number = 1;
+    long long line_number = 1;  // 64-bit: whole collections pass 2^31 lines
     int start_condition = 0;
     unsigned char previous_char = '\n';
 

@@ -14,9 +14,17 @@ void TrimwellRun::write_token() {
     output.write_text(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
 }
 
+namespace {
+
+// An empty paragraph is a hard return of the flat file, and an empty title
+// is a level record that has no title text: both are content.
+bool kept_when_empty(std::string_view name) { return name == "PARA" || name == "TITLE"; }
+
+}  // namespace
+
 void TrimwellRun::end_element() {
     std::string_view name(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
-    if (!pending.empty() && pending.newest().name == name && name != "PARA") {
+    if (!pending.empty() && pending.newest().name == name && !kept_when_empty(name)) {
         const PendingTag& tag = pending.newest();
         ++removed_count;
         errors.write("Line ");
@@ -93,6 +101,21 @@ void TrimwellRun::run_action(int rule) {
             if (!console.silent) scanner::show_progress(console, scanner.line_number);
             pending.write_all(output);
             output.put('\n');
+            scanner.start_condition = OUTSIDE;
+            break;
+        // A processing instruction is content, like a declaration.
+        case processing_open:
+            pending.write_all(output);
+            write_token();
+            scanner.start_condition = PROCESSING;
+            break;
+        case processing_byte:
+            write_token();
+            if (scanner.token_text[0] == '\n' && !console.silent)
+                scanner::show_progress(console, scanner.line_number);
+            break;
+        case processing_close:
+            write_token();
             scanner.start_condition = OUTSIDE;
             break;
     }

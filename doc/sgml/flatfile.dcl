@@ -6,7 +6,11 @@
     running text, but copies them unchanged into attribute values, comments
     and the definition-file reference. They are the characters of ISO 8859-1
     (127 to 159 the controls DEL and C1, which XML allows too), so the
-    document character set takes them all; otherwise this is the declaration
+    document character set takes them all. An infobase made on Windows means
+    the characters of Windows-1252 by 128 to 159; to-xml gives them those in
+    the XML. They are not declared so here: outside Windows, OpenSP's tools
+    can read the document only as ISO 8859-1 and would reject those bytes
+    where markwell copies them unchanged. Otherwise this is the declaration
     that OpenSP implies for a document without one. The control characters
     other than tab, line feed and carriage return stay non-SGML characters:
     XML has no room for them either.

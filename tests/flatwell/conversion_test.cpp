@@ -86,12 +86,20 @@ INSTANTIATE_TEST_SUITE_P(Characters, Converts, testing::Values(
 
 // Start tags whose attribute values become parameters.
 INSTANTIATE_TEST_SUITE_P(Parameters, Converts, testing::Values(
-    Case{"values are quoted only for a space, colon or full stop",
-         "<JL JLSTYLE=\"a,b\" JLDESTIN=\"c:d\" INFOBASE=\"e.f\">", "<JL:a,b,\"c:d\",\"e.f\">"},
+    Case{"values are quoted for a space, colon, full stop, comma, < or >",
+         "<JL JLSTYLE=\"a,b\" JLDESTIN=\"c:d\" INFOBASE=\"e.f\">"
+         "<QL QLSTYLE=\"x<y\" QLQUERY=\"a>b\" X=\"c d\" Y=\"plain-(1)\">",
+         "<JL:\"a,b\",\"c:d\",\"e.f\"><QL:\"x<y\",\"a>b\",\"c d\",plain-(1)>"},
+    Case{"a value runs to its closing quote", "<JL JLSTYLE=\"Jump\" JLDESTIN=\"a>b\">x</JL>",
+         "<JL:Jump,\"a>b\">x<EL>"},
+    Case{"text after a closing quote is read as before", "<AP APVALUE=\"1\"x>y", "<AP:1x>y"},
+    Case{"an escaped ampersand is an ampersand",
+         "<DI DEFFILE=\"R&amp;D.def\">\n<PS PSNAME=\"AT&amp;T &amp;amp; Q&amp;\">",
+         "<DI:\"R&D.def\">\n<PS:\"AT&T &amp; Q&\">"},
     Case{"an empty value", "<AP APVALUE=\"\">", "<AP:>"},
     Case{"empty values between others", "<OL OLSTYLE=\"\" OLNAME=\"x\" OLCLASS=\"\">", "<OL:,x,>"},
-    Case{"nothing is decoded in a value", "<AP APVALUE=\"a&lt;b&lat200;\">",
-         "<AP:a&lt;b&lat200;>"},
+    Case{"nothing else is decoded in a value", "<AP APVALUE=\"a&lt;b&lat200;&amp\">",
+         "<AP:a&lt;b&lat200;&amp>"},
     Case{"a tab and a newline in a value are kept", "<PS PSNAME=\"a\tb\nc\">", "<PS:a\tb\nc>"},
     Case{"a value holding a NUL byte is kept whole", "<PS PSNAME=\"a\0 b\">"s, "<PS:\"a\0 b\">"s},
     Case{"a tag without attributes leaves its attribute list open", "<AP >x\"1\">",
@@ -132,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
     Case{"a pop-up still open at a record end waits for its link end",
          "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><RD>\n<PARA>a</LT>", "<PW:s>\n<RD>a<EL>"},
     Case{"a pop-up without further attributes is text", "<PW PWID=\"P1\">c", "<PW PWID=\"P1\">c"},
+    Case{"a note without attributes joins its first paragraph",
+         "<NT>\n<PARA>a</PARA>\n<PARA>b</PARA>\n</NT>", "<NT>a\n<HR>b</NT>"},
+    Case{"a pop-up without attributes joins its first paragraph and ends its link",
+         "<PW><PARA>p</PARA></PW><LT REF=\"PW1\">x</LT>y</LT>", "<PW>p<LT>x<EL>y</LT>"},
     Case{"a window link drops its reference", "<LT REF=\"PW1\">see</LT>", "<LT>see</LT>"},
     Case{"a window link in another form is text", "<LT>a<LT REF=\"a\" X=\"b\">",
          "<LT>a<LT REF=\"a\" X=\"b\">"},
@@ -140,6 +152,44 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
     Case{"a tab stop outside a group", "<TS TSLOC=\"3\">", ",3>"},
     Case{"a newline after the group tag leaves the group unrecognised",
          "<TSGROUP>\n<TS TSLOC=\"1\"></TSGROUP>", "<TSGROUP>\n,1>>"}));
+
+// A header's or footer's end ends every element open: the end tags that
+// follow it at once write nothing.
+INSTANTIATE_TEST_SUITE_P(HeaderEnds, Converts, testing::Values(
+    Case{"formats, paragraph and record",
+         "<RD>\n<PARA><BD STATE=\"ON\">b\n<HE>h</HE></BD></PARA></RD>\nc</BD>",
+         "\n<RD><BD+>b\n<HE>h</HE>c<BD>"},
+    Case{"a footer, and end tags written as they stand",
+         "a\n<FO>f</FO></CS></PN></PT></JL></SB></IX>b</CS></PN>", "a\n<FO>f</FO>b</CS></PN>"},
+    Case{"a field's name still comes off the stack",
+         "<FD FDNAME=\"A\"><FD FDNAME=\"B\"><HE>h</HE></FD>x</FD>",
+         "<FD:A><FD:B>\n<HE>h</HE>x</FD:\"A\">"},
+    Case{"a pop-up's link still ends",
+         "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><LT REF=\"P\">l<HE>h</HE></LT>x</LT>",
+         "<PW:s><LT>l\n<HE>h</HE>x</LT>"},
+    Case{"a footer inside a header", "<HE>h<FO>f</FO></HE></BD>x</BD>", "\n<HE>h<FO>f</FO>x<BD>"}));
+
+// A record, a level and the document's end close every element: the
+// character-level end tags that stand directly before them write nothing.
+INSTANTIATE_TEST_SUITE_P(RecordEnds, Converts, testing::Values(
+    Case{"before a record", "<RD>\n<PARA><BD STATE=\"ON\">a</BD></PARA></RD>\n<RD>\n<PARA>b",
+         "\n<RD><BD+>a\n<RD>b"},
+    Case{"before a level", "<PT PTSIZE=\"9\">a</PT></TITLE>\n<LEVEL NAME=\"A\">", "<PT:9>a\n<RD:A>"},
+    Case{"before the document's end", "<NT><PARA>a</PARA></NT>\n</FLATFILE>\n", "<NT>a"},
+    Case{"before text they are written", "<BD STATE=\"ON\">a</BD></PARA>\n<PARA>b</BD>", "<BD+>a<BD>\n<HR>b<BD>"},
+    Case{"at the end of a document cut short", "a</IT></FD>", "a<IT></FD>"},
+    Case{"a field's name still comes off the stack",
+         "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x<FD:B>y</FD:\"B\">z"}));
+
+TEST(RecordEnds, AnyNumberOfEndTagsIsWrittenInOrder) {
+    std::string sgml, flat_file;
+    for (int i = 0; i < 70; ++i) {
+        sgml += i % 2 == 0 ? "</BD>" : "</SB>";
+        flat_file += i % 2 == 0 ? "<BD>" : "</SS>";
+    }
+    EXPECT_EQ(convert(sgml + "x").flat_file, flat_file + "x");
+    EXPECT_EQ(convert(sgml.substr(0, 64 / 2 * 10) + "</RD>x").flat_file, "x");
+}
 
 // Fields and their names.
 INSTANTIATE_TEST_SUITE_P(Fields, Converts, testing::Values(
@@ -152,8 +202,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, Converts, testing::Values(
     Case{"a field end with no field open is kept", "a</FD>b", "a</FD>b"},
     Case{"an empty field name is a name, not a wait for the next value",
          "<FD FDNAME=\"\"><AP APVALUE=\"x\"></FD>", "<FD:><AP:x></FD:\"\">"},
-    Case{"a field name cut short by the tag end is empty", "<FD FDNAME=\">a</FD>",
-         "<FD:>a</FD:\"\">"}));
+    Case{"a field name without its closing quote runs to the end", "<FD FDNAME=\">a</FD>",
+         "<FD:\">a</FD>\""},
+    Case{"a field name's escaped ampersand, in both codes", "<FD FDNAME=\"R&amp;D\">z</FD>",
+         "<FD:R&D>z</FD:\"R&D\">"}));
 
 // Bytes 0x80-0xFF, as documents in an 8-bit character set hold them (here
 // Latin-1), are characters like any other.
@@ -170,6 +222,16 @@ INSTANTIATE_TEST_SUITE_P(EightBitBytes, Converts, testing::Values(
          "<LT>a</LT><NT:1><PW:F\xFC>"},
     Case{"in a collapsed level tag", "<LEVEL NAME=\"\xC4\">\n<LEVEL NAME=\"\xD6\">",
          "\n<RD:\xD6>"}));
+
+// Codes that markwell did not know come back as they were; other
+// processing instructions are copied, entities and tags in them included.
+INSTANTIATE_TEST_SUITE_P(ProcessingInstructions, Converts, testing::Values(
+    Case{"a kept code", "a<?FLATFILE KT>b<?FLATFILE /XX>c", "a<KT>b</XX>c"},
+    Case{"greater-than and ampersand in a kept code",
+         "<?FLATFILE SD:\"a&gt;b\",c&amp;d&lt;\xe9\n&amp;gt;>", "<SD:\"a>b\",c&d&lt;\xe9\n&gt;>"},
+    Case{"a kept link end", "<?FLATFILE PX:\"G\",\"p\">t<?FLATFILE EL>.", "<PX:\"G\",\"p\">t<EL>."},
+    Case{"another instruction", "<?other &amp; <BD STATE=\"ON\">>x&amp;", "<?other &amp; <BD STATE=\"ON\">>x&"},
+    Case{"the instruction target alone", "<?FLATFILE>x", "<?FLATFILE>x"}));
 
 std::string nested_fields(int count) {
     std::string sgml;
@@ -196,7 +258,8 @@ TEST(FieldNames, AThirtyThirdOpenFieldStopsTheRunKeepingTheOutput) {
 }
 
 TEST(FieldNames, ALongNameIsKeptWhole) {
-    for (std::size_t length : {124u, 5000u, 9999u}) {
+    // The value's token holds its opening quote as well.
+    for (std::size_t length : {124u, 5000u, 9998u}) {
         const std::string name(length, 'n');
         auto result = convert("<FD FDNAME=\"" + name + "\">v</FD>");
         EXPECT_EQ(result.flat_file, "<FD:" + name + ">v</FD:\"" + name + "\">") << length;
@@ -222,7 +285,8 @@ TEST(TokenLimit, AnOverlongValueOrDoctypeLineOverflows) {
         EXPECT_EQ(result.fatal_status, 1);
         EXPECT_EQ(result.errors, "yylex: Token buffer overflow\n");
     }
-    EXPECT_EQ(convert("<AP APVALUE=\"" + std::string(9999, 'v') + "\">").fatal_status, 0);
+    EXPECT_EQ(convert("<AP APVALUE=\"" + std::string(9998, 'v') + "\">").fatal_status, 0);
+    EXPECT_EQ(convert("<AP APVALUE=\"" + std::string(9999, 'v') + "\">").fatal_status, 1);
 }
 
 TEST(Progress, CountsTheLinesThatNewlineTokensEnd) {

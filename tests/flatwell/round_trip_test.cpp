@@ -7,46 +7,27 @@
 #include <string>
 
 #include "tests/support/cli.h"
+#include "tests/support/round_trip.h"
 
 namespace {
 
+using testing_support::convert_and_back;
+using testing_support::new_diagnostics;
+using testing_support::Pass;
+using testing_support::Programs;
 using testing_support::read_file;
-using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::without_newlines;
 
 const std::string fixtures = FIXTURE_DIR;
 
-std::string without_newlines(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-    return text;
-}
+const Programs programs = {MARKWELL_PATH, TRIMWELL_PATH, FLATWELL_PATH};
 
-// Runs one of the programs silently in `dir`; fails the test unless it
-// completes.
-void run(const char* program, const std::vector<std::string>& args, const ScratchDir& dir) {
-    std::vector<std::string> all = {"-s"};
-    all.insert(all.end(), args.begin(), args.end());
-    RunResult result = testing_support::run_program(program, all, dir.path());
-    EXPECT_EQ(result.exit_status, 0) << program << " " << result.out << result.err;
-}
-
-struct Pass {
-    std::string sgml;          // markwell
-    std::string diagnostics;   // markwell's error file
-    std::string trimmed;       // trimwell
-    std::string removed;       // trimwell's list of removed elements
-    std::string flat_file;     // flatwell
-};
-
+// Runs the three programs; fails the test unless each completes.
 Pass round_trip(const std::string& flat_file, const std::string& definitions) {
-    ScratchDir dir;
-    dir.write("in.fff", flat_file);
-    dir.write("in.def", definitions);
-    run(MARKWELL_PATH, {"in.def", "in.fff", "out.sgm", "out.err"}, dir);
-    run(TRIMWELL_PATH, {"out.sgm", "trimmed.sgm", "removed.err"}, dir);
-    run(FLATWELL_PATH, {"trimmed.sgm", "back.fff"}, dir);
-    return {dir.read("out.sgm"), dir.read("out.err"), dir.read("trimmed.sgm"), dir.read("removed.err"),
-            dir.read("back.fff")};
+    Pass pass = convert_and_back(programs, flat_file, definitions);
+    EXPECT_EQ(pass.failures, "");
+    return pass;
 }
 
 // A flat file and what each stage of the first pass gives for it.
@@ -85,10 +66,11 @@ TEST_P(RoundTrip, ComesBackToTheSameDocument) {
     EXPECT_EQ(first.flat_file, read_file(d.back));
 
     // The flat file written back is one that markwell reads without a
-    // diagnostic, into the same document but for where its newlines stand,
-    // and it comes back unchanged.
+    // diagnostic that the first conversion did not have (the codes it
+    // keeps are reported again), into the same document but for where its
+    // newlines stand, and it comes back unchanged.
     Pass second = round_trip(first.flat_file, definitions);
-    EXPECT_EQ(second.diagnostics, "");
+    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
     EXPECT_EQ(second.removed, "");
     EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
     EXPECT_EQ(second.flat_file, first.flat_file);
@@ -110,8 +92,10 @@ INSTANTIATE_TEST_SUITE_P(FlatFiles, RoundTrip, testing::Values(
 TEST(UntrimmedExample, ComesBackToTheSameDocument) {
     ScratchDir dir;
     dir.write("untrimmed.sgm", read_file(EXAMPLES_DIR "/untrimmed.sgm"));
-    run(TRIMWELL_PATH, {"untrimmed.sgm", "trimmed.sgm", "removed.err"}, dir);
-    run(FLATWELL_PATH, {"trimmed.sgm", "back.fff"}, dir);
+    for (const auto& [program, args] :
+         {std::pair{programs.trimwell, std::vector<std::string>{"-s", "untrimmed.sgm", "trimmed.sgm", "removed.err"}},
+          std::pair{programs.flatwell, std::vector<std::string>{"-s", "trimmed.sgm", "back.fff"}}})
+        EXPECT_EQ(testing_support::run_program(program, args, dir.path()).exit_status, 0) << program;
     const std::string flat_file = dir.read("back.fff");
     EXPECT_EQ(flat_file, read_file(fixtures + "/untrimmed_example.fff"));
 
@@ -120,5 +104,42 @@ TEST(UntrimmedExample, ComesBackToTheSameDocument) {
     EXPECT_EQ(without_newlines(again.trimmed), without_newlines(dir.read("trimmed.sgm")));
     EXPECT_EQ(again.flat_file, flat_file);
 }
+
+// Flat files whose codes once came back lost or changed: what flatwell
+// writes for each, and that it converts again to the same document, with
+// no diagnostic that the first conversion did not have.
+struct Trip {
+    const char* name;
+    std::string flat_file;
+    std::string back;
+};
+
+void PrintTo(const Trip& t, std::ostream* os) { *os << t.name; }
+
+class RoundTripKeeps : public testing::TestWithParam<Trip> {};
+
+TEST_P(RoundTripKeeps, TheCodesAndTheDocument) {
+    const std::string levels = "<LN:Book,Chapter,Section>\n";
+    const Trip& t = GetParam();
+    Pass first = round_trip(t.flat_file, levels);
+    EXPECT_EQ(first.flat_file, t.back);
+    Pass second = round_trip(first.flat_file, levels);
+    EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
+    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
+    EXPECT_EQ(second.flat_file, first.flat_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
+    Trip{"ValuesWithCommasAndAngleBrackets", "<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q</QL>.",
+         "\n<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q<EL>."},
+    Trip{"ValueHoldingAGreaterThanSign", "<RD><JL:Jump,\"a>b\">x<EL>.", "\n<RD><JL:Jump,\"a>b\">x<EL>."},
+    Trip{"NoteAndPopupWithoutParameters", "<RD>a <NT>n</NT> b<PW>p<HR>q<LT>l<EL>.",
+         "\n<RD>a <NT>n</NT> b<PW>p\n<HR>q<LT>l<EL>."},
+    Trip{"HeaderInsideFormattedText", "<RD><BD+>b\n<HE>h</HE>c", "\n<RD><BD+>b\n<HE>h</HE>c"},
+    Trip{"FooterInsideAFieldAndACharacterStyle", "<RD><FD:F><CS:Quote>a\n<FO>f</FO>b",
+         "\n<RD><FD:F><CS:Quote>a\n<FO>f</FO>b"},
+    Trip{"LevelRecordWithoutTitle", "<RD:Book>t\n<RD:Book>\n<RD:Chapter>c",
+         "\n<RD:Book>t\n<RD:Book>\n<RD:Chapter>c"}),
+    [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -120,7 +120,7 @@ const ConversionCase cases[] = {
      "Line 1" + field_end_cut_off + "\n"},
     {"field_end_without_a_name", "<RD>a</FD:", in_record("a"), "Line 1" + field_end_cut_off + "\n"},
 
-    {"tab_stops", "<RD>a<TS:1,L", in_record("a<TSGROUP><TS TSLOC=\"1\" TSJUST=\"L\" </TSGROUP>"),
+    {"tab_stops", "<RD>a<TS:1,L", in_record("a<TSGROUP><TS TSLOC=\"1\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP>"),
      "Line 1" + missing_close + "TS\n"},
     {"tab_stops_without_values", "<RD>a<TS:", in_record("a<TSGROUP></TSGROUP>"),
      "Line 1" + missing_close + "TS\n"},

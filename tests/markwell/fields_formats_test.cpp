@@ -15,7 +15,8 @@ const ConversionCase cases[] = {
     {"field_ended_by_name_with_or_without_quotes", "<RD><FD:Author>Kim</FD:\"Author\"> <FD:A>x</FD:A>",
      in_record("<FD FDNAME=\"Author\">Kim</FD> <FD FDNAME=\"A\">x</FD>"), ""},
     {"field_end_without_a_name_is_an_unknown_end_code", "<RD><FD:A>x</FD>y",
-     in_record("<FD FDNAME=\"A\">xy</FD>"), "Line 1 - unknown end tag FD. Tag ignored.\n"},
+     in_record("<FD FDNAME=\"A\">x<?FLATFILE /FD>y</FD>"),
+     "Line 1 - unknown code /FD kept as a processing instruction.\n"},
     {"field_end_naming_no_open_field", "<RD>a</FD:Nobody>b", in_record("ab"),
      "Line 1 - tried to end field \"Nobody\" when field not open. Tag ignored.\n"},
     {"overlapping_fields", "<RD><FD:A>a<FD:B>b</FD:A>c</FD:B>",
@@ -24,17 +25,20 @@ const ConversionCase cases[] = {
      in_record("<FD FDNAME=\"A\">x<FD FDNAME=\"A\">y</FD>z</FD>"), ""},
     {"field_name_with_blanks_and_a_newline", "<RD><FD:\"Two words\nhere\">x</FD:Two words\nhere>",
      in_record("<FD FDNAME=\"Two words\nhere\">x</FD>"), ""},
-    {"tab_stops", "<RD><TS:1.5,L,\".\">a<TS:1.5,,L,\".\">b<TS:1.5,L,.,3.0,C,.>",
+    {"tab_stops", "<RD><TS:1.5,L,\".\">a<TS:1.5,L,.,3.0,C,.>",
      in_record("<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\".\"></TSGROUP>a"
-               "<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\".\"></TSGROUP>b"
                "<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\".\"><TS TSLOC=\"3.0\" TSJUST=\"C\" "
                "TSLEADER=\".\"></TSGROUP>"),
      ""},
-    // The place in the triple carries over from one code to the next.
-    {"tab_stop_values_shifted_across_codes", "<RD><TS:1,L><TS:\".\",2,C>",
-     in_record("<TSGROUP><TS TSLOC=\"1\" TSJUST=\"L\" </TSGROUP><TSGROUP>TSLEADER=\".\">"
-               "<TS TSLOC=\"2\" TSJUST=\"C\" </TSGROUP>"),
+    // Every code starts a triple of its own; empty parameters keep their
+    // places, and a triple cut short is completed with empty values.
+    {"tab_stop_parameters_keep_their_places", "<RD><TS:1,L><TS:\".\",,C,\"\",4,><TS:,\"\"><TS:>",
+     in_record("<TSGROUP><TS TSLOC=\"1\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP>"
+               "<TSGROUP><TS TSLOC=\".\" TSJUST=\"\" TSLEADER=\"C\"><TS TSLOC=\"\" TSJUST=\"4\" TSLEADER=\"\">"
+               "</TSGROUP><TSGROUP><TS TSLOC=\"\" TSJUST=\"\" TSLEADER=\"\"></TSGROUP><TSGROUP></TSGROUP>"),
      ""},
+    {"tab_stop_value_around_quotes_is_one_value", "<RD><TS:\"1.\"5,L,x\" \"y>",
+     in_record("<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\"x y\"></TSGROUP>"), ""},
     {"character_formats_on_off_and_end",
      "<RD><BD+>a<BD><BD->b<BD><IT+>c<IT><HD+>d<HD><SO->e<SO><UN+>f<UN><IX+>g<IX><IX->h<IX>",
      in_record("<BD STATE=\"ON\">a</BD><BD STATE=\"OFF\">b</BD><IT STATE=\"ON\">c</IT>"

@@ -45,6 +45,13 @@ const ConversionCase nesting_cases[] = {
     {"extra_level_names_are_ignored", "<RD:Book,x>a",
      "\n" + L + "Book\"><TITLE>a</TITLE>" + end + "</FLATFILE>",
      "Line 1 - too many attribute values in tag LEVEL. Extra values ignored.\n"},
+    // A level name is an attribute value: an "&" before a letter would be
+    // read as a reference.
+    {"level_names_with_an_ampersand", "<RD:Top>a\n<RD:\"R&D\">b\n<RD:Top>c\n<RD:Person>d",
+     "\n" + L + "Top\"><TITLE>a</TITLE>\n" + L + "R&amp;D\"><TITLE>b</TITLE>\n" + end + end + L +
+         "Top\"><TITLE>c</TITLE>\n" + L + "R&amp;D\">\n" + L + "Person\"><TITLE>d</TITLE>" + end + end + end +
+         "</FLATFILE>",
+     "", "<LN:Top,\"R&D\",Person>\n"},
 };
 
 class LevelNesting : public testing::TestWithParam<ConversionCase> {};

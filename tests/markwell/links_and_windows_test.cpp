@@ -36,21 +36,46 @@ const ConversionCase cases[] = {
      ""},
     {"link_text_outside_windows_takes_the_note_name", "<RD><NT:1,1>n</NT><LT>x<EL>",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT><LT REF=\"NT1\">x</LT>"), ""},
-    {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x"),
-     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"
-     "Line 1 - tried to end element LT" + not_open},
-    {"closed_link_text_empties_the_window_name", "<RD><PW:a>p<LT>l<EL><LT>m",
-     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>m"),
+    // No link text is open, so the link end is kept for the infobase.
+    {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x<?FLATFILE EL>"),
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
-    {"jump_link_inside_link_text_leaves_it_open", "<RD><PW:a>p<LT>l<JL:j>k<EL>m</LT>n",
-     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL>mn</LT>"),
+    {"window_name_stays_held_after_its_link_text", "<RD><PW:a>p<LT>l<EL><LT>m\n<RD><LT>n",
+     "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
+     "<LT REF=\"PW1\">m</LT></PARA></RD>\n<RD><PARA><LT REF=\"PW1\">n</LT></PARA></RD></FLATFILE>",
      ""},
+    {"jump_link_inside_link_text_leaves_it_open", "<RD><PW:a>p<LT>l<JL:j>k<EL>m</LT>n",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL>m</LT>n"),
+     ""},
+    // Links are ended by what is open, whatever link code came last.
+    {"link_text_end_code_with_a_link_open_in_it", "<RD><PW:a>p<LT>l<JL:j>k</LT>m<EL>n",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k</JL></LT>"
+               "<JL JLSTYLE=\"j\">m</JL>n"),
+     ""},
+    {"link_code_after_a_dropped_link_text_closes_the_link", "<RD><JL:a>x<LT>y<QL:b>z<EL>",
+     in_record("<JL JLSTYLE=\"a\">xy</JL><QL QLSTYLE=\"b\">z</QL>"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    // The link end in the note ends no link there: it is kept for the
+    // infobase.
+    {"end_of_link_inside_a_window_ends_no_link_outside_it", "<RD><JL:a>x<NT:1>n<EL>m</NT>y<EL>z",
+     in_record("<JL JLSTYLE=\"a\">x<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n<?FLATFILE EL>m</PARA></NT>y</JL>z"), ""},
+    {"link_text_end_code_with_no_link_text_open", "<RD>a</LT>b", in_record("ab"),
+     "Line 1 - tried to end element LT" + not_open},
     {"popup_code_ends_the_open_link_text", "<RD><PW:a>p<LT>l<PW:b>q<LT>r<EL>",
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
                "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
      ""},
-    {"note_end_after_the_note_was_ended_closes_everything", "<RD>a<NT:1,1>n<LT>b</NT>c",
-     "\n<RD><PARA>a<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT>b</PARA></RD>c</FLATFILE>", ""},
+    {"note_ended_twice", "<RD>a<NT:1,1>n<LT>b</NT>c",
+     in_record("a<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT>bc"),
+     "Line 1 - tried to end element NT" + not_open},
+    // Ending one window ends the other window that was opened inside it.
+    {"note_ended_with_a_pop_up_window_open_in_it", "<RD><NT:1>n<PW:s>p</NT>a<LT>l<AP:1>",
+     in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n<PW PWID=\"PW1\" PWSTYLE=\"s\"><PARA>p</PARA></PW></PARA></NT>"
+               "a<LT REF=\"PW1\">l<AP APVALUE=\"1\"></LT>"),
+     ""},
+    {"pop_up_window_ended_with_a_note_open_in_it", "<RD><PW:s>p<NT:1>n<LT>l<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"s\"><PARA>p<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT></PARA></PW>"
+               "<LT REF=\"NT1\">l</LT>"),
+     ""},
     // The main-text set is used again after the record code: the pop-up
     // set still holds the value.
     {"record_code_leaves_the_popup_window", "<RD><PW:a><AP:1>p\n<RD><AP:1>m",

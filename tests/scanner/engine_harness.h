@@ -17,7 +17,7 @@ namespace engine_test {
 struct Token {
     int rule;
     std::string text;
-    int line;
+    long long line;
     bool operator==(const Token&) const = default;
 };
 

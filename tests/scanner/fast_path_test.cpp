@@ -26,7 +26,7 @@ using scanner::ScanPath;
 struct Outcome {
     std::string output;
     std::string errors;
-    int line_number = 0;
+    long long line_number = 0;
     int fatal_status = 0;
     bool operator==(const Outcome&) const = default;
 };

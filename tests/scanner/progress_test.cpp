@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string progress_text(int line_number) {
+std::string progress_text(long long line_number) {
     std::FILE* f = std::tmpfile();
     scanner::Console console;
     console.out = f;
@@ -21,7 +21,7 @@ std::string progress_text(int line_number) {
 
 TEST(ShowProgress, BackspacesFollowTheDigitsOfThePreviousNumber) {
     struct Case {
-        int line_number;
+        long long line_number;
         std::string shown;
     } cases[] = {
         {1, "\b2"},
@@ -31,6 +31,8 @@ TEST(ShowProgress, BackspacesFollowTheDigitsOfThePreviousNumber) {
         {100, "\b\b\b101"},  // after a skipped newline: erases more than was shown
         {2147483646, "\b\b\b\b\b\b\b\b\b\b2147483647"},
         {2147483647, "\b\b\b\b\b\b\b\b\b\b2147483648"},
+        {4294967295, "\b\b\b\b\b\b\b\b\b\b4294967296"},
+        {9999999999, "\b\b\b\b\b\b\b\b\b\b10000000000"},
     };
     for (const Case& c : cases) EXPECT_EQ(progress_text(c.line_number), c.shown) << c.line_number;
 }

@@ -13,10 +13,13 @@ namespace {
 constexpr std::string_view records[] = {
     "\n<RD>", "\n<RD:\"Book\">", "\n<RD:\"Chapter\">", "\n<RD:\"Section\">",
     "\n<RD><GR:Group>", "\n<RD:\"Chapter\"><GR:Group>",
+    // A level record without title text, directly followed by a deeper one.
+    "\n<RD:\"Book\">\n<RD:\"Chapter\">", "\n<RD:\"Chapter\">\n<RD:\"Section\">t",
 };
 
 constexpr std::string_view words[] = {
     "gull", "tern ", " nests", "on the cliff", "a", "  ", ">", "x,y", "(1)", "\"quoted\"", "caf\xe9",
+    "cr\xe8me br\xfb" "l\xe9" "e", "R&D", "a -- b", "x:y", "]",
 };
 
 // Everything else: formats and their ends, paragraph formats, links,
@@ -32,19 +35,61 @@ constexpr std::string_view codes[] = {
     "<IN:1,2,3>", "<JD:here>", "<JU:CN>", "<JU:LF>", "<LH:1>", "<LS:2>", "<LW:3>",
     "<OB:pic,Bitmap,1,2>", "<PS:Body>", "<PS:Body><GR:Group>", "<PS:\xc9t\xe9>",
     "<JL:Jump,Terns>", "<JL:Jump,\"Part 2\",birds.nfo>", "</JL>", "<EL>", "<EL>",
+    // Values that need quotes or escaping on the way back.
+    "<JL:Jump,\"a,b\">", "<JL:Jump,\"x:y z\">", "<JL:Jump,\"a>b\">", "<JL:\"AT&T\",\"Q&A\">",
+    "<QL:Query,\"a<b\",Y>", "<QL:Query,\"gull & tern\",Y>", "<PS:\"R&D\">", "<CS:\"a,b\">",
     "<OL:Object,map,Bitmap,birds.nfo,Z>", "</OL>", "<PL:Run,\"notepad a.txt\">", "</PL>",
     "<QL:Query,\"gull and tern\",Y>", "</QL>",
-    "<NT:2,3>", "</NT>", "<PW:Popup,4,5>", "<LT>", "<LT>", "</LT>", "</PW>",
-    "<TS:1.5,L,\".\">", "<TS:1,L>", "<TS:2,R,\"-\",3,C,\".\">", "<TB>", "\t", "<PB>",
+    "<NT:2,3>", "<NT>", "</NT>", "<PW:Popup,4,5>", "<PW>", "<LT>", "<LT>", "</LT>", "</PW>",
+    "<TB>", "\t", "<PB>",
     "<GA>", "<GD>", "<GF>", "<GI>", "<GM>", "<GP>", "<GQ>", "<GT>",
     "<HE>", "</HE>", "<FO>", "</FO>",
     "<CM>a note to self</CM>", "<CM>two\nlines</CM>", "<CM>a < b & c \xe9</CM>",
+    "<CM>x--y - z---</CM>", "<CM>-</CM>", "<CM>see 3 -- revised</CM>",
     "<<", "&", "<HR>", "<HR>", "<HR>", "<HR>", "<CR>", "\n", "\n ",
     "</FD:Author>", "</FD:\"Place name\">", "</FD:Caf\xe9>", "</FD:Nobody>",
-    "<ZZ>", "<bd+>", "</XX>", "</B>", "<AP:1,>", "<JL:\"\">", "<ZZ:1>", "<BD+<IT+>",
+    "<AP:1,>", "<JL:\"\">",
 };
 
-constexpr std::string_view field_starts[] = {"<FD:Author>", "<FD:\"Place name\">", "<FD:Caf\xe9>"};
+// Codes that markwell does not know, as later exports hold them: it keeps
+// them as processing instructions, and they come back as they stood. With
+// them, the input that is no code at all.
+constexpr std::string_view unknown_codes[] = {
+    "<PX:\"Notes\",\"50_1\">", "<PX:\"Glossary\",\"prov-1\">", "<KT>", "<KN>",
+    "<SD:\"Grey 10%\",0,0,0>", "<SD:1>", "</SD>", "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>",
+    "<LV:2>", "<ZQ:1,\"x,y\">", "<KX:\"a>b\",\"Caf\xe9, \xfc" "ber\">", "<ZZ>", "<bd+>", "</XX>", "</B>",
+    "<BDX>", "<SD:1,\"<\",2<BD+>", "<3>", "<BD+<IT+>",
+};
+
+// Unknown codes in the places that later exports put them: named pop-up
+// links with their link end, and codes inside fields, links, notes,
+// pop-up windows and headers, and right after a hard return.
+constexpr std::string_view unknown_in_place[] = {
+    "<PX:\"Notes\",\"50_1\">50_1<EL>", "<PX:\"Glossary\",\"a,b>c\">note<EL>.",
+    "<FD:Author>a<KT>b</FD:Author>", "<JL:Jump,x>a<CD+>b<CD>c<EL>", "<NT:1,2>n<KN>m</NT>",
+    "<PW:S,1,2>p<SH+>q<SH><LT>l<EL>", "<HE>h<KT>i</HE>", "<HR><KN>", "<BD+>a<HR><SD:1>b",
+};
+
+// Formatting that overlaps links, fields, windows and headers.
+constexpr std::string_view overlaps[] = {
+    "<BD+>a<JL:Jump,x>b<BD>c<EL>", "<IT+>a<PW:S,1,2>p<LT>l<IT>m<EL>", "<UN+><FD:Author>a<UN>b</FD:Author>",
+    "<BD+>b<HE>h</HE>c", "<IT+>i\n<FO>f</FO>j", "<SB:2>a<SP:1>b<HR>c</SS></SS>", "<BD+>b<NT:1,2>n<BD>m</NT>",
+    "<PW:S,1,2>p<LT>l<HR>m<EL>", "<BD+>b<PW:S,1,2>p<LT>l<BD>m<EL>",
+};
+
+constexpr std::string_view field_starts[] = {"<FD:Author>", "<FD:\"Place name\">", "<FD:Caf\xe9>",
+                                             "<FD:\"R&D\">"};
+
+// Tab-stop parameters by their place in a triple: location, justification,
+// leader; any of them may be empty, or given as "".
+constexpr std::string_view tab_stop_values[3][4] = {
+    {"1.5", "3", "", "\"\""},
+    {"L", "R", "", "\"\""},
+    {"\".\"", "N", "", "\"\""},
+};
+
+// What may follow a definition-file reference on its line.
+constexpr std::string_view after_reference[] = {"", "", " some <BD+>text<BD> & more", " a < b"};
 
 // Thirty fields open at once stop markwell; records free them all.
 constexpr int field_limit = 25;
@@ -63,12 +108,27 @@ std::string_view pick(std::mt19937& random, const std::string_view (&from)[N]) {
     return from[random() % N];
 }
 
+// A tab-stop code with 1 to 6 values.
+std::string tab_stop(std::mt19937& random) {
+    std::string code = "<TS:";
+    const auto count = static_cast<int>(1 + random() % 6);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) code += ',';
+        code += pick(random, tab_stop_values[i % 3]);
+    }
+    return code + '>';
+}
+
 }  // namespace
 
-std::string generate_flat_file(std::uint32_t seed, int codes_wanted) {
+std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unknown) {
     std::mt19937 random(seed);
     std::string flat_file;
-    if (random() % 2 == 0) flat_file += "<DI:\"generated.def\">\n";
+    if (random() % 2 == 0) {
+        flat_file += "<DI:\"generated.def\">";
+        flat_file += pick(random, after_reference);
+        flat_file += '\n';
+    }
     int open_fields = 0;
     for (int i = 0; i < codes_wanted; ++i) {
         const auto kind = static_cast<unsigned>(random() % 100);
@@ -85,6 +145,17 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted) {
         } else if (kind < 31) {
             flat_file += static_cast<char>(127 + random() % 129);  // a byte from 127 to 255
             continue;
+        } else if (kind < 33) {
+            flat_file += tab_stop(random);
+            continue;
+        } else if (kind < 35) {
+            piece = pick(random, overlaps);  // its fields end in it
+        } else if (kind < 37) {
+            if (unknown == Unknown::left_out) continue;
+            piece = pick(random, unknown_codes);
+        } else if (kind < 39) {
+            if (unknown == Unknown::left_out) continue;
+            piece = pick(random, unknown_in_place);
         } else {
             piece = pick(random, codes);
         }

@@ -136,11 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"EmptyAndMissingValues", "<RD><JL:\"\">a<EL><AP:1,>b<BD+<IT+>c<FD:>d\n"},
         Construct{"EndCodesWithoutStarts", "<RD>a</CS></FD:x><BD><EL></NT></SS></PW></LT><PT>b\n"},
         Construct{"UnknownCodes", "<RD>a<ZZ>b<bd+>c</XX></B><BD+>d<ZZ:1>e<ZZ>\n<RD:\"Book\"<ZZ>f\n<RD<ZZ:x>g\n"},
+        Construct{"CommentsWithDashes", "<RD>a<CM>x -- y</CM>b<CM>-</CM>c<CM>--x-\n-</CM>d<CM>x-</CM>\n"},
+        Construct{"AmpersandsInValues",
+                  "<DI:\"R&D.def\">\n<RD><FD:R&D>x</FD:R&D><JL:Q&A,\"&#38; &lt;\">y<EL><TS:1,L,&amp;>z\n"},
         Construct{"CommentsAndEntities", "<RD>a<CM>x < y & z\n</CM>b << c & d > e\tf\n  g\n"},
         // The end of the input cutting off a code.
         Construct{"FieldCutOffAfterAParagraphEnd", "<RD>a<BD+>b<HR><FD:x"},
         Construct{"EmptyElementCutOff", "<RD>a<AP:1"},
         Construct{"CommentCutOff", "<RD>a<CM>x"},
+        Construct{"CodesAfterTheDefinitionFileReference", "<DI:\"in.def\"> <BD+>a & b\n<RD>c\n"},
         Construct{"DefinitionFileReferenceCutOff", "<DI:\""}),
     [](const testing::TestParamInfo<Construct>& c) { return std::string(c.param.name); });
 
@@ -187,12 +191,7 @@ TEST_P(MarkwellLimit, OutputIsRejected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkwellLimit,
     testing::Values(
-        Limit{"CommentHoldingTwoHyphens", "<RD>a<CM>x -- y</CM>\n", "invalid comment declaration"},
-        Limit{"CommentEndingInAHyphen", "<RD>a<CM>x-</CM>\n", "invalid comment declaration"},
         Limit{"MarkedSectionEndInText", "<RD>a ]]> b\n", "marked section end not in marked section"},
-        Limit{"AmpersandBeforeANameInAValue", "<RD><FD:R&D>x</FD:R&D>\n", "general entity \"D\" not defined"},
-        Limit{"CodesAfterTheDefinitionFileReference", "<DI:\"in.def\"> <BD+>a\n<RD>b\n",
-              "not allowed in attribute"},
         Limit{"ControlCharacter", "<RD>a\x1a\n", "non SGML character number 26"}),
     [](const testing::TestParamInfo<Limit>& c) { return std::string(c.param.name); });
 

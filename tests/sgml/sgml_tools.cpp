@@ -1,7 +1,11 @@
 #include "tests/sgml/sgml_tools.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +29,11 @@ std::string on_path(const std::string& program) {
     return "";
 }
 
+std::string package_lock_path() {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/flatfile-tests-install.lock";
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -43,21 +52,63 @@ Tool find_tool(const std::string& program, const std::string& package) {
         return tool;
     }
     testing_support::RunResult install =
-        testing_support::run_program("/bin/sh", {INSTALL_TOOL_SCRIPT, program, package}, ".");
+        testing_support::run_program("/bin/sh", {INSTALL_TOOL_SCRIPT, program, package, package_lock_path()}, ".");
     tool.path = on_path(program);
     if (tool && !install.out.empty()) std::printf("%s", install.out.c_str());
     if (!tool) tool.reason = program + " not found, and installing " + package + " failed:\n" + install.out + install.err;
     return tool;
 }
 
+PackageLock::PackageLock() : fd_(open(package_lock_path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+}
+
+PackageLock::~PackageLock() {
+    if (fd_ >= 0) close(fd_);
+}
+
+// markwell copies bytes 128 to 255 unchanged into attribute values and
+// comments: they are read as ISO 8859-1, whatever the environment says.
+void read_as_latin1() { setenv("SP_ENCODING", "ISO-8859-1", 1); }
+
 Validation validate(const Tool& onsgmls, const std::string& catalog, const std::string& document_path) {
-    // markwell copies bytes 128 to 255 unchanged into attribute values and
-    // comments: they are read as ISO 8859-1, whatever the environment says.
-    setenv("SP_ENCODING", "ISO-8859-1", 1);
+    read_as_latin1();
     // -E0: no limit on the number of errors reported.
     testing_support::RunResult run =
         testing_support::run_program(onsgmls.path, {"-E0", "-c", catalog, document_path}, ".");
     return {run.exit_status, run.err, run.out};
+}
+
+std::vector<Validation> validate_all(const Tool& onsgmls, const std::string& catalog,
+                                     const std::vector<std::string>& document_paths) {
+    read_as_latin1();
+    constexpr std::size_t at_a_time = 8;
+    std::vector<Validation> results(document_paths.size());
+    for (std::size_t first = 0; first < document_paths.size(); first += at_a_time) {
+        const std::size_t end = std::min(first + at_a_time, document_paths.size());
+        std::vector<pid_t> parsers;
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string messages = document_paths[i] + ".messages";
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // -s: report errors only, no parsed document.
+                const int err = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (err < 0) _exit(127);
+                dup2(err, 2);
+                execl(onsgmls.path.c_str(), "onsgmls", "-s", "-E0", "-c", catalog.c_str(),
+                      document_paths[i].c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            parsers.push_back(pid);
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            int status = 0;
+            if (parsers[i - first] < 0 || waitpid(parsers[i - first], &status, 0) < 0) continue;
+            results[i].exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            results[i].messages = testing_support::read_file(document_paths[i] + ".messages");
+        }
+    }
+    return results;
 }
 
 std::string explain(const Validation& validation, const std::string& document_path) {

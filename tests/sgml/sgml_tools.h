@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace sgml_testing {
 
@@ -21,6 +22,20 @@ struct Tool {
 // since the tests run in parallel).
 Tool find_tool(const std::string& program, const std::string& package);
 
+// Held while the tests install or remove Debian packages: dpkg takes one
+// change at a time, and a test that waited finds the system as the other
+// left it. A test that holds it must not call find_tool.
+class PackageLock {
+public:
+    PackageLock();
+    ~PackageLock();
+    PackageLock(const PackageLock&) = delete;
+    PackageLock& operator=(const PackageLock&) = delete;
+
+private:
+    int fd_;
+};
+
 // What onsgmls made of one document, parsed with the catalog given.
 struct Validation {
     int exit_status = -1;
@@ -31,6 +46,11 @@ struct Validation {
 };
 
 Validation validate(const Tool& onsgmls, const std::string& catalog, const std::string& document_path);
+
+// Validates many documents, several parsers at a time; the results come in
+// the order of the paths, without the parsed documents.
+std::vector<Validation> validate_all(const Tool& onsgmls, const std::string& catalog,
+                                     const std::vector<std::string>& document_paths);
 
 // The messages, each followed by the line of the document it points at,
 // so that a failing test shows every error in its context.

@@ -58,6 +58,21 @@ TEST_F(ToXml, WritesEntitiesEmptyElementsAndCommentsAsXml) {
     expect_well_formed("out.xml");
 }
 
+// The codes that markwell kept stay processing instructions, their text
+// as markwell wrote it, but for the Latin-1 byte.
+TEST_F(ToXml, KeepsProcessingInstructions) {
+    dir_.write("in.sgm", prologue +
+                             "<RD><PARA>a<?FLATFILE KT>b<?FLATFILE SD:\"x&gt;y&amp;\xe9\nz\"><?FLATFILE /XX></PARA>"
+                             "</RD></FLATFILE>");
+    RunResult run = to_xml({"in.sgm", "out.xml"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(dir_.read("out.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<FLATFILE><RD><PARA>a<?FLATFILE KT?>b<?FLATFILE SD:\"x&gt;y&amp;\xc3\xa9\nz\"?><?FLATFILE /XX?></PARA>"
+              "</RD></FLATFILE>\n");
+    expect_well_formed("out.xml");
+}
+
 TEST_F(ToXml, WholeVocabularyGivesWellFormedXml) {
     RunResult run = to_xml({fixtures + "/every_element.sgm", "out.xml"});
     EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -78,6 +93,15 @@ TEST_F(ToXml, InvalidDocumentFailsWithTheParsersErrors) {
     RunResult run = to_xml({"in.sgm", "out.xml"});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find("element \"XX\" undefined"), std::string::npos) << run.err;
+}
+
+TEST_F(ToXml, AnOutputFileThatIsTheDocumentIsRefusedAndTheDocumentKept) {
+    const std::string document = prologue + "<RD><PARA>a</PARA></RD></FLATFILE>";
+    dir_.write("in.sgm", document);
+    RunResult run = to_xml({"in.sgm", "./in.sgm"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "to-xml: can't write the XML \"./in.sgm\": it is the document \"in.sgm\"\n");
+    EXPECT_EQ(dir_.read("in.sgm"), document);
 }
 
 TEST_F(ToXml, WrongArgumentsShowTheUsage) {

@@ -1,0 +1,201 @@
+// Flat files whose conversion used to lose or corrupt data on the round
+// trip, through the real command lines: what markwell writes for each, that
+// the document parses with OpenSP before and after trimwell, and that the
+// flat file flatwell writes back converts to the same document without a
+// diagnostic that the first conversion did not have.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/markwell/conversion.h"
+#include "tests/sgml/sgml_tools.h"
+#include "tests/support/cli.h"
+
+namespace {
+
+using markwell_test::in_record;
+using markwell_test::prologue;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+
+struct TripCase {
+    const char* name;
+    std::string flat_file;
+    std::string sgml;         // markwell's document after the prologue
+    std::string diagnostics;  // markwell's error file
+};
+void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+std::string without_newlines(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return text;
+}
+
+// The messages of an error file, without the line numbers they begin with.
+std::set<std::string> messages_of(const std::string& errors) {
+    std::set<std::string> messages;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t dash = line.find(" - ");
+        messages.insert(dash == std::string::npos ? line : line.substr(dash + 3));
+    }
+    return messages;
+}
+
+void run(const char* program, const std::vector<std::string>& args, const ScratchDir& dir) {
+    std::vector<std::string> all = {"-s"};
+    all.insert(all.end(), args.begin(), args.end());
+    RunResult result = testing_support::run_program(program, all, dir.path());
+    ASSERT_EQ(result.exit_status, 0) << program << " " << result.out << result.err;
+}
+
+// markwell and trimwell on in.fff: <stem>.sgm, <stem>.err and <stem>.trimmed.sgm.
+void convert_and_trim(const std::string& stem, const ScratchDir& dir) {
+    run(MARKWELL_PATH, {"in.def", "in.fff", stem + ".sgm", stem + ".err"}, dir);
+    run(TRIMWELL_PATH, {stem + ".sgm", stem + ".trimmed.sgm", stem + ".removed"}, dir);
+}
+
+class RoundTripCase : public testing::TestWithParam<TripCase> {};
+
+TEST_P(RoundTripCase, ConvertsParsesAndComesBack) {
+    const TripCase& c = GetParam();
+    ScratchDir dir;
+    dir.write("in.def", markwell_test::book_levels);
+    dir.write("in.fff", c.flat_file);
+    ASSERT_NO_FATAL_FAILURE(convert_and_trim("first", dir));
+    EXPECT_EQ(dir.read("first.sgm"), prologue + c.sgml);
+    EXPECT_EQ(dir.read("first.err"), c.diagnostics);
+
+    run(FLATWELL_PATH, {"first.trimmed.sgm", "in.fff"}, dir);
+    const std::string back = dir.read("in.fff");
+    ASSERT_NO_FATAL_FAILURE(convert_and_trim("second", dir));
+    EXPECT_EQ(without_newlines(dir.read("second.trimmed.sgm")), without_newlines(dir.read("first.trimmed.sgm")))
+        << "the flat file that came back:\n" << back;
+    const std::set<std::string> before = messages_of(c.diagnostics);
+    for (const std::string& message : messages_of(dir.read("second.err")))
+        EXPECT_EQ(before.count(message), 1u) << "new on the way back: " << message << "\nfrom:\n" << back;
+
+    const sgml_testing::Tool onsgmls = sgml_testing::find_tool("onsgmls", "opensp");
+    if (!onsgmls) GTEST_SKIP() << onsgmls.reason;
+    for (const char* name : {"first.sgm", "first.trimmed.sgm"}) {
+        const sgml_testing::Validation result = sgml_testing::validate(onsgmls, CATALOG_PATH, dir.file(name));
+        EXPECT_TRUE(result.valid()) << name << ":\n" << sgml_testing::explain(result, dir.file(name));
+    }
+}
+
+const TripCase cases[] = {
+    // Tab stops: every code a triple of its own, empty values in place.
+    {"tab_stop_triple_completed", "<RD><TS:1.5,L>x",
+     in_record("<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP>x"), ""},
+    {"tab_stops_with_an_empty_leader", "<RD><TS:1.0,L,\"\",3.5,R,\".\">x",
+     in_record("<TSGROUP><TS TSLOC=\"1.0\" TSJUST=\"L\" TSLEADER=\"\"><TS TSLOC=\"3.5\" TSJUST=\"R\" "
+               "TSLEADER=\".\"></TSGROUP>x"),
+     ""},
+    {"tab_stops_with_empty_values_between_commas", "<RD><TS:1,,2,,R>x<TS:3,L,>y",
+     in_record("<TSGROUP><TS TSLOC=\"1\" TSJUST=\"\" TSLEADER=\"2\"><TS TSLOC=\"\" TSJUST=\"R\" "
+               "TSLEADER=\"\"></TSGROUP>x<TSGROUP><TS TSLOC=\"3\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP>y"),
+     ""},
+    // What follows the definition-file reference on its line is text.
+    {"definition_file_reference_then_a_record", "<DI:\"x.def\"><RD>a & b",
+     "<DI DEFFILE=\"x.def\">\n<RD><PARA>a &amp; b</PARA></RD></FLATFILE>", ""},
+    {"definition_file_reference_then_text_and_codes", "<DI:\"x.def\"> <BD+>a<BD>\n<RD>b",
+     "<DI DEFFILE=\"x.def\"> <BD STATE=\"ON\">a</BD>\n<RD><PARA>b</PARA></RD></FLATFILE>", ""},
+    // Link text of a pop-up window goes on after a paragraph end or a
+    // format that ended it.
+    {"link_text_across_a_paragraph_end", "<RD><PW:S,1,2>p<LT>l<HR>m<EL>",
+     "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"S\" PWWIDTH=\"1\" PWHEIGHT=\"2\"><PARA>p</PARA></PW>"
+     "<LT REF=\"PW1\">l</LT></PARA>\n<PARA><LT REF=\"PW1\">m</LT></PARA></RD></FLATFILE>",
+     ""},
+    {"link_text_across_an_overlapping_format", "<RD><BD+>b<PW:S,1,2>p<LT>l<BD>m<EL>",
+     in_record("<BD STATE=\"ON\">b<PW PWID=\"PW1\" PWSTYLE=\"S\" PWWIDTH=\"1\" PWHEIGHT=\"2\"><PARA>p</PARA></PW>"
+               "<LT REF=\"PW1\">l</LT></BD><LT REF=\"PW1\">m</LT>"),
+     ""},
+    // A note or pop-up window is a text of its own: what is open only
+    // outside it is not ended from inside it.
+    {"format_end_inside_a_note", "<RD><BD+>b<NT:1,2>n<BD>m</NT> c",
+     in_record("<BD STATE=\"ON\">b<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"2\"><PARA>nm</PARA></NT> c</BD>"),
+     "Line 1 - tried to end element BD when no such element open. Tag ignored.\n"},
+    {"field_end_inside_a_pop_up_window", "<RD><FD:A>a<PW:S>p</FD:A>q<LT>l<EL>b</FD:A>c",
+     in_record("<FD FDNAME=\"A\">a<PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>pq</PARA></PW><LT REF=\"PW1\">l</LT>b</FD>c"),
+     "Line 1 - tried to end field \"A\" when field not open. Tag ignored.\n"},
+    {"format_inside_a_note_ended_there", "<RD><IT+>a<NT:1>b<IT->c<IT>d</NT>e<IT>f",
+     in_record("<IT STATE=\"ON\">a<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>b<IT STATE=\"OFF\">c</IT>d</PARA></NT>e</IT>f"),
+     ""},
+    // A window ended twice: the second end ends nothing.
+    {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
+     in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),
+     "Line 1 - tried to end element NT when no such element open. Tag ignored.\n"},
+    // Links are ended by what is open: a dropped link text code leaves
+    // the object link to be ended by the pop-up window.
+    {"link_ended_by_a_pop_up_window_after_a_dropped_link_text", "<RD><OL:S>o <LT>x<PW:P>p<LT>l<EL>",
+     in_record("<OL OLSTYLE=\"S\">o x</OL><PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"pop_up_window_after_a_link_inside_link_text", "<RD><PW:a>p<LT>l<OL:O>o<PW:b>q<LT>r<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<OL OLSTYLE=\"O\">o</OL></LT>"
+               "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
+     ""},
+    // </SS> ends the subscript or superscript opened last.
+    {"superscript_inside_a_subscript_across_a_paragraph_end", "<RD><SB:2>a<SP:1>b<HR>c",
+     "\n<RD><PARA><SB OFFSET=\"2\">a<SP OFFSET=\"1\">b</SP></SB></PARA>\n"
+     "<PARA><SB OFFSET=\"2\"><SP OFFSET=\"1\">c</SP></SB></PARA></RD></FLATFILE>",
+     ""},
+    {"script_ends_in_turn", "<RD><SP:1>a<SB:2>b</SS>c</SS>d",
+     in_record("<SP OFFSET=\"1\">a<SB OFFSET=\"2\">b</SB>c</SP>d"), ""},
+    // Dashes in a comment: a space after a dash that a dash or the end of
+    // the comment follows.
+    {"comment_with_dashes", "<RD>a<CM>x--y - z---</CM>b",
+     in_record("a<!--x- -y - z- - - -->b"), ""},
+    {"comment_of_one_dash", "<RD><CM>-</CM>", in_record("<!--- -->"), ""},
+    {"comment_with_a_dash_run_and_dashes_around_line_ends", "<RD><CM>" + std::string(120, '-') + "\nx-\n-</CM>",
+     in_record("<!--" + repeated("- ", 119) + "-\nx-\n- -->"), ""},
+    // An "&" before a letter or "#" in a value would be read as a
+    // reference: it is written as "&amp;" in every attribute value.
+    {"ampersand_in_a_definition_file_name", "<DI:\"R&D.def\">\n<RD>a",
+     "<DI DEFFILE=\"R&amp;D.def\">\n<RD><PARA>a</PARA></RD></FLATFILE>", ""},
+    {"ampersand_in_a_field_name", "<RD><FD:\"R&D\">z</FD:\"R&D\">",
+     in_record("<FD FDNAME=\"R&amp;D\">z</FD>"), ""},
+    {"ampersands_in_a_jump_link", "<RD><JL:Q&A,\"AT&T & co &#38;\">x<EL>",
+     in_record("<JL JLSTYLE=\"Q&amp;A\" JLDESTIN=\"AT&amp;T & co &amp;#38;\">x</JL>"), ""},
+    {"ampersands_in_tab_stops", "<RD><TS:&1,&L,\"&\"x>",
+     in_record("<TSGROUP><TS TSLOC=\"&1\" TSJUST=\"&amp;L\" TSLEADER=\"&amp;x\"></TSGROUP>"), ""},
+    {"ampersands_before_other_bytes_stay", "<RD><CS:\"a & b&\">x</CS><TS:1&,L\"&\",&>",
+     in_record("<CS CSSTYLE=\"a & b&\">x</CS><TSGROUP><TS TSLOC=\"1&\" TSJUST=\"L&\" TSLEADER=\"&\"></TSGROUP>"), ""},
+    // A company handbook with one tab-stop code among levels, fields and
+    // formats.
+    {"handbook",
+     "<RD:\"Book\">Staff handbook\n"
+     "<RD:\"Chapter\">Leave<HR>\n"
+     "<TS:1.0,L,\"\",3.5,R,\".\">Type<TB>Days<HR>\n"
+     "<BD+>Annual<BD><TB><FD:Days>25</FD:Days><HR>\n"
+     "Sick<TB><FD:Days>10</FD:Days>\n"
+     "<RD:\"Section\">Notes\n",
+     "\n<LEVEL NAME=\"Book\"><TITLE>Staff handbook</TITLE>\n"
+     "<LEVEL NAME=\"Chapter\"><TITLE>Leave</TITLE>\n"
+     "<PARA>\n"
+     "<TSGROUP><TS TSLOC=\"1.0\" TSJUST=\"L\" TSLEADER=\"\"><TS TSLOC=\"3.5\" TSJUST=\"R\" TSLEADER=\".\">"
+     "</TSGROUP>Type<TB>Days</PARA>\n"
+     "<PARA>\n"
+     "<BD STATE=\"ON\">Annual</BD><TB><FD FDNAME=\"Days\">25</FD></PARA>\n"
+     "<PARA>\n"
+     "Sick<TB><FD FDNAME=\"Days\">10</FD></PARA>\n"
+     "<LEVEL NAME=\"Section\"><TITLE>Notes\n"
+     "</TITLE></LEVEL>\n</LEVEL>\n</LEVEL>\n</FLATFILE>",
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Markwell, RoundTripCase, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<TripCase>& c) { return std::string(c.param.name); });
+
+}  // namespace

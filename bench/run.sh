@@ -5,12 +5,12 @@
 # and at 200 MB, interleaved, RUNS runs each (default 5). Prints each
 # program's MB/s, the median ratios of its time to the copy loop's and to
 # cat's, its peak resident memory, and how its time grows from 10 MB to
-# 200 MB; then its time per byte on a document of mostly line ends and on
-# one of mostly tags and codes.
+# 200 MB; then its time per byte on the 10 MB input, on a document of
+# mostly line ends and on one of mostly tags and codes.
 #
 # REFERENCE=DIR (a build tree of an earlier revision, with its
 # markwell/markwell, trimwell/trimwell and flatwell/flatwell) also times
-# those programs on the same two documents, interleaved, and prints the
+# those programs on the same three documents, interleaved, and prints the
 # ratio of the new time per byte to theirs.
 #
 # Needs /usr/bin/time (Debian package time).
@@ -54,11 +54,13 @@ for size in 10 200; do
     time_run cat_sgm "$size" cat "$data/$size.sgm"
   done
 done
-for doc in lines tags; do
+for doc in 10 lines tags; do
+  def=$data/special.def
+  [ "$doc" = 10 ] && def=$data/10.def
   for ((round = 1; round <= runs; round++)); do
     for dir in build $reference; do
       tag=$([ "$dir" = build ] && echo "" || echo "_ref")
-      markwell "$tag" "$doc" "$dir" "$data/special.def" "$data/$doc.fff"
+      markwell "$tag" "$doc" "$dir" "$def" "$data/$doc.fff"
       trimwell "$tag" "$doc" "$dir" "$data/$doc.sgm"
       flatwell "$tag" "$doc" "$dir" "$data/$doc.sgm"
     done
@@ -114,15 +116,17 @@ END {
   printf "%-9s %-6s %8s %8s %10s\n", "program", "doc", "ns/byte", "ref", "new/ref"
   for (k = 1; k <= 3; k++) {
     p = programs[k]
-    for (d = 1; d <= 2; d++) {
-      doc = d == 1 ? "lines" : "tags"
-      bytes = p == "markwell" ? (d == 1 ? lines_fff : tags_fff) : (d == 1 ? lines_sgm : tags_sgm)
+    for (d = 0; d <= 2; d++) {
+      doc = d == 0 ? "10" : d == 1 ? "lines" : "tags"
+      bytes = p == "markwell" ? (d == 0 ? fff10 : d == 1 ? lines_fff : tags_fff) \
+                              : (d == 0 ? sgm10 : d == 1 ? lines_sgm : tags_sgm)
       ns = median(times[p " " doc]) * 1000 / bytes
+      label = d == 0 ? "10 MB" : doc
       if (reference != "") {
-        printf "%-9s %-6s %8.2f %8.2f %10.2f\n", p, doc, ns, median(times[p "_ref " doc]) * 1000 / bytes,
+        printf "%-9s %-6s %8.2f %8.2f %10.2f\n", p, label, ns, median(times[p "_ref " doc]) * 1000 / bytes,
           ratio(p, p "_ref", doc)
       } else {
-        printf "%-9s %-6s %8.2f %8s %10s\n", p, doc, ns, "-", "-"
+        printf "%-9s %-6s %8.2f %8s %10s\n", p, label, ns, "-", "-"
       }
     }
   }

@@ -47,27 +47,37 @@ struct QuietConsole {
     ~QuietConsole() { std::fclose(scratch); }
 };
 
+// Runs `scan` on the run state's scanner with the given path and input
+// blocks, and collects what it left: a fatal stop is an outcome too.
+template <class Run, class Scan>
+Outcome collect(Run& run, scanner::OutputFile* errors, const std::string& doc, ScanPath path, std::size_t block,
+                Scan scan) {
+    Outcome o;
+    run.input.open_memory(doc, block);
+    run.output.open_memory(&o.output);
+    if (errors != nullptr) errors->open_memory(&o.errors);
+    run.scanner.scan_path = path;
+    try {
+        scan();
+    } catch (const scanner::FatalStop& stop) {
+        o.fatal_status = stop.status;
+    }
+    run.output.flush();
+    if (errors != nullptr) errors->flush();
+    o.line_number = run.scanner.line_number;
+    return o;
+}
+
 Outcome run_markwell(const std::string& doc, ScanPath path, std::size_t block) {
     QuietConsole quiet;
     auto run = std::make_unique<markwell::RunState>(quiet.console);
     scanner::InputFile definition;
     definition.open_memory("<LN:Book,Chapter,Section>\n");
     markwell::read_level_names(run->levels, definition, "test.def", quiet.console);
-    Outcome o;
-    run->input.open_memory(doc, block);
-    run->output.open_memory(&o.output);
-    run->errors.open_memory(&o.errors);
-    run->scanner.scan_path = path;
-    try {
+    return collect(*run, &run->errors, doc, path, block, [&run] {
         scanner::scan(run->scanner, markwell::scan_tables, *run);
         run->finish_code_cut_off_by_end_of_input();
-    } catch (const scanner::FatalStop& stop) {
-        o.fatal_status = stop.status;
-    }
-    run->output.flush();
-    run->errors.flush();
-    o.line_number = run->scanner.line_number;
-    return o;
+    });
 }
 
 Outcome run_trimwell(const std::string& doc, ScanPath path, std::size_t block) {
@@ -75,39 +85,23 @@ Outcome run_trimwell(const std::string& doc, ScanPath path, std::size_t block) {
     auto run = std::make_unique<trimwell::TrimwellRun>();
     run->console = quiet.console;
     run->scanner.overflow_stream = quiet.scratch;
-    Outcome o;
-    run->input.open_memory(doc, block);
-    run->output.open_memory(&o.output);
-    run->errors.open_memory(&o.errors);
-    run->scanner.scan_path = path;
-    try {
-        run->scan();
-    } catch (const scanner::FatalStop& stop) {
-        o.fatal_status = stop.status;
-    }
-    run->output.flush();
-    run->errors.flush();
-    o.line_number = run->scanner.line_number;
-    return o;
+    return collect(*run, &run->errors, doc, path, block, [&run] { run->scan(); });
 }
+
+// flatwell's run state holds references to its files.
+struct FlatwellRun {
+    scanner::InputFile input;
+    scanner::OutputFile output;
+    flatwell::RunState state;
+    scanner::ScannerState& scanner;
+    explicit FlatwellRun(const scanner::Console& console)
+        : state(input, output, console), scanner(state.scanner) {}
+};
 
 Outcome run_flatwell(const std::string& doc, ScanPath path, std::size_t block) {
     QuietConsole quiet;
-    scanner::InputFile input;
-    scanner::OutputFile output;
-    Outcome o;
-    input.open_memory(doc, block);
-    output.open_memory(&o.output);
-    auto run = std::make_unique<flatwell::RunState>(input, output, quiet.console);
-    run->scanner.scan_path = path;
-    try {
-        flatwell::convert(*run);
-    } catch (const scanner::FatalStop& stop) {
-        o.fatal_status = stop.status;
-    }
-    output.flush();
-    o.line_number = run->scanner.line_number;
-    return o;
+    auto run = std::make_unique<FlatwellRun>(quiet.console);
+    return collect(*run, nullptr, doc, path, block, [&run] { flatwell::convert(run->state); });
 }
 
 // Pieces every document is made of: a program's vocabulary and the bytes

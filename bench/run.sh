@@ -80,6 +80,12 @@ function median(list,   n, a, i, j, t) {
   for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
   return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
+function minimum(list,   n, a, i, m) {
+  n = split(list, a, " ")
+  m = a[1]
+  for (i = 2; i <= n; i++) if (a[i] + 0 < m + 0) m = a[i]
+  return m
+}
 # The median over the rounds of the ratio of p to q, both at size s.
 function ratio(p, q, s,   r, i) {
   r = ""
@@ -113,7 +119,9 @@ END {
       (p == "markwell" ? fff200 / fff10 : sgm200 / sgm10)
   }
   print ""
-  printf "%-9s %-6s %8s %8s %10s\n", "program", "doc", "ns/byte", "ref", "new/ref"
+  # On a shared machine the fastest run is the least disturbed one: its
+  # ratio is printed beside the median one.
+  printf "%-9s %-6s %8s %8s %10s %10s\n", "program", "doc", "ns/byte", "ref", "new/ref", "fastest"
   for (k = 1; k <= 3; k++) {
     p = programs[k]
     for (d = 0; d <= 2; d++) {
@@ -123,10 +131,10 @@ END {
       ns = median(times[p " " doc]) * 1000 / bytes
       label = d == 0 ? "10 MB" : doc
       if (reference != "") {
-        printf "%-9s %-6s %8.2f %8.2f %10.2f\n", p, label, ns, median(times[p "_ref " doc]) * 1000 / bytes,
-          ratio(p, p "_ref", doc)
+        printf "%-9s %-6s %8.2f %8.2f %10.2f %10.2f\n", p, label, ns, median(times[p "_ref " doc]) * 1000 / bytes,
+          ratio(p, p "_ref", doc), minimum(times[p " " doc]) / minimum(times[p "_ref " doc])
       } else {
-        printf "%-9s %-6s %8.2f %8s %10s\n", p, label, ns, "-", "-"
+        printf "%-9s %-6s %8.2f %8s %10s %10s\n", p, label, ns, "-", "-", "-"
       }
     }
   }

@@ -290,23 +290,34 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                     }
                 }
                 if (flags & state_stops) break;
-                // A third byte that keeps it too, as names and values do:
-                // take the rest of the run at once.
-                if (state == from && run_stops != nullptr && p < available &&
-                    class_next[state * class_count + byte_class[bytes[p]]] == state && run_stops[state].usable()) {
-                    const int end = available < limit ? available : limit;
+                // A second byte that keeps the state, as in names, values
+                // and runs of newlines: the rest of the run is taken here,
+                // its first bytes one by one (most runs are short), the
+                // rest of a long one many bytes at a time.
+                if (state == from && run_stops != nullptr && run_stops[state].usable()) {
+                    const int room = (available < limit ? available : limit) - p;
                     const State* const row = class_next + state * class_count;
-                    const auto k = static_cast<int>(
-                        find_stop(path, bytes + p, static_cast<std::size_t>(end - p), run_stops[state],
-                                  [row, byte_class, state](unsigned char b) { return row[byte_class[b]] != state; }));
-                    if constexpr (KeepsHistory) {
-                        std::fill_n(history + p + 1, k, state);
-                        run_from = p + 1;
-                        run_to = p + k;
-                    } else if (flags & state_accepts) {
-                        last_accept = p + k;
+                    int k = 0;
+                    while (k < room && k < 16 && row[byte_class[bytes[p + k]]] == state) {
+                        if constexpr (KeepsHistory) history[p + 1 + k] = state;
+                        ++k;
                     }
-                    p += k;
+                    if (k == 16) {
+                        const auto more = static_cast<int>(find_stop(
+                            path, bytes + p + k, static_cast<std::size_t>(room - k), run_stops[state],
+                            [row, byte_class, state](unsigned char b) { return row[byte_class[b]] != state; }));
+                        if constexpr (KeepsHistory) std::fill_n(history + p + 1 + k, more, state);
+                        k += more;
+                    }
+                    if (k > 0) {
+                        if constexpr (KeepsHistory) {
+                            run_from = p + 1;
+                            run_to = p + k;
+                        } else if (flags & state_accepts) {
+                            last_accept = p + k;
+                        }
+                        p += k;
+                    }
                 }
             } else {
                 state = next_state(t, state, c);

@@ -68,7 +68,7 @@ for doc in 10 lines tags; do
 done
 
 size_of() { stat -c %s "$1"; }
-echo "machine: $(nproc) cpus, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -g | awk '/^Mem/ { print $2 }') GB"
+echo "machine: $(nproc) cpus, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(awk '/^MemTotal/ { printf "%.0f", $2 / 1048576 }' /proc/meminfo) GB of memory"
 echo "runs: $runs each, interleaved; times are wall-clock medians, ratios medians of each round's ratio"
 awk -v fff10="$(size_of "$data/10.fff")" -v fff200="$(size_of "$data/200.fff")" \
     -v sgm10="$(size_of "$data/10.sgm")" -v sgm200="$(size_of "$data/200.sgm")" \

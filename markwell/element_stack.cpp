@@ -102,13 +102,17 @@ void close_top_element(RunState& run) {
     run.stack.attribute_index = 0;
 }
 
+void report_not_open(RunState& run, const ElementType& e) {
+    run.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
+    run.stack.change_count = 0;
+}
+
 void close_element(RunState& run, ElementType& e) {
     ElementStack& s = run.stack;
     const int top = s.depth;
     const int p = open_position(run, e);
     if (p == 0) {
-        run.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
-        s.change_count = 0;
+        report_not_open(run, e);
         return;
     }
     if (p == top) {

@@ -149,6 +149,12 @@ const TripCase cases[] = {
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p<HE>h<BD STATE=\"ON\">b</BD></HE>\ny</PARA></PW>"
                "<LT REF=\"PW1\">l</LT>"),
      ""},
+    // A hard return with no paragraph to end is ignored: the paragraph
+    // formats in force stay so.
+    {"hard_return_before_the_first_record_keeps_the_paragraph_formats", "<PS:Body><HR><PS:Body>x",
+     "<PS PSNAME=\"Body\">x</FLATFILE>",
+     "Line 1 - tried to end PARA or TITLE when no such element open. Tag ignored.\n"
+     "Line 1 - starttag PS causes no change to current characteristics. Tag ignored.\n"},
     // Links are ended by what is open: a dropped link text code leaves
     // the object link to be ended by the pop-up window.
     {"link_ended_by_a_pop_up_window_after_a_dropped_link_text", "<RD><OL:S>o <LT>x<PW:P>p<LT>l<EL>",

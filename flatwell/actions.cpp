@@ -59,34 +59,6 @@ void end_field(RunState& run) {
     run.field_names.pop();
 }
 
-// The end tags of the elements that a record, a level, the document's end
-// and a header's or footer's end close all at once, whatever the flat file
-// ended itself.
-bool ends_a_character_element(int rule) {
-    switch (rule) {
-        case point_size_end:
-        case back_colour_end:
-        case fore_colour_end:
-        case font_end:
-        case link_end:
-        case note_end:
-        case popup_end:
-        case subscript_end:
-        case superscript_end:
-        case index_end:
-        case bold_end:
-        case italic_end:
-        case hidden_end:
-        case strikeout_end:
-        case underline_end:
-        case field_end:
-        case window_link_end:
-        case code_CS_end:
-        case code_PN_end: return true;
-        default: return false;
-    }
-}
-
 // Tags that close everything open before them.
 bool ends_everything(int rule) {
     switch (rule) {
@@ -141,24 +113,200 @@ void end_silently(RunState& run, int rule) {
     if (rule == window_link_end) run.popup_open = false;
 }
 
+bool ends_header_or_footer(int rule) { return rule == header_end || rule == footer_end; }
+
+// A header's or footer's end code ends everything open: the end tags after
+// it are markwell's closing of the rest.
 void write_held_end_tags(RunState& run) {
-    for (int i = 0; i < run.held_end_tags.count; ++i) write_end_tag(run, run.held_end_tags.rules[i]);
-    run.held_end_tags.count = 0;
+    HeldEndTags& held = run.held_end_tags;
+    for (int i = 0; i < held.count; ++i) {
+        const int rule = held.rules[i];
+        if (run.closing_after_header) {
+            end_silently(run, rule);
+        } else if (ends_header_or_footer(rule)) {
+            write(run, rule == header_end ? "</HE>" : "</FO>");
+            run.closing_after_header = true;
+        } else {
+            write_end_tag(run, rule);
+        }
+    }
+    held.count = 0;
+    held.paragraph_ended = false;
+}
+
+bool holds_a_header_end(const HeldEndTags& held) {
+    for (int i = 0; i < held.count; ++i)
+        if (ends_header_or_footer(held.rules[i])) return true;
+    return false;
 }
 
 void drop_held_end_tags(RunState& run) {
-    for (int i = 0; i < run.held_end_tags.count; ++i) end_silently(run, run.held_end_tags.rules[i]);
-    run.held_end_tags.count = 0;
+    HeldEndTags& held = run.held_end_tags;
+    // The header's end code stays: what the run closes before a record
+    // is the same, and the line break after it is kept.
+    if (holds_a_header_end(held)) return write_held_end_tags(run);
+    for (int i = 0; i < held.count; ++i) end_silently(run, held.rules[i]);
+    held.count = 0;
+    held.paragraph_ended = false;
 }
 
-// Character-level end tags wait for what follows them: before a record, a
-// level or the document's end they are markwell's closing of everything,
-// and the flat file needs no end code for it (in a window, such a code
-// would end an element outside the window).
-void hold_end_tag(RunState& run, int rule) {
+bool holds(int rule) { return ends_a_character_element(rule) || ends_header_or_footer(rule); }
+
+// End tags wait for what follows them: before a record, a level or the
+// document's end they are markwell's closing of everything, and the flat
+// file needs no end code for it (in a window, such a code would end an
+// element outside the window); before the start tags that open again what
+// they closed, they may be markwell's closing and re-opening.
+void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     HeldEndTags& held = run.held_end_tags;
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
-    held.rules[held.count++] = rule;
+    held.rules[held.count] = rule;
+    held.closed[held.count] = closed;
+    held.without_end_code[held.count] =
+        ends_header_or_footer(rule) || (rule == window_link_end && run.open_elements.inside_window());
+    ++held.count;
+}
+
+// What a token does to the elements open: the print of the start tag it
+// completes, or of the one that it ends.
+struct TagEvent {
+    bool in_start_tag = false;   // the token is a start tag or part of one
+    bool completes = false;      // ... and it ends that tag
+    bool container = false;      // ... of an element with an end tag
+    std::uint64_t print = 0;     // that tag's print
+    int rule = 0;                // ... and the rule of its start
+    OpenElement closed;          // what an end tag closes
+};
+
+TagEvent track_open_elements(RunState& run, int rule) {
+    TagInProgress& tag = run.tag;
+    TagEvent event;
+    if (tag.reading) {
+        event.in_start_tag = true;
+        tag.print = print_of(token(run), tag.print);
+        if (rule == attribute_list_end) {
+            tag.reading = false;
+            event.completes = true;
+            event.container = tag.container;
+            event.print = tag.print;
+            event.rule = tag.rule;
+            if (tag.container) run.open_elements.push(tag.rule, tag.print);
+        }
+        if (rule == attribute_name || rule == quoted_value || rule == attribute_value || rule == value_close ||
+            rule == value_separator || rule == attribute_list_end || rule == tab_stop)
+            return event;
+        tag.reading = false;  // a tag cut short
+        event = {};
+    }
+    if (rule == record_start || rule == level_start || rule == level_start_collapsed) run.open_elements.clear();
+    switch (tag_kind(rule)) {
+        case TagKind::container_start:
+            event = {true, true, true, print_of(token(run)), rule, {}};
+            run.open_elements.push(rule, event.print);
+            break;
+        case TagKind::container_attributes:
+        case TagKind::empty_attributes:
+            tag = {true, tag_kind(rule) == TagKind::container_attributes, rule, print_of(token(run))};
+            event.in_start_tag = true;
+            break;
+        case TagKind::end: event.closed = run.open_elements.pop(); break;
+        case TagKind::other: break;
+    }
+    return event;
+}
+
+// The re-opening of what a run closed: its start tags, bottom first. After
+// a paragraph end all of them come; after an element that the flat file
+// ended (the run's last), the ones above it.
+int reopenings_expected(const Reopening& r) { return r.paragraph ? r.closed : r.closed - 1; }
+
+void stop_capturing(RunState& run) {
+    Reopening& r = run.reopening;
+    r.capture.flush();
+    run.scanner.scan_output = r.output;
+    r.matching = false;
+}
+
+void start_reopening(RunState& run, bool paragraph) {
+    Reopening& r = run.reopening;
+    HeldEndTags& held = run.held_end_tags;
+    r.paragraph = paragraph;
+    r.hard_returns_owed = paragraph && !run.first_para_pending ? 1 : 0;
+    r.paragraph_ended = false;
+    if (paragraph) run.first_para_pending = false;
+    r.closed = held.count;
+    for (int i = 0; i < held.count; ++i) {
+        r.rules[i] = held.rules[i];
+        r.elements[i] = held.closed[i];
+    }
+    r.matched = 0;
+    r.replaced = false;
+    r.output = run.scanner.scan_output;
+    r.captured.clear();
+    r.capture.open_memory(&r.captured);
+    run.scanner.scan_output = &r.capture;
+    // The end codes as they would be written, in case the start tags
+    // turn out not to re-open what the run closed.
+    write_held_end_tags(run);
+    r.capture.flush();
+    r.ends.assign(r.captured);
+    r.captured.clear();
+    run.closing_after_header = false;
+    r.matching = true;
+}
+
+// Not a re-opening after all: everything is written as it came.
+void write_reopening_as_read(RunState& run) {
+    Reopening& r = run.reopening;
+    stop_capturing(run);
+    write(run, r.ends);
+    for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+    write(run, r.captured);
+}
+
+// markwell closes and opens again by itself what the run closed: only the
+// hard return, or the end code of the element that the flat file ended,
+// is written.
+void write_reopening_as_markwell_does(RunState& run) {
+    Reopening& r = run.reopening;
+    stop_capturing(run);
+    if (r.paragraph) {
+        for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+    } else if (r.replaced) {
+        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+    } else {
+        write_end_tag(run, r.rules[r.closed - 1]);
+    }
+}
+
+// A start tag while the re-opening is being read: it re-opens the next
+// element that the run closed, or ends the re-opening.
+void compare_reopening(RunState& run, const TagEvent& event) {
+    Reopening& r = run.reopening;
+    const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
+    const OpenElement& bottom = r.elements[r.closed - 1];
+    if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
+        element_of(event.rule) == element_of(bottom.rule) && event.print != bottom.print) {
+        r.replaced = true;
+        r.capture.flush();
+        r.replacement_end = r.captured.size();
+        return;
+    }
+    if (!event.container || event.print == 0 || event.print != r.elements[next].print)
+        return write_reopening_as_read(run);
+    if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
+}
+
+// A run that closed a header, a footer or a window's link text, with no
+// field among what it closed (a field's name would have to come off its
+// stack out of turn).
+bool may_be_reopened(const HeldEndTags& held) {
+    bool without_end_code = false;
+    for (int i = 0; i < held.count; ++i) {
+        if (held.rules[i] == field_end) return false;
+        without_end_code = without_end_code || held.without_end_code[i];
+    }
+    return without_end_code;
 }
 
 unsigned char byte_from_digits(const RunState& run) {
@@ -168,7 +316,40 @@ unsigned char byte_from_digits(const RunState& run) {
 
 }  // namespace
 
+void convert_token(RunState& run, int rule, const TagEvent& event);
+
 void run_action(RunState& run, int rule) {
+    const TagEvent event = track_open_elements(run, rule);
+    Reopening& reopening = run.reopening;
+    if (reopening.matching && reopening.paragraph && reopening.matched == 0 &&
+        (!event.in_start_tag || rule == paragraph_start)) {
+        // A paragraph that ends before anything in it is empty: markwell
+        // opened what the run closed and closed it again at once, and
+        // trimwell took it out; it opens again in the next paragraph, or a
+        // record closes it.
+        if (writes_nothing_at_an_end(rule)) {
+            reopening.paragraph_ended = true;
+            return;
+        }
+        if (rule == paragraph_start && reopening.paragraph_ended) {
+            reopening.paragraph_ended = false;
+            ++reopening.hard_returns_owed;
+            return;
+        }
+        if (ends_everything(rule) && reopening.paragraph_ended) {
+            write_reopening_as_markwell_does(run);
+            return convert_token(run, rule, event);
+        }
+    }
+    if (reopening.matching && !event.in_start_tag) write_reopening_as_read(run);
+    const bool matching_before = reopening.matching;
+    convert_token(run, rule, event);
+    // The paragraph start that begins a re-opening is not one of its tags.
+    if (reopening.matching && event.completes && (matching_before || !reopening.paragraph))
+        compare_reopening(run, event);
+}
+
+void convert_token(RunState& run, int rule, const TagEvent& event) {
     if (run.closing_after_header) {
         // At a header's or footer's end every element ends at once.
         if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||
@@ -176,12 +357,24 @@ void run_action(RunState& run, int rule) {
             return end_silently(run, rule);
         run.closing_after_header = false;
     }
-    if (ends_a_character_element(rule)) return hold_end_tag(run, rule);
-    if (run.held_end_tags.count > 0 && !writes_nothing_at_an_end(rule)) {
-        if (ends_everything(rule))
+    HeldEndTags& held = run.held_end_tags;
+    if (holds(rule) && !run.reopening.matching) return hold_end_tag(run, rule, event.closed);
+    if (held.count > 0 && writes_nothing_at_an_end(rule)) held.paragraph_ended = true;
+    if (held.count > 0 && !writes_nothing_at_an_end(rule)) {
+        if (ends_everything(rule)) {
             drop_held_end_tags(run);
-        else
+            // A record or level end after a header's end is part of it.
+            run.closing_after_header = run.closing_after_header && (rule == record_end || rule == level_end);
+        } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
+            return start_reopening(run, true);
+        } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
+                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
+                   (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
+            start_reopening(run, false);
+        } else {
             write_held_end_tags(run);
+            run.closing_after_header = false;
+        }
     }
     switch (rule) {
         case less_than_entity: return write(run, "<<");
@@ -212,6 +405,7 @@ void run_action(RunState& run, int rule) {
             write(run, "</HE>");
             run.closing_after_header = true;
             return;
+        case footer_start_in_line: return write(run, "<FO>");
         case footer_start:
             write(run, "\n<FO>");
             return show_progress(run);
@@ -375,6 +569,7 @@ struct Actions {
     void run_action(int rule) { flatwell::run_action(run, rule); }
     // A document cut short ends with the end tags it has.
     int end_of_input() {
+        if (run.reopening.matching) write_reopening_as_read(run);
         write_held_end_tags(run);
         return 1;
     }
@@ -384,7 +579,9 @@ struct Actions {
     int fast_copy_rule() const {
         switch (run.scanner.start_condition) {
             case CONTENT:
-                return run.closing_after_header || run.held_end_tags.count > 0 ? -1 : other_character;
+                return run.closing_after_header || run.held_end_tags.count > 0 || run.reopening.matching
+                           ? -1
+                           : other_character;
             case SGMLCOMMENT: return comment_character;
             default: return -1;
         }

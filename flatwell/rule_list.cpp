@@ -144,6 +144,8 @@ constexpr ScanRule rules[] = {
 
     {code_CS_end, content, R"(</CS>)", nullptr, "code_CS_end"},
     {code_PN_end, content, R"(</PN>)", nullptr, "code_PN_end"},
+
+    {footer_start_in_line, content, R"(<FO>)", nullptr, "footer_start_in_line"},
 };
 
 // Actions switch over the rule names, so the list must hold every name once,
@@ -154,7 +156,7 @@ constexpr bool numbered_in_order() {
     return true;
 }
 static_assert(numbered_in_order());
-static_assert(std::size(rules) == code_PN_end + 1);
+static_assert(std::size(rules) == footer_start_in_line + 1);
 
 constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules, std::size(rules)};
 

@@ -148,6 +148,9 @@ enum Rule : int {
     // End tags that the flat file writes as they stand.
     code_CS_end = 103,
     code_PN_end = 104,
+    // A footer start tag within a line, as markwell writes it when it opens
+    // a footer again in a new paragraph.
+    footer_start_in_line = 105,
 };
 
 const scanner::RuleList& rule_list();

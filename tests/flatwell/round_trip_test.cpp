@@ -138,7 +138,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"FooterInsideAFieldAndACharacterStyle", "<RD><FD:F><CS:Quote>a\n<FO>f</FO>b",
          "\n<RD><FD:F><CS:Quote>a\n<FO>f</FO>b"},
     Trip{"LevelRecordWithoutTitle", "<RD:Book>t\n<RD:Book>\n<RD:Chapter>c",
-         "\n<RD:Book>t\n<RD:Book>\n<RD:Chapter>c"}),
+         "\n<RD:Book>t\n<RD:Book>\n<RD:Chapter>c"},
+    // A header, a footer or a window's link text that markwell closes and
+    // opens again (at a paragraph end, or where an element below it ends
+    // or is replaced) has no code for either in the flat file: markwell
+    // does both again by itself.
+    Trip{"FooterAcrossAParagraphEndAtTheRecordEnd", "<RD:Chapter><FO>f<HR>", "\n<RD:Chapter><FO>f\n<HR>"},
+    Trip{"FooterAcrossEmptyParagraphs", "<RD><FO>f<HR><HR>g</FO>h", "\n<RD><FO>f\n<HR>\n<HR>g</FO>h"},
+    Trip{"HeaderAcrossAParagraphEndInsideAndAroundFormats", "<RD><BD+>b<HE>h<IT+>i<HR>x",
+         "\n<RD><BD+>b\n<HE>h<IT+>i\n<HR>x<IT></HE>"},
+    Trip{"HeaderAboveAFormatThatEnds", "<RD><BD+>b<HE>h<BD>c</HE>d", "\n<RD><BD+>b\n<HE>h<BD>c</HE>d"},
+    Trip{"HeaderAboveAFormatThatIsReplaced", "<RD><BD+><HE>h<BD->i", "\n<RD><BD+>\n<HE>h<BD->i</HE>"},
+    Trip{"HeaderAcrossAParagraphEndThenAFormatReplaced", "<RD><HE>a<HR>b<BD->c",
+         "\n<RD>\n<HE>a\n<HR>b<BD->c<BD></HE>"},
+    Trip{"LinkTextOfANestedWindowAcrossAParagraphEnd", "<RD><PW:a><PW:b>p<LT>l<HR>m<EL>",
+         "\n<RD><PW:a><PW:b>p<LT>l\n<HR>m"},
+    Trip{"LinkTextOfANestedWindowAboveAFormatThatEnds", "<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m<EL>",
+         "\n<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

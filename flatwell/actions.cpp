@@ -134,17 +134,21 @@ void write_held_end_tags(RunState& run) {
     held.paragraph_ended = false;
 }
 
-bool holds_a_header_end(const HeldEndTags& held) {
-    for (int i = 0; i < held.count; ++i)
+// Whether the run ends a header or footer that the flat file can end there:
+// one that no window was opened in.
+bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
+    for (int i = 0; i < held.count; ++i) {
+        if (held.rules[i] == note_end || held.rules[i] == popup_end) return false;
         if (ends_header_or_footer(held.rules[i])) return true;
+    }
     return false;
 }
 
 void drop_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
-    // The header's end code stays: what the run closes before a record
-    // is the same, and the line break after it is kept.
-    if (holds_a_header_end(held)) return write_held_end_tags(run);
+    // A header's end code before a record ends what the record code would,
+    // and keeps its line break; inside a window it would end nothing.
+    if (holds_a_header_end_outside_windows(held)) return write_held_end_tags(run);
     for (int i = 0; i < held.count; ++i) end_silently(run, held.rules[i]);
     held.count = 0;
     held.paragraph_ended = false;
@@ -297,16 +301,19 @@ void compare_reopening(RunState& run, const TagEvent& event) {
     if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
 }
 
-// A run that closed a header, a footer or a window's link text, with no
-// field among what it closed (a field's name would have to come off its
-// stack out of turn).
+// A run that closed a header, a footer or a window's link text.
 bool may_be_reopened(const HeldEndTags& held) {
-    bool without_end_code = false;
-    for (int i = 0; i < held.count; ++i) {
-        if (held.rules[i] == field_end) return false;
-        without_end_code = without_end_code || held.without_end_code[i];
-    }
-    return without_end_code;
+    for (int i = 0; i < held.count; ++i)
+        if (held.without_end_code[i]) return true;
+    return false;
+}
+
+// Where the flat file ended an element in the run, a field among them would
+// have to come off the field-name stack out of turn.
+bool holds_a_field_end(const HeldEndTags& held) {
+    for (int i = 0; i < held.count; ++i)
+        if (held.rules[i] == field_end) return true;
+    return false;
 }
 
 unsigned char byte_from_digits(const RunState& run) {
@@ -368,7 +375,7 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
             return start_reopening(run, true);
         } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
+                   !held.without_end_code[held.count - 1] && !held.paragraph_ended && !holds_a_field_end(held) &&
                    (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
             start_reopening(run, false);
         } else {

@@ -151,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"HeaderAboveAFormatThatIsReplaced", "<RD><BD+><HE>h<BD->i", "\n<RD><BD+>\n<HE>h<BD->i</HE>"},
     Trip{"HeaderAcrossAParagraphEndThenAFormatReplaced", "<RD><HE>a<HR>b<BD->c",
          "\n<RD>\n<HE>a\n<HR>b<BD->c<BD></HE>"},
+    Trip{"FooterAndFieldAcrossAParagraphEnd", "<RD><FO><FD:A>c<HR>d", "\n<RD><FO><FD:A>c\n<HR>d</FD:\"A\"></FO>"},
+    // A header open below a window is not ended from inside it.
+    Trip{"WindowInsideAHeaderAtTheEnd", "<HE>h<PW>p", "\n<HE>h<PW>p"},
     Trip{"LinkTextOfANestedWindowAcrossAParagraphEnd", "<RD><PW:a><PW:b>p<LT>l<HR>m<EL>",
          "\n<RD><PW:a><PW:b>p<LT>l\n<HR>m"},
     Trip{"LinkTextOfANestedWindowAboveAFormatThatEnds", "<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m<EL>",

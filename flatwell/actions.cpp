@@ -163,6 +163,10 @@ bool holds(int rule) { return ends_a_character_element(rule) || ends_header_or_f
 // they closed, they may be markwell's closing and re-opening.
 void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     HeldEndTags& held = run.held_end_tags;
+    // A note's end code ends everything open in the note, a pop-up window
+    // opened in it included: the end tags before it need no codes, and a
+    // code there would end nothing in an unended window.
+    if (rule == note_end) drop_held_end_tags(run);
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
     held.rules[held.count] = rule;
     held.closed[held.count] = closed;

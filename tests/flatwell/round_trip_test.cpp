@@ -154,6 +154,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"FooterAndFieldAcrossAParagraphEnd", "<RD><FO><FD:A>c<HR>d", "\n<RD><FO><FD:A>c\n<HR>d</FD:\"A\"></FO>"},
     // A header open below a window is not ended from inside it.
     Trip{"WindowInsideAHeaderAtTheEnd", "<HE>h<PW>p", "\n<HE>h<PW>p"},
+    // A note's end ends everything in it, an unended pop-up window too.
+    Trip{"PopupWindowEndedWithItsNote", "<RD><NT:2,3><IT+>a<PW:P>p</NT>b", "\n<RD><NT:2,3><IT+>a<PW:P>p</NT>b"},
+    Trip{"PopupWindowInANoteEndedByLinkText", "<RD><IT-><NT><IT+>a<PW:S>p<LT>l<IT>m",
+         "\n<RD><IT-><NT><IT+>a<PW:S>p</NT>l<IT>m"},
     Trip{"LinkTextOfANestedWindowAcrossAParagraphEnd", "<RD><PW:a><PW:b>p<LT>l<HR>m<EL>",
          "\n<RD><PW:a><PW:b>p<LT>l\n<HR>m"},
     Trip{"LinkTextOfANestedWindowAboveAFormatThatEnds", "<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m<EL>",

@@ -117,19 +117,20 @@ bool ends_header_or_footer(int rule) { return rule == header_end || rule == foot
 
 // A header's or footer's end code ends everything open: the end tags after
 // it are markwell's closing of the rest.
+void write_held_end_tag(RunState& run, int rule) {
+    if (run.closing_after_header) {
+        end_silently(run, rule);
+    } else if (ends_header_or_footer(rule)) {
+        write(run, rule == header_end ? "</HE>" : "</FO>");
+        run.closing_after_header = true;
+    } else {
+        write_end_tag(run, rule);
+    }
+}
+
 void write_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
-    for (int i = 0; i < held.count; ++i) {
-        const int rule = held.rules[i];
-        if (run.closing_after_header) {
-            end_silently(run, rule);
-        } else if (ends_header_or_footer(rule)) {
-            write(run, rule == header_end ? "</HE>" : "</FO>");
-            run.closing_after_header = true;
-        } else {
-            write_end_tag(run, rule);
-        }
-    }
+    for (int i = 0; i < held.count; ++i) write_held_end_tag(run, held.rules[i]);
     held.count = 0;
     held.paragraph_ended = false;
 }
@@ -244,7 +245,6 @@ void start_reopening(RunState& run, bool paragraph) {
     if (paragraph) run.first_para_pending = false;
     r.closed = held.count;
     for (int i = 0; i < held.count; ++i) {
-        r.rules[i] = held.rules[i];
         r.elements[i] = held.closed[i];
     }
     r.matched = 0;
@@ -254,8 +254,24 @@ void start_reopening(RunState& run, bool paragraph) {
     r.capture.open_memory(&r.captured);
     run.scanner.scan_output = &r.capture;
     // The end codes as they would be written, in case the start tags
-    // turn out not to re-open what the run closed.
-    write_held_end_tags(run);
+    // turn out not to re-open what the run closed; and the end code of the
+    // element that the flat file ended, in case they do.
+    r.bottom_end.clear();
+    for (int i = 0; i < held.count; ++i) {
+        if (paragraph || i + 1 < held.count) {
+            write_held_end_tag(run, held.rules[i]);
+            continue;
+        }
+        r.capture.flush();
+        const std::size_t mark = r.captured.size();
+        const bool after_header = run.closing_after_header;
+        write_end_tag(run, held.rules[i]);
+        r.capture.flush();
+        r.bottom_end.assign(r.captured, mark);
+        if (after_header) r.captured.resize(mark);
+    }
+    held.count = 0;
+    held.paragraph_ended = false;
     r.capture.flush();
     r.ends.assign(r.captured);
     r.captured.clear();
@@ -283,7 +299,7 @@ void write_reopening_as_markwell_does(RunState& run) {
     } else if (r.replaced) {
         write(run, std::string_view(r.captured).substr(0, r.replacement_end));
     } else {
-        write_end_tag(run, r.rules[r.closed - 1]);
+        write(run, r.bottom_end);
     }
 }
 
@@ -312,13 +328,6 @@ bool may_be_reopened(const HeldEndTags& held) {
     return false;
 }
 
-// Where the flat file ended an element in the run, a field among them would
-// have to come off the field-name stack out of turn.
-bool holds_a_field_end(const HeldEndTags& held) {
-    for (int i = 0; i < held.count; ++i)
-        if (held.rules[i] == field_end) return true;
-    return false;
-}
 
 unsigned char byte_from_digits(const RunState& run) {
     const auto digit = [&](int i) { return run.scanner.token_byte(i) - '0'; };
@@ -379,7 +388,7 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
             return start_reopening(run, true);
         } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                   !held.without_end_code[held.count - 1] && !held.paragraph_ended && !holds_a_field_end(held) &&
+                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
                    (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
             start_reopening(run, false);
         } else {

@@ -40,14 +40,14 @@ struct Reopening {
     int hard_returns_owed = 0;      // ... and its "<HR>" is not yet written
     bool paragraph_ended = false;   // that paragraph ended before anything opened again
     int closed = 0;
-    int rules[HeldEndTags::capacity];
     OpenElement elements[HeldEndTags::capacity];
     int matched = 0;
     // The first start tag replaced the element that the flat file ended
     // (the same code with other values): the end ends nothing then.
     bool replaced = false;
     std::size_t replacement_end = 0;
-    std::string ends;      // the run's end codes, in case they are needed
+    std::string ends;        // the run's end codes, in case they are needed
+    std::string bottom_end;  // the end code of the element the flat file ended
     std::string captured;  // what the start tags since wrote
     scanner::OutputFile capture;
     scanner::OutputFile* output = nullptr;
@@ -61,6 +61,7 @@ struct RunState {
         scanner.scan_output = &output;
         scanner.overflow_stream = console.err;
         reopening.ends.reserve(1 << 12);
+        reopening.bottom_end.reserve(1 << 12);
         reopening.captured.reserve(1 << 16);
     }
     RunState(const RunState&) = delete;

@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"HeaderAcrossAParagraphEndInsideAndAroundFormats", "<RD><BD+>b<HE>h<IT+>i<HR>x",
          "\n<RD><BD+>b\n<HE>h<IT+>i\n<HR>x<IT></HE>"},
     Trip{"HeaderAboveAFormatThatEnds", "<RD><BD+>b<HE>h<BD>c</HE>d", "\n<RD><BD+>b\n<HE>h<BD>c</HE>d"},
+    Trip{"HeaderAboveAFieldThatEnds", "<RD><PN:page><FD:A><HE>h</FD:A>x", "\n<RD><PN:page><FD:A>\n<HE>h</FD:\"A\">x</HE>"},
     Trip{"HeaderAboveAFormatThatIsReplaced", "<RD><BD+><HE>h<BD->i", "\n<RD><BD+>\n<HE>h<BD->i</HE>"},
     Trip{"HeaderAcrossAParagraphEndThenAFormatReplaced", "<RD><HE>a<HR>b<BD->c",
          "\n<RD>\n<HE>a\n<HR>b<BD->c<BD></HE>"},

@@ -85,7 +85,12 @@ void write_end_tag(RunState& run, int rule) {
         case font_end: return write(run, "<FT>");
         case link_end: return write(run, "<EL>");
         case note_end: return write(run, "</NT>");
-        case popup_end: return;
+        case popup_end:
+            // A pop-up window ends at its link text; where the link text
+            // was empty and trimwell took it out, it is written empty.
+            if (run.breaking_rule == window_link) return;
+            run.popup_open = false;
+            return write(run, "<LT><EL>");
         case subscript_end:
         case superscript_end: return write(run, "</SS>");
         case index_end: return write(run, "<IX>");
@@ -218,6 +223,7 @@ TagEvent track_open_elements(RunState& run, int rule) {
             tag = {true, tag_kind(rule) == TagKind::container_attributes, rule, print_of(token(run))};
             event.in_start_tag = true;
             break;
+        case TagKind::empty_start: event = {true, true, false, print_of(token(run)), rule, {}}; break;
         case TagKind::end: event.closed = run.open_elements.pop(); break;
         case TagKind::other: break;
     }
@@ -249,6 +255,7 @@ void start_reopening(RunState& run, bool paragraph) {
     }
     r.matched = 0;
     r.replaced = false;
+    r.formats.clear();
     r.output = run.scanner.scan_output;
     r.captured.clear();
     r.capture.open_memory(&r.captured);
@@ -296,6 +303,7 @@ void write_reopening_as_markwell_does(RunState& run) {
     stop_capturing(run);
     if (r.paragraph) {
         for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+        write(run, r.formats);
     } else if (r.replaced) {
         write(run, std::string_view(r.captured).substr(0, r.replacement_end));
     } else {
@@ -307,6 +315,13 @@ void write_reopening_as_markwell_does(RunState& run) {
 // element that the run closed, or ends the re-opening.
 void compare_reopening(RunState& run, const TagEvent& event) {
     Reopening& r = run.reopening;
+    if (!event.container && r.paragraph && r.matched == 0) {
+        // A paragraph format comes before the re-opening, as markwell
+        // writes it: it stays, whatever follows.
+        r.capture.flush();
+        r.formats.append(r.captured, r.tag_from, std::string::npos);
+        return;
+    }
     const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
     const OpenElement& bottom = r.elements[r.closed - 1];
     if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
@@ -362,6 +377,10 @@ void run_action(RunState& run, int rule) {
         }
     }
     if (reopening.matching && !event.in_start_tag) write_reopening_as_read(run);
+    if (reopening.matching && event.in_start_tag && tag_kind(rule) != TagKind::other) {
+        reopening.capture.flush();
+        reopening.tag_from = reopening.captured.size();
+    }
     const bool matching_before = reopening.matching;
     convert_token(run, rule, event);
     // The paragraph start that begins a re-opening is not one of its tags.
@@ -370,6 +389,7 @@ void run_action(RunState& run, int rule) {
 }
 
 void convert_token(RunState& run, int rule, const TagEvent& event) {
+    run.breaking_rule = rule;
     if (run.closing_after_header) {
         // At a header's or footer's end every element ends at once.
         if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||

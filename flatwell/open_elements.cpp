@@ -93,6 +93,11 @@ TagKind tag_kind(int rule) {
         case code_OB:
         case tab_stop: return TagKind::empty_attributes;
 
+        case justify_left:
+        case justify_centre:
+        case justify_right:
+        case justify_full: return TagKind::empty_start;
+
         case header_end:
         case footer_end:
         case record_end:

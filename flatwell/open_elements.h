@@ -15,6 +15,7 @@ enum class TagKind {
     container_start,      // a whole start tag of an element with an end tag
     container_attributes, // the start of such a tag; its attributes follow
     empty_attributes,     // the start of a tag without an end tag
+    empty_start,          // a whole start tag without an end tag
     end,                  // an end tag
 };
 

@@ -49,6 +49,8 @@ struct Reopening {
     std::string ends;        // the run's end codes, in case they are needed
     std::string bottom_end;  // the end code of the element the flat file ended
     std::string captured;  // what the start tags since wrote
+    std::size_t tag_from = 0;  // where the start tag being read begins in it
+    std::string formats;   // the paragraph formats among them
     scanner::OutputFile capture;
     scanner::OutputFile* output = nullptr;
 };
@@ -62,6 +64,7 @@ struct RunState {
         scanner.overflow_stream = console.err;
         reopening.ends.reserve(1 << 12);
         reopening.bottom_end.reserve(1 << 12);
+        reopening.formats.reserve(1 << 12);
         reopening.captured.reserve(1 << 16);
     }
     RunState(const RunState&) = delete;
@@ -85,6 +88,7 @@ struct RunState {
     // tags that follow it at once close what the flat file never ended.
     bool closing_after_header = false;
     HeldEndTags held_end_tags;
+    int breaking_rule = 0;  // the rule of the token being converted
     OpenElements open_elements;
     TagInProgress tag;
     Reopening reopening;

@@ -155,6 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"FooterAndFieldAcrossAParagraphEnd", "<RD><FO><FD:A>c<HR>d", "\n<RD><FO><FD:A>c\n<HR>d</FD:\"A\"></FO>"},
     // A header open below a window is not ended from inside it.
     Trip{"WindowInsideAHeaderAtTheEnd", "<HE>h<PW>p", "\n<HE>h<PW>p"},
+    Trip{"FooterAcrossAParagraphEndBeforeAParagraphFormat", "<RD:Book><FO>f<HR><JU:LF>",
+         "\n<RD:Book><FO>f\n<HR><JU:LF>"},
+    // Link text that trimwell took out as empty still ended its window.
+    Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
+    Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},
     // A note's end ends everything in it, an unended pop-up window too.
     Trip{"PopupWindowEndedWithItsNote", "<RD><NT:2,3><IT+>a<PW:P>p</NT>b", "\n<RD><NT:2,3><IT+>a<PW:P>p</NT>b"},
     Trip{"PopupWindowInANoteEndedByLinkText", "<RD><IT-><NT><IT+>a<PW:S>p<LT>l<IT>m",

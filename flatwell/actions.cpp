@@ -256,6 +256,7 @@ void start_reopening(RunState& run, bool paragraph) {
     r.matched = 0;
     r.replaced = false;
     r.formats.clear();
+    r.kept_until = -1;
     r.output = run.scanner.scan_output;
     r.captured.clear();
     r.capture.open_memory(&r.captured);
@@ -311,6 +312,38 @@ void write_reopening_as_markwell_does(RunState& run) {
     }
 }
 
+// What markwell writes at the start of a paragraph before it opens again
+// what the paragraph end closed: comments, tab stops, entities, tabs and
+// line breaks. The flat file keeps them after its hard return.
+int construct_end(int rule) {
+    switch (rule) {
+        case comment_start: return comment_end;
+        case byte_number_start: return byte_number_end;
+        case tab_group_start: return tab_group_end;
+        default: return -1;
+    }
+}
+
+bool keeps_before_reopening(RunState& run, int rule) {
+    Reopening& r = run.reopening;
+    if (r.kept_until >= 0) return true;
+    if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
+        rule != newline)
+        return false;
+    r.capture.flush();
+    r.kept_from = r.captured.size();
+    r.kept_until = construct_end(rule);
+    return true;
+}
+
+void keep_written_before_reopening(RunState& run, int rule) {
+    Reopening& r = run.reopening;
+    if (r.kept_until >= 0 && rule != r.kept_until) return;
+    r.kept_until = -1;
+    r.capture.flush();
+    r.formats.append(r.captured, r.kept_from, std::string::npos);
+}
+
 // A start tag while the re-opening is being read: it re-opens the next
 // element that the run closed, or ends the re-opening.
 void compare_reopening(RunState& run, const TagEvent& event) {
@@ -356,6 +389,10 @@ void convert_token(RunState& run, int rule, const TagEvent& event);
 void run_action(RunState& run, int rule) {
     const TagEvent event = track_open_elements(run, rule);
     Reopening& reopening = run.reopening;
+    if (reopening.matching && reopening.paragraph && reopening.matched == 0 && keeps_before_reopening(run, rule)) {
+        convert_token(run, rule, event);
+        return keep_written_before_reopening(run, rule);
+    }
     if (reopening.matching && reopening.paragraph && reopening.matched == 0 &&
         (!event.in_start_tag || rule == paragraph_start)) {
         // A paragraph that ends before anything in it is empty: markwell

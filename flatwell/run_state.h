@@ -50,7 +50,9 @@ struct Reopening {
     std::string bottom_end;  // the end code of the element the flat file ended
     std::string captured;  // what the start tags since wrote
     std::size_t tag_from = 0;  // where the start tag being read begins in it
-    std::string formats;   // the paragraph formats among them
+    std::string formats;   // the paragraph formats among them, and what else comes before
+    std::size_t kept_from = 0;
+    int kept_until = -1;   // the rule that ends a comment, tab stops or byte number being kept
     scanner::OutputFile capture;
     scanner::OutputFile* output = nullptr;
 };

@@ -157,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"WindowInsideAHeaderAtTheEnd", "<HE>h<PW>p", "\n<HE>h<PW>p"},
     Trip{"FooterAcrossAParagraphEndBeforeAParagraphFormat", "<RD:Book><FO>f<HR><JU:LF>",
          "\n<RD:Book><FO>f\n<HR><JU:LF>"},
+    Trip{"HeaderAcrossAParagraphEndBeforeACommentTabStopsAndText", "<RD><HE>h<HR><CM>c</CM><TS:3>&x",
+         "\n<RD>\n<HE>h\n<HR><CM>c</CM><TS:3,,>&x</HE>"},
+    Trip{"FooterAcrossAParagraphEndBeforeACommentAtTheRecordEnd", "<RD:Book><FO>f<HR><CM>b</CM>",
+         "\n<RD:Book><FO>f\n<HR><CM>b</CM>"},
     // Link text that trimwell took out as empty still ended its window.
     Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
     Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},

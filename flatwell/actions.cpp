@@ -636,6 +636,20 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             run.first_para_pending = true;
             return;
 
+        case kept_code_start:
+            output(run).put('<');
+            return begin(run, KEPTCODE);
+        case processing_start:
+            write(run, "<?");
+            return begin(run, PROCESSING);
+        case kept_greater_than: return output(run).put('>');
+        case kept_ampersand: return output(run).put('&');
+        case processing_newline:
+            output(run).put('\n');
+            return show_progress(run);
+        case processing_end:
+            output(run).put('>');
+            return begin(run, CONTENT);
     }
 }
 

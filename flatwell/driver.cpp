@@ -29,6 +29,7 @@ int run_flatwell(int argc, char** argv, const scanner::Console& console_in) {
         console_in.write(usage_text);
         return 1;
     }
+    if (scanner::answer_help_or_version(console_in, argc, argv, "flatwell", usage_text)) return 0;
     scanner::Console console = console_in;
     int next = 1;
     if (argv[1][0] == '-') {

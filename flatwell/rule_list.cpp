@@ -12,6 +12,8 @@ constexpr std::uint32_t attvalue = scanner::condition_bit(ATTVALUE);
 constexpr std::uint32_t attlist = scanner::condition_bit(ATTLIST);
 constexpr std::uint32_t sgmlcomment = scanner::condition_bit(SGMLCOMMENT);
 constexpr std::uint32_t latnum = scanner::condition_bit(LATNUM);
+constexpr std::uint32_t keptcode = scanner::condition_bit(KEPTCODE);
+constexpr std::uint32_t processing = scanner::condition_bit(PROCESSING);
 
 // Every byte 0-255 is a character: documents in an 8-bit character set carry
 // such bytes in text and in attribute values alike.
@@ -144,6 +146,15 @@ constexpr ScanRule rules[] = {
 
     {code_CS_end, content, R"(</CS>)", nullptr, "code_CS_end"},
     {code_PN_end, content, R"(</PN>)", nullptr, "code_PN_end"},
+
+    // A code that markwell did not know goes back as it came; every other
+    // byte of the instruction is copied.
+    {kept_code_start, content, R"(<\?FLATFILE )", nullptr, "kept_code_start"},
+    {processing_start, content, R"(<\?)", nullptr, "processing_start"},
+    {kept_greater_than, keptcode, R"(&gt;)", nullptr, "kept_greater_than"},
+    {kept_ampersand, keptcode, R"(&amp;)", nullptr, "kept_ampersand"},
+    {processing_newline, keptcode | processing, R"(\n)", nullptr, "processing_newline"},
+    {processing_end, keptcode | processing, R"(>)", nullptr, "processing_end"},
 
     {footer_start_in_line, content, R"(<FO>)", nullptr, "footer_start_in_line"},
 };

@@ -13,8 +13,10 @@ enum StartCondition : int {
     ATTLIST = 4,      // attribute names and the quote that opens a value
     SGMLCOMMENT = 6,  // the text of a comment up to "-->"
     LATNUM = 8,       // three-digit byte numbers up to ";"
+    KEPTCODE = 10,    // a flat-file code that markwell kept as a processing instruction
+    PROCESSING = 12,  // any other processing instruction, up to its ">"
 };
-constexpr int start_condition_count = 5;
+constexpr int start_condition_count = 7;
 
 // The longest token a document may hold: a DOCTYPE line, an attribute value,
 // a link reference or a level start tag.
@@ -148,9 +150,17 @@ enum Rule : int {
     // End tags that the flat file writes as they stand.
     code_CS_end = 103,
     code_PN_end = 104,
+
+    // Processing instructions.
+    kept_code_start = 105,
+    processing_start = 106,
+    kept_greater_than = 107,
+    kept_ampersand = 108,
+    processing_newline = 109,
+    processing_end = 110,
     // A footer start tag within a line, as markwell writes it when it opens
     // a footer again in a new paragraph.
-    footer_start_in_line = 105,
+    footer_start_in_line = 111,
 };
 
 const scanner::RuleList& rule_list();

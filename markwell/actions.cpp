@@ -1,7 +1,10 @@
 // The actions of the rules: the one place that ties each rule of the rule
 // list to what it does.
+#include <utility>
+
 #include "markwell/attribute_value.h"
 #include "markwell/fields_tab_stops_formats.h"
+#include "markwell/kept_codes.h"
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -142,11 +145,25 @@ void end_header_or_footer(RunState& run, Element header_or_footer) {
     if (run.record_seen) run.output.put('\n');
 }
 
+// A token's one byte as it stands; a NUL byte is the end of the token's
+// text and writes nothing.
+void copy_byte(RunState& run) {
+    if (run.scanner.token_byte(0) != 0) run.output.put(run.scanner.token_text[0]);
+}
+
+std::string_view token(const RunState& run) {
+    return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
+}
+
+bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 }  // namespace
 
 void RunState::run_action(int rule) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
+    // Only the token right after "<" or "</" is read as a code's name.
+    const bool at_name = std::exchange(code_name_next, false);
     switch (rule) {
         // Running text.
         case text_byte:
@@ -155,6 +172,7 @@ void RunState::run_action(int rule) {
             if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
             break;
         case newline:
+        case newline_before_record_like_unknown_code:
             out.put('\n');
             show_progress();
             break;
@@ -235,10 +253,12 @@ void RunState::run_action(int rule) {
         // The code frame: after "<", "</" and ":".
         case code_open:
             pushes_before_code = stack.push_count;
+            code_name_next = true;
             set_condition(CODE);
             break;
         case end_code_open:
             reopen_first(run);
+            code_name_next = true;
             set_condition(ENDCODE);
             break;
         case plain_code_close:
@@ -263,7 +283,14 @@ void RunState::run_action(int rule) {
             set_condition(VALUES);
             break;
         case unexpected_character:
+            if (at_name && is_letter(scanner.token_byte(0))) {
+                keep_unknown_code(run, token(run));
+                break;
+            }
             report("unexpected character \"", scanner.token_text, "\" in starttag. Ignored.\n");
+            break;
+        case code_newline:
+            out.put('\n');
             break;
         case end_code_close:
             set_condition(TEXT);
@@ -273,6 +300,10 @@ void RunState::run_action(int rule) {
             show_progress();
             break;
         case unknown_end_code:
+            if (at_name) {
+                keep_unknown_end_code(run, token(run));
+                break;
+            }
             report("unknown end tag ", scanner.token_text, ". Tag ignored.\n");
             break;
 
@@ -301,6 +332,7 @@ void RunState::run_action(int rule) {
             report_missing_close(run);
             finish_parameter_code(run);
             pushes_before_code = stack.push_count;
+            code_name_next = true;
             set_condition(CODE);
             break;
         case parameter_code_close:
@@ -501,7 +533,10 @@ void RunState::run_action(int rule) {
             // what a hard return closed, so that each end tag has its
             // start tag.
             reopen_first(run);
-            end_link(run);
+            if (link_open_in_current_text(run))
+                end_link(run);
+            else
+                keep_stray_end_of_link(run);
             set_condition(TEXT);
             break;
         case end_link_text:
@@ -564,6 +599,56 @@ void RunState::run_action(int rule) {
         case underline_off: character_format(run, Element::UN, FormatMode::minus); break;
         case underline_end: character_format(run, Element::UN, FormatMode::plain); break;
 
+        // Codes outside the vocabulary, kept as processing instructions.
+        case record_like_unknown_code:
+            keep_unknown_code(run, token(run).substr(1));
+            break;
+        case unknown_code_name:
+            if (at_name) {
+                keep_unknown_code(run, token(run));
+                break;
+            }
+            // Letters after a known name are no name of their own.
+            for (int i = 0; i < scanner.token_length; ++i)
+                report("unexpected character \"", token(run).substr(i, 1), "\" in starttag. Ignored.\n");
+            break;
+        case unknown_end_code_name:
+            if (at_name)
+                keep_unknown_end_code(run, token(run));
+            else
+                out.write(token(run));
+            break;
+        case end_code_other_byte:
+        case kept_code_byte:
+        case kept_quoted_byte:
+            copy_byte(run);
+            break;
+        case kept_code_ampersand:
+            out.write("&amp;", 5);
+            break;
+        case kept_quoted_greater_than:
+            // It would end the instruction.
+            out.write("&gt;", 4);
+            break;
+        case kept_code_quote_open:
+            out.put('"');
+            set_condition(KEPT_QUOTED);
+            break;
+        case kept_quote_close:
+            out.put('"');
+            set_condition(KEPT);
+            break;
+        case kept_code_close:
+            out.put('>');
+            set_condition(TEXT);
+            break;
+        case kept_code_missing_close:
+            end_kept_code_without_close(run);
+            pushes_before_code = stack.push_count;
+            code_name_next = true;
+            set_condition(CODE);
+            break;
+
         default:
             break;
     }
@@ -609,6 +694,10 @@ void RunState::finish_code_cut_off_by_end_of_input() {
         case DEFFILE:
             report("missing \">\" from tag DI\n");
             output.write("\">", 2);
+            break;
+        case KEPT:
+        case KEPT_QUOTED:
+            end_kept_code_without_close(run);
             break;
         case COMMENT:
             report("comment not ended by </CM>. Ended at the end of the input.\n");

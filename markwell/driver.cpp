@@ -45,6 +45,7 @@ int convert(RunState& run, int argc, char** argv) {
         console.write(usage_text);
         return 1;
     }
+    if (scanner::answer_help_or_version(console, argc, argv, "markwell", usage_text)) return 0;
     const scanner::OptionArgument options = scanner::read_option_letters(argc, argv, "fs");
     if (options.unknown != 0) {
         console.print("\nUnknown option -%c\n", options.unknown);

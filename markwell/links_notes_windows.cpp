@@ -121,6 +121,8 @@ void end_popup(RunState& run) {
     run.set_condition(TEXT);
 }
 
+bool link_open_in_current_text(RunState& run) { return topmost_link(run, LT_link) != nullptr; }
+
 void take_window_name(RunState& run) {
     run.stack.pending.assign(run.windows.name());
     // Emptied, so that storing the name as REF counts as a change.

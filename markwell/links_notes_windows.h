@@ -40,4 +40,8 @@ void end_note(RunState& run);
 void end_popup(RunState& run);
 void take_window_name(RunState& run);
 
+// Whether a link or link text is open in the text being written, above the
+// innermost open note or pop-up window: what a link end would close.
+bool link_open_in_current_text(RunState& run);
+
 }  // namespace markwell

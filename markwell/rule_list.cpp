@@ -128,6 +128,27 @@ const scanner::ScanRule rules[] = {
     {text_byte, in(TEXT), "[^\\n]", nullptr, "text_byte"},
     {newline, in(TEXT), "\\n", nullptr, "newline"},
     {newlines_before_blank, in(TEXT), "\\n+", "\\x20", "newlines_before_blank"},
+    // Codes outside the vocabulary. A name is the letters and digits after
+    // "<" or "</", so a known name followed by more of them is unknown too;
+    // the record code is recognised with its "<", and needs its own rule.
+    // Every byte of CODE and ENDCODE has a rule, so that the actions can
+    // tell the token that follows "<" or "</" at once.
+    {record_like_unknown_code, in(TEXT), "<RD[A-Za-z0-9]+", nullptr, "record_like_unknown_code"},
+    {unknown_code_name, in(CODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_code_name"},
+    {code_newline, in(CODE), "\\n", nullptr, "code_newline"},
+    {unknown_end_code_name, in(ENDCODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_end_code_name"},
+    {end_code_other_byte, in(ENDCODE), "[^A-Za-z]", nullptr, "end_code_other_byte"},
+    {kept_code_byte, in(KEPT), "[^\\x22<>&]", nullptr, "kept_code_byte"},
+    {kept_code_ampersand, in(KEPT) | in(KEPT_QUOTED), "&", nullptr, "kept_code_ampersand"},
+    {kept_code_quote_open, in(KEPT), "\\x22", nullptr, "kept_code_quote_open"},
+    {kept_code_close, in(KEPT), ">", nullptr, "kept_code_close"},
+    {kept_code_missing_close, in(KEPT), "<", nullptr, "kept_code_missing_close"},
+    {kept_quoted_byte, in(KEPT_QUOTED), "[^\\x22>&]", nullptr, "kept_quoted_byte"},
+    {kept_quoted_greater_than, in(KEPT_QUOTED), ">", nullptr, "kept_quoted_greater_than"},
+    {kept_quote_close, in(KEPT_QUOTED), "\\x22", nullptr, "kept_quote_close"},
+    // The record rule would take this newline with its "<RD".
+    {newline_before_record_like_unknown_code, in(TEXT), "\\n", "<RD[A-Za-z0-9]",
+     "newline_before_record_like_unknown_code"},
 };
 
 const scanner::RuleList list = {"markwell", start_condition_count, rules, sizeof rules / sizeof rules[0]};

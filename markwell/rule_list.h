@@ -18,8 +18,10 @@ enum Condition : int {
     QUOTED = 14,    // a parameter in double quotes
     FIELDEND = 16,  // the field name of a field end code
     TABSTOPS = 18,  // the parameters of a tab stop code
+    KEPT = 20,         // the rest of an unknown code, kept as a processing instruction
+    KEPT_QUOTED = 22,  // a quoted parameter of an unknown code
 };
-constexpr int start_condition_count = 10;
+constexpr int start_condition_count = 12;
 
 constexpr int token_limit = 100;
 
@@ -146,6 +148,20 @@ enum Rule : int {
     text_byte = 118,
     newline = 119,
     newlines_before_blank = 120,
+    record_like_unknown_code = 121,
+    unknown_code_name = 122,
+    code_newline = 123,
+    unknown_end_code_name = 124,
+    end_code_other_byte = 125,
+    kept_code_byte = 126,
+    kept_code_ampersand = 127,
+    kept_code_quote_open = 128,
+    kept_code_close = 129,
+    kept_code_missing_close = 130,
+    kept_quoted_byte = 131,
+    kept_quoted_greater_than = 132,
+    kept_quote_close = 133,
+    newline_before_record_like_unknown_code = 134,
 };
 
 const scanner::RuleList& rule_list();

@@ -10,6 +10,7 @@
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
 #include "markwell/fields_tab_stops_formats.h"
+#include "markwell/kept_codes.h"
 #include "markwell/level_table.h"
 #include "markwell/links_notes_windows.h"
 #include "markwell/markwell_tables.h"
@@ -37,6 +38,7 @@ struct RunState {
     Levels levels;
     ElementStack stack;
     Windows windows;
+    KeptCode kept_code;
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
     int script_kind = 0;       // 1: SB was opened last, 2: SP
@@ -47,16 +49,22 @@ struct RunState {
     long error_count = 0;
     // The element stack's push count at the "<" of the code being read.
     unsigned pushes_before_code = 0;
+    // The next token follows "<" or "</" at once: letters there are a code
+    // name, and a name outside the vocabulary is an unknown code.
+    bool code_name_next = false;
 
     // The scanner's calls.
     void run_action(int rule);
     int end_of_input() { return 1; }
-    // Running text and comment text are copied as they stand, except in
-    // running text while a hard return has left elements to re-open, and
-    // in a comment after a dash, until the next byte has been seen.
+    // Running text, comment text and the text of a kept code are copied as
+    // they stand, except in running text while a hard return has left
+    // elements to re-open, and in a comment after a dash, until the next
+    // byte has been seen.
     int fast_copy_rule() const {
         if (scanner.start_condition == TEXT) return stack.reopen_pending ? -1 : text_byte;
         if (scanner.start_condition == COMMENT) return comment_dash ? -1 : comment_byte;
+        if (scanner.start_condition == KEPT) return kept_code_byte;
+        if (scanner.start_condition == KEPT_QUOTED) return kept_quoted_byte;
         return -1;
     }
 

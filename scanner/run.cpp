@@ -64,6 +64,21 @@ OptionArgument read_option_letters(int argc, char** argv, std::string_view accep
     return result;
 }
 
+bool answer_help_or_version(const Console& console, int argc, char** argv, std::string_view program,
+                            std::string_view usage) {
+    if (argc < 2) return false;
+    const std::string_view argument = argv[1];
+    if (argument == "--help") {
+        console.write(usage);
+    } else if (argument == "--version") {
+        console.write(program);
+        console.write(" " RELEASE_VERSION "\n");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace scanner
 
 namespace scanner {

@@ -54,6 +54,14 @@ struct OptionArgument {
 };
 OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted);
 
+// The two long options that every program answers before it looks for
+// option letters: "--help" writes the usage text and "--version" one line
+// with the program's name and the release, "<program> <version>\n". Either
+// is answered only as the whole of argument 1; the run then ends with
+// status 0. Any other argument beginning with "--" is left to the letters.
+bool answer_help_or_version(const Console& console, int argc, char** argv, std::string_view program,
+                            std::string_view usage);
+
 }  // namespace scanner
 
 namespace scanner {

@@ -2,13 +2,16 @@
 # Builds the programs and takes the bundled example infobase round the whole
 # trip: markwell converts it to SGML, trimwell removes the empty elements,
 # flatwell turns the result back into a flat file, and markwell converts
-# that again. Everything goes to out/.
+# that again. Everything goes to out/. Installs the compiler and the build
+# tools first where they are missing (as root; see scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+scripts/install-deps.sh example
+# The programs alone, without the tests and what they need.
+bin=build-example
+cmake -S . -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$bin" -j "$(nproc 2>/dev/null || echo 2)" --target markwell trimwell flatwell >/dev/null
 mkdir -p out
-bin=build
 set -x
 "$bin/markwell/markwell" examples/sample.def examples/sample.fff out/sample.sgm out/sample.err
 "$bin/trimwell/trimwell" out/sample.sgm out/sample.trimmed.sgm out/sample.removed

@@ -103,6 +103,21 @@ void TrimwellRun::run_action(int rule) {
             output.put('\n');
             scanner.start_condition = OUTSIDE;
             break;
+        // A processing instruction is content, like a declaration.
+        case processing_open:
+            pending.write_all(output);
+            write_token();
+            scanner.start_condition = PROCESSING;
+            break;
+        case processing_byte:
+            write_token();
+            if (scanner.token_text[0] == '\n' && !console.silent)
+                scanner::show_progress(console, scanner.line_number);
+            break;
+        case processing_close:
+            write_token();
+            scanner.start_condition = OUTSIDE;
+            break;
     }
 }
 

@@ -19,6 +19,7 @@ int run(TrimwellRun& run, int argc, char** argv) {
         console.write(usage_text);
         return 0;
     }
+    if (scanner::answer_help_or_version(console, argc, argv, "trimwell", usage_text)) return 0;
     scanner::OptionArgument options = scanner::read_option_letters(argc, argv, "s");
     if (options.unknown != 0) {
         console.print("\nUnknown option -%c\n", options.unknown);

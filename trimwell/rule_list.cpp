@@ -3,8 +3,10 @@
 namespace trimwell {
 namespace {
 
-using scanner::all_conditions;
 using scanner::condition_bit;
+
+// A processing instruction is copied as it stands: no tag is read in it.
+constexpr std::uint32_t all_conditions = scanner::all_conditions & ~condition_bit(PROCESSING);
 
 // Every class covers all bytes 0x00-0xFF: documents in an 8-bit character
 // set carry such bytes in text, attribute values and names.
@@ -18,9 +20,12 @@ const scanner::ScanRule rules[] = {
     {end_tag_close, condition_bit(ENDNAME), ">", nullptr, "end_tag_close"},
     {content_byte, all_conditions, "[^\\n]", nullptr, "content_byte"},
     {newline, all_conditions, "\\n", nullptr, "newline"},
+    {processing_open, all_conditions, "<\\?", nullptr, "processing_open"},
+    {processing_byte, condition_bit(PROCESSING), "[^>]", nullptr, "processing_byte"},
+    {processing_close, condition_bit(PROCESSING), ">", nullptr, "processing_close"},
 };
 
-const scanner::RuleList list = {"trimwell", 4, rules, sizeof rules / sizeof rules[0]};
+const scanner::RuleList list = {"trimwell", 5, rules, sizeof rules / sizeof rules[0]};
 
 }  // namespace
 

@@ -12,6 +12,7 @@ enum Condition : int {
     TAGNAME = 2,  // after "<": the name of a start tag
     TAGREST = 4,  // after a start tag's name, up to its ">"
     ENDNAME = 6,  // after "</": the end tag's name up to ">"
+    PROCESSING = 8,  // inside a processing instruction, up to its ">"
 };
 
 // Rule names; the value is the rule number, which is also its priority.
@@ -25,6 +26,9 @@ enum Rule : int {
     end_tag_close = 6,
     content_byte = 7,
     newline = 8,
+    processing_open = 9,   // "<?"
+    processing_byte = 10,
+    processing_close = 11,
 };
 
 constexpr int token_limit = 5000;

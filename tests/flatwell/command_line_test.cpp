@@ -52,6 +52,11 @@ TEST_P(CommandLine, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Flatwell, CommandLine, testing::Values(
     Case{"no arguments show the usage text", {}, "x", 1, usage, std::nullopt},
+    Case{"help shows the usage text", {"--help", "in.sgm", "out.fff"}, "x", 0, usage, std::nullopt},
+    Case{"version names the release", {"--version"}, "x", 0, "flatwell " RELEASE_VERSION "\n",
+         std::nullopt},
+    Case{"other long options are a wrong letter", {"--silent", "in.sgm", "out.fff"}, "x", 1,
+         "Unknown argument --\n", std::nullopt},
     Case{"a wrong option letter", {"-x", "in.sgm", "out.fff"}, "x", 1, "Unknown argument -x\n",
          std::nullopt},
     Case{"the option letter is case-sensitive", {"-S", "in.sgm", "out.fff"}, "x", 1,

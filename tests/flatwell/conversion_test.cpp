@@ -226,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(EightBitBytes, Converts, testing::Values(
     Case{"in a collapsed level tag", "<LEVEL NAME=\"\xC4\">\n<LEVEL NAME=\"\xD6\">",
          "\n<RD:\xD6>"}));
 
+// Codes that markwell did not know come back as they were; other
+// processing instructions are copied, entities and tags in them included.
+INSTANTIATE_TEST_SUITE_P(ProcessingInstructions, Converts, testing::Values(
+    Case{"a kept code", "a<?FLATFILE KT>b<?FLATFILE /XX>c", "a<KT>b</XX>c"},
+    Case{"greater-than and ampersand in a kept code",
+         "<?FLATFILE SD:\"a&gt;b\",c&amp;d&lt;\xe9\n&amp;gt;>", "<SD:\"a>b\",c&d&lt;\xe9\n&gt;>"},
+    Case{"a kept link end", "<?FLATFILE PX:\"G\",\"p\">t<?FLATFILE EL>.", "<PX:\"G\",\"p\">t<EL>."},
+    Case{"another instruction", "<?other &amp; <BD STATE=\"ON\">>x&amp;", "<?other &amp; <BD STATE=\"ON\">>x&"},
+    Case{"the instruction target alone", "<?FLATFILE>x", "<?FLATFILE>x"}));
+
 std::string nested_fields(int count) {
     std::string sgml;
     for (int i = 0; i < count; ++i) sgml += "<FD FDNAME=\"F" + std::to_string(i) + "\">";

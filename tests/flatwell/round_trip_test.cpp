@@ -66,10 +66,11 @@ TEST_P(RoundTrip, ComesBackToTheSameDocument) {
     EXPECT_EQ(first.flat_file, read_file(d.back));
 
     // The flat file written back is one that markwell reads without a
-    // diagnostic, into the same document but for where its newlines stand,
-    // and it comes back unchanged.
+    // diagnostic that the first conversion did not have (the codes it
+    // keeps are reported again), into the same document but for where its
+    // newlines stand, and it comes back unchanged.
     Pass second = round_trip(first.flat_file, definitions);
-    EXPECT_EQ(second.diagnostics, "");
+    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
     EXPECT_EQ(second.removed, "");
     EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
     EXPECT_EQ(second.flat_file, first.flat_file);

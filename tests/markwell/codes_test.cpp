@@ -11,8 +11,8 @@ using markwell_test::ConversionCase;
 using markwell_test::in_record;
 
 const std::string no_change = " causes no change to current characteristics. Tag ignored.\n";
-std::string unexpected(const char* c) {
-    return std::string("Line 1 - unexpected character \"") + c + "\" in starttag. Ignored.\n";
+std::string kept(const char* name) {
+    return std::string("Line 1 - unknown code ") + name + " kept as a processing instruction.\n";
 }
 
 const ConversionCase cases[] = {
@@ -35,14 +35,12 @@ const ConversionCase cases[] = {
      "Line 2 - tried to end element SB when no such element open. Tag ignored.\n"},
     {"end_code_of_an_element_that_is_not_open", "<RD>a</CS>b", in_record("ab"),
      "Line 1 - tried to end element CS when no such element open. Tag ignored.\n"},
-    {"code_names_are_upper_case", "<RD>a<bd+>b", in_record("a<PARA>b"),
-     unexpected("b") + unexpected("d") + unexpected("+")},
-    {"unfinished_longer_names_fall_back_letter_by_letter", "<RD>a<TS>b<EL x>c",
-     in_record("a<PARA>b<PARA>c"),
-     unexpected("T") + unexpected("S") + unexpected("E") + unexpected("L") + unexpected(" ") +
-         unexpected("x")},
-    {"group_code_not_after_a_code", "<RD>a<GR:g>b", in_record("a<PARA>b"),
-     unexpected("G") + unexpected("R") + "Line 1 - too many attribute values in tag PARA. Extra values ignored.\n"},
+    // A known name in a form that no rule of the vocabulary takes is kept
+    // like an unknown code.
+    {"code_names_are_upper_case", "<RD>a<bd+>b", in_record("a<?FLATFILE bd+>b"), kept("bd")},
+    {"unfinished_longer_names_are_kept", "<RD>a<TS>b<EL x>c",
+     in_record("a<?FLATFILE TS>b<?FLATFILE EL x>c"), kept("TS") + kept("EL")},
+    {"group_code_not_after_a_code", "<RD>a<GR:g>b", in_record("a<?FLATFILE GR:g>b"), kept("GR")},
     {"paragraph_format_repeated_in_one_paragraph", "<RD><JU:C>a<JU:C>b<JU:L>c<HR><JU:L>d",
      "\n<RD><PARA><JU JUSTYLE=\"C\">ab<JU JUSTYLE=\"L\">c</PARA>\n<PARA><JU JUSTYLE=\"L\">d</PARA></RD></FLATFILE>",
      "Line 1 - starttag JU" + no_change},

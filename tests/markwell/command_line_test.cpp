@@ -30,9 +30,9 @@ const std::string usage =
     "\tmarkwell example.def example.fff example.sgm example.err\n";
 
 // A flat file with one diagnostic, for the summary line.
-const std::string one_report = "a</QQ>b\n";
+const std::string one_report = "a<BD>b\n";
 const std::string one_report_output = prologue + "ab\n</FLATFILE>";
-const std::string one_report_errors = "Line 1 - unknown end tag QQ. Tag ignored.\n";
+const std::string one_report_errors = "Line 1 - tried to end element BD when no such element open. Tag ignored.\n";
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 using Expected = std::vector<std::pair<std::string, std::optional<std::string>>>;  // nullopt: absent
@@ -50,6 +50,11 @@ const std::string summary_x = "\n1 errors detected in input file. Reported in x.
 
 const CommandCase cases[] = {
     {"no_arguments_show_the_usage", {}, {}, 1, usage, {{"markwell.err", std::nullopt}}},
+    {"help_shows_the_usage", {}, {"--help", "x.def", "x.fff", "x.sgm"}, 0, usage,
+     {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}}},
+    {"version_names_the_release", {}, {"--version"}, 0, "markwell " RELEASE_VERSION "\n",
+     {{"markwell.err", std::nullopt}}},
+    {"other_long_options_are_option_letters", {}, {"--verbose", "a", "b", "c"}, 1, "\nUnknown option --\n", {}},
     {"unknown_option_letter", {{"x.def", levels}}, {"-x", "x.def", "x.fff", "x.sgm"}, 1,
      "\nUnknown option -x\n", {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}}},
     {"unknown_letter_after_a_valid_one", {}, {"-sx", "a", "b", "c"}, 1, "\nUnknown option -x\n", {}},
@@ -151,14 +156,14 @@ TEST(CommandLine, ErrorFileThatCannotBeCreatedIsNamedAndTheOutputStaysEmpty) {
 TEST(CommandLine, TokenBufferOverflowStopsOnStandardErrorAndKeepsTheOutput) {
     ScratchDir dir;
     dir.write("x.def", levels);
-    dir.write("x.fff", "<RD>a</QQ>" + std::string(100, '\n') + "b");
+    dir.write("x.fff", "<RD>a<BD>" + std::string(100, '\n') + "b");
     auto r = run_program(PROGRAM_PATH, {"-s", "x.def", "x.fff", "x.sgm", "x.err"}, dir.path());
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "yylex: Token buffer overflow\n");
     // No epilogue: the run stopped.
     EXPECT_EQ(dir.read("x.sgm"), prologue + "\n<RD><PARA>a");
-    EXPECT_EQ(dir.read("x.err"), "Line 1 - unknown end tag QQ. Tag ignored.\n");
+    EXPECT_EQ(dir.read("x.err"), "Line 1 - tried to end element BD when no such element open. Tag ignored.\n");
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ const ConversionCase cases[] = {
      ""},
     {"link_text_outside_windows_takes_the_note_name", "<RD><NT:1,1>n</NT><LT>x<EL>",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT><LT REF=\"NT1\">x</LT>"), ""},
-    {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x"),
-     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"
-     "Line 1 - tried to end element LT" + not_open},
+    // No link text is open, so the link end is kept for the infobase.
+    {"link_text_with_no_window_name_changes_nothing", "<RD><LT>x<EL>", in_record("x<?FLATFILE EL>"),
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
     {"window_name_stays_held_after_its_link_text", "<RD><PW:a>p<LT>l<EL><LT>m\n<RD><LT>n",
      "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
      "<LT REF=\"PW1\">m</LT></PARA></RD>\n<RD><PARA><LT REF=\"PW1\">n</LT></PARA></RD></FLATFILE>",
@@ -54,9 +54,10 @@ const ConversionCase cases[] = {
     {"link_code_after_a_dropped_link_text_closes_the_link", "<RD><JL:a>x<LT>y<QL:b>z<EL>",
      in_record("<JL JLSTYLE=\"a\">xy</JL><QL QLSTYLE=\"b\">z</QL>"),
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    // The link end in the note ends no link there: it is kept for the
+    // infobase.
     {"end_of_link_inside_a_window_ends_no_link_outside_it", "<RD><JL:a>x<NT:1>n<EL>m</NT>y<EL>z",
-     in_record("<JL JLSTYLE=\"a\">x<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>nm</PARA></NT>y</JL>z"),
-     "Line 1 - tried to end element JL" + not_open},
+     in_record("<JL JLSTYLE=\"a\">x<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n<?FLATFILE EL>m</PARA></NT>y</JL>z"), ""},
     {"link_text_end_code_with_no_link_text_open", "<RD>a</LT>b", in_record("ab"),
      "Line 1 - tried to end element LT" + not_open},
     {"popup_code_ends_the_open_link_text", "<RD><PW:a>p<LT>l<PW:b>q<LT>r<EL>",

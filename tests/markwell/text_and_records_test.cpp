@@ -16,8 +16,8 @@ const std::string no_change = " causes no change to current characteristics. Tag
 const ConversionCase text_cases[] = {
     {"newline_before_a_blank_joins_the_lines", "abc\n def", "abc def</FLATFILE>", ""},
     // The line number still counts the three newlines.
-    {"several_newlines_before_a_blank", "a\n\n\n b</QQ>", "a b</FLATFILE>",
-     "Line 4 - unknown end tag QQ. Tag ignored.\n"},
+    {"several_newlines_before_a_blank", "a\n\n\n b<BD>", "a b</FLATFILE>",
+     "Line 4 - tried to end element BD when no such element open. Tag ignored.\n"},
     {"newline_kept_before_other_text", "a\nb", "a\nb</FLATFILE>", ""},
     {"newline_before_hard_return_is_not_written", "<RD>x\n<HR>y", "\n<RD><PARA>x</PARA>\n<PARA>y</PARA></RD></FLATFILE>", ""},
     {"carriage_return_writes_one_newline", "<RD>a\n<CR>b<CR>c", in_record("a\nb\nc"), ""},
@@ -34,10 +34,8 @@ const ConversionCase text_cases[] = {
      "<DI:\"\nx.def\"> & y\nz", "<DI DEFFILE=\"\nx.def\"> &amp; y\nz</FLATFILE>", ""},
     {"definition_reference_without_its_close_copies_the_line",
      "<DI:\"x.def & y\nz&", "<DI DEFFILE=\"x.def & y\nz&amp;</FLATFILE>", ""},
-    {"di_without_its_quote_is_not_the_code", "<RD><DI:x>", in_record("<PARA>"),
-     "Line 1 - unexpected character \"D\" in starttag. Ignored.\n"
-     "Line 1 - unexpected character \"I\" in starttag. Ignored.\n"
-     "Line 1 - too many attribute values in tag PARA. Extra values ignored.\n"},
+    {"di_without_its_quote_is_not_the_code", "<RD><DI:x>", in_record("<?FLATFILE DI:x>"),
+     "Line 1 - unknown code DI kept as a processing instruction.\n"},
     {"record_closes_the_open_elements", "<RD>one<BD+>b\n<RD>two",
      "\n<RD><PARA>one<BD STATE=\"ON\">b</BD></PARA></RD>\n<RD><PARA>two</PARA></RD></FLATFILE>", ""},
     {"header_before_the_first_record", "<HE>head</HE>text", "<HE>head</HE>text</FLATFILE>", ""},
@@ -47,12 +45,13 @@ const ConversionCase text_cases[] = {
     {"group_code_after_a_record", "<RD><GR:Intro>x", "\n<RD><GR GRNAME=\"Intro\"><PARA>x</PARA></RD></FLATFILE>", ""},
     {"group_code_after_a_level_record", "<RD:Book><GR:g>t",
      "\n<LEVEL NAME=\"Book\"><GR GRNAME=\"g\"><TITLE>t</TITLE></LEVEL>\n</FLATFILE>", ""},
-    {"unknown_code_writes_the_top_element_again", "<RD>a<ZZ>b", in_record("a<PARA>b"),
-     "Line 1 - unexpected character \"Z\" in starttag. Ignored.\n"
-     "Line 1 - unexpected character \"Z\" in starttag. Ignored.\n"},
-    {"unknown_end_code_letters_are_reported_in_pairs", "<RD>a</ZZZ>b", in_record("aZb"),
-     "Line 1 - unknown end tag ZZ. Tag ignored.\n"},
-    {"single_letter_end_code_is_copied", "a</B>c", "aBc</FLATFILE>", ""},
+    {"unknown_code_is_kept_as_a_processing_instruction", "<RD>a<ZZ>b", in_record("a<?FLATFILE ZZ>b"),
+     "Line 1 - unknown code ZZ kept as a processing instruction.\n"},
+    {"unknown_end_code_is_kept_whole", "<RD>a</ZZZ>b", in_record("a<?FLATFILE /ZZZ>b"),
+     "Line 1 - unknown code /ZZZ kept as a processing instruction.\n"},
+    {"single_letter_end_code_is_kept", "a</B>c", "a<?FLATFILE /B>c</FLATFILE>",
+     "Line 1 - unknown code /B kept as a processing instruction.\n"},
+    {"end_code_that_starts_with_no_letter_is_copied", "a</ B>c", "a Bc</FLATFILE>", ""},
     {"newline_in_an_end_code", "a</\n>b", "a\nb</FLATFILE>", ""},
     {"newline_in_a_code_is_copied", "<RD\n>x", "\n\n<RD><PARA>x</PARA></RD></FLATFILE>", ""},
 };
@@ -73,9 +72,9 @@ const ConversionCase parameter_cases[] = {
      in_record("<JL JLSTYLE=\"ab,<c>d\" JLDESTIN=\"e\">x</JL>"), ""},
     {"less_than_in_a_parameter_list_completes_the_code", "<RD><CS:a<BD+>b",
      in_record("<CS CSSTYLE=\"a\"><BD STATE=\"ON\">b</BD></CS>"), "Line 1 - missing \">\" from tag CS\n"},
-    {"newline_in_a_value_is_kept_and_counted", "<RD><CS:a\nb>x<JL:\"c\nd\">y</QQ>",
+    {"newline_in_a_value_is_kept_and_counted", "<RD><CS:a\nb>x<JL:\"c\nd\">y<BD>",
      in_record("<CS CSSTYLE=\"a\nb\">x<JL JLSTYLE=\"c\nd\">y</JL></CS>"),
-     "Line 3 - unknown end tag QQ. Tag ignored.\n"},
+     "Line 3 - tried to end element BD when no such element open. Tag ignored.\n"},
     {"value_longer_than_its_declared_width_is_kept_whole", "<RD><JU:CENTERED>x",
      in_record("<JU JUSTYLE=\"CENTERED\">x"), ""},
     {"value_of_1000_characters", "<RD><CS:" + std::string(1000, 'v') + ">x",
@@ -86,22 +85,19 @@ const ConversionCase parameter_cases[] = {
     // An element without attributes given a value stands as its plain form.
     {"values_for_an_element_without_attributes", "<RD>a<HE:x>h</HE>", "\n<RD><PARA>a<HE>h</HE></PARA></RD>\n</FLATFILE>",
      "Line 1 - too many attribute values in tag HE. Extra values ignored.\n"},
-    {"values_given_to_the_paragraph_by_an_unknown_code", "<RD>a<EL:x>b", in_record("a<PARA>b"),
-     "Line 1 - unexpected character \"E\" in starttag. Ignored.\n"
-     "Line 1 - unexpected character \"L\" in starttag. Ignored.\n"
+    {"values_given_to_the_paragraph_after_a_code_with_no_name", "<RD>a<3:x>b", in_record("a<PARA>b"),
+     "Line 1 - unexpected character \"3\" in starttag. Ignored.\n"
      "Line 1 - too many attribute values in tag PARA. Extra values ignored.\n"},
     {"first_code_with_only_empty_values_changes_nothing", "<RD><BR:>x<BR:1,2,3,4,5>y",
      in_record("x<BR LLW=\"1\" TLW=\"2\" RLW=\"3\" BLW=\"4\" LRED=\"5\">y"), "Line 1 - starttag BR" + no_change},
     // Before the first record the stack is empty: nothing to store into
     // or write, and reports name no element.
-    {"codes_before_the_first_record_with_an_empty_stack", "<ZZ>a<ZZ:v>b<Q:,>c",
+    {"codes_before_the_first_record_with_an_empty_stack", "<9>a<8:v>b<7:,>c",
      "abc</FLATFILE>",
-     "Line 1 - unexpected character \"Z\" in starttag. Ignored.\n"
-     "Line 1 - unexpected character \"Z\" in starttag. Ignored.\n"
-     "Line 1 - unexpected character \"Z\" in starttag. Ignored.\n"
-     "Line 1 - unexpected character \"Z\" in starttag. Ignored.\n"
+     "Line 1 - unexpected character \"9\" in starttag. Ignored.\n"
+     "Line 1 - unexpected character \"8\" in starttag. Ignored.\n"
      "Line 1 - starttag " + no_change +
-     "Line 1 - unexpected character \"Q\" in starttag. Ignored.\n"
+     "Line 1 - unexpected character \"7\" in starttag. Ignored.\n"
      "Line 1 - empty attribute value in tag . A SERIOUS ERROR.\n"
      "Line 1 - starttag " + no_change},
 };

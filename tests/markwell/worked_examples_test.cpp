@@ -65,14 +65,14 @@ const WorkedExample examples[] = {
      "</PW><LT REF=\"PW1\">see</LT>.<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\".\">"
      "<TS TSLOC=\"3\" TSJUST=\"R\" TSLEADER=\"-\"></TSGROUP>x</PARA>\n"
      "<PARA>\n"
+     // The unknown code is kept where it stands and changes nothing.
      "<BD STATE=\"ON\">\n"
-     "<BD>\n"
+     "<?FLATFILE ZZ>\n"
      "</BD></PARA></RD></FLATFILE>",
      "Line 3 - starttag BD causes no change to current characteristics. Tag ignored.\n"
-     "Line 4 - unexpected character \"Z\" in starttag. Ignored.\n"
-     "Line 4 - unexpected character \"Z\" in starttag. Ignored.\n",
+     "Line 4 - unknown code ZZ kept as a processing instruction.\n",
      "\b2\b2\b2\b3\b3\b4\b5",
-     "\n3 errors detected in input file. Reported in example.err\n"},
+     "\n2 errors detected in input file. Reported in example.err\n"},
 };
 
 class WorkedExamples : public testing::TestWithParam<WorkedExample> {};

@@ -76,7 +76,7 @@ TEST_P(LineNumbersPast, MarkwellReportsAndCounts) {
     scanner::Console console;
     console.out = console_out.file();
     markwell::RunState run(console);
-    const std::string input = "<RD>a\n\nb</QQ>";
+    const std::string input = "<RD>a\n\nb<BD>";
     std::string output, errors;
     run.input.open_memory(input);
     run.output.open_memory(&output);
@@ -86,7 +86,7 @@ TEST_P(LineNumbersPast, MarkwellReportsAndCounts) {
     run.output.close();
     run.errors.close();
 
-    EXPECT_EQ(errors, "Line " + line(2) + " - unknown end tag QQ. Tag ignored.\n");
+    EXPECT_EQ(errors, "Line " + line(2) + " - tried to end element BD when no such element open. Tag ignored.\n");
     // The record code shows the counter too.
     EXPECT_EQ(console_out.text(), counter(first_line()) + counter(first_line()) + counter(first_line() + 1));
 }

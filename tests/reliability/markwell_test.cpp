@@ -20,8 +20,8 @@ const std::string prologue =
     "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
     "<FLATFILE>\n";
 // One diagnostic, so that the error file has something to lose.
-const std::string flat = "a</QQ>b\n";
-const std::string reported = "Line 1 - unknown end tag QQ. Tag ignored.\n";
+const std::string flat = "a<BD>b\n";
+const std::string reported = "Line 1 - tried to end element BD when no such element open. Tag ignored.\n";
 
 struct FileCase {
     const char* what;
@@ -95,18 +95,18 @@ struct StopCase {
 
 TEST(MarkwellStops, FullTablesAndUnknownLevelsStopTheRunAndKeepWhatWasWritten) {
     const StopCase cases[] = {
-        {"31st open field", "a</QQ>b<RD>\n" + repeated("<FD:f#>", 1, 30) + "x<FD:f31>y",
+        {"31st open field", "a<BD>b<RD>\n" + repeated("<FD:f#>", 1, 30) + "x<FD:f31>y",
          "\nFatal Error - Out of memory. No space for field name on line 2\n",
          "ab\n<RD><PARA>\n" + repeated("<FD FDNAME=\"f#\">", 1, 30) + "x"},
         // Each note is two elements, itself and its paragraph; with the
         // record and its paragraph, the 127th note's paragraph is the 256th.
-        {"256th open element", "a</QQ>b<RD>\n" + repeated("<NT:1,1>", 1, 127) + "x",
+        {"256th open element", "a<BD>b<RD>\n" + repeated("<NT:1,1>", 1, 127) + "x",
          "\nFatal Error - too many open elements on line 2\n",
          "ab\n<RD><PARA>\n" + repeated("<NT NTID=\"NT#\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>", 1, 126) +
              "<NT NTID=\"NT127\" NTWIDTH=\"1\" NTHEIGHT=\"1\">"},
-        {"parameter value over 1000 characters", "a</QQ>b<RD>\n<CS:" + std::string(1001, 'v') + ">x",
+        {"parameter value over 1000 characters", "a<BD>b<RD>\n<CS:" + std::string(1001, 'v') + ">x",
          "\nFatal Error - attribute value longer than 1000 characters on line 2\n", "ab\n<RD><PARA>\n"},
-        {"level without a definition", "<RD:Book>a</QQ>b\n<RD:Chapter>c\n<RD:book>d",
+        {"level without a definition", "<RD:Book>a<BD>b\n<RD:Chapter>c\n<RD:book>d",
          "\nFatal Error - no level definition found for level \"book\"\n",
          "\n<LEVEL NAME=\"Book\"><TITLE>ab</TITLE>\n<LEVEL NAME=\"Chapter\"><TITLE>c</TITLE>\n"},
     };

@@ -51,10 +51,23 @@ constexpr std::string_view codes[] = {
     "<AP:1,>", "<JL:\"\">",
 };
 
-// Codes that markwell does not know: it reports them and writes them as
-// they stand, letter by letter, so that they do not come back.
+// Codes that markwell does not know, as later exports hold them: it keeps
+// them as processing instructions, and they come back as they stood. With
+// them, the input that is no code at all.
 constexpr std::string_view unknown_codes[] = {
-    "<ZZ>", "<bd+>", "</XX>", "</B>", "<ZZ:1>", "<BD+<IT+>",
+    "<PX:\"Notes\",\"50_1\">", "<PX:\"Glossary\",\"prov-1\">", "<KT>", "<KN>",
+    "<SD:\"Grey 10%\",0,0,0>", "<SD:1>", "</SD>", "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>",
+    "<LV:2>", "<ZQ:1,\"x,y\">", "<KX:\"a>b\",\"Caf\xe9, \xfc" "ber\">", "<ZZ>", "<bd+>", "</XX>", "</B>",
+    "<BDX>", "<SD:1,\"<\",2<BD+>", "<3>", "<BD+<IT+>",
+};
+
+// Unknown codes in the places that later exports put them: named pop-up
+// links with their link end, and codes inside fields, links, notes,
+// pop-up windows and headers, and right after a hard return.
+constexpr std::string_view unknown_in_place[] = {
+    "<PX:\"Notes\",\"50_1\">50_1<EL>", "<PX:\"Glossary\",\"a,b>c\">note<EL>.",
+    "<FD:Author>a<KT>b</FD:Author>", "<JL:Jump,x>a<CD+>b<CD>c<EL>", "<NT:1,2>n<KN>m</NT>",
+    "<PW:S,1,2>p<SH+>q<SH><LT>l<EL>", "<HE>h<KT>i</HE>", "<HR><KN>", "<BD+>a<HR><SD:1>b",
 };
 
 // Formatting that overlaps links, fields, windows and headers.
@@ -140,6 +153,9 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unk
         } else if (kind < 37) {
             if (unknown == Unknown::left_out) continue;
             piece = pick(random, unknown_codes);
+        } else if (kind < 39) {
+            if (unknown == Unknown::left_out) continue;
+            piece = pick(random, unknown_in_place);
         } else {
             piece = pick(random, codes);
         }

@@ -1,6 +1,7 @@
 // Generated infobases through markwell, trimwell and flatwell, and the flat
 // file that comes back through them again: every document markwell writes,
-// before and after trimwell, is valid FLATFILE SGML.
+// before and after trimwell, is valid FLATFILE SGML, and the codes that
+// markwell kept come back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +33,27 @@ struct Infobase {
     Pass first;
     Pass second;
 };
+
+// The processing instructions in which markwell keeps the codes it does
+// not know, in document order. A link end is kept only where it ends no
+// link, which depends on what is open around it: `with_link_ends` says
+// whether to count them.
+std::vector<std::string> kept_codes(const std::string& document, bool with_link_ends) {
+    std::vector<std::string> codes;
+    for (std::size_t at = document.find("<?"); at != std::string::npos; at = document.find("<?", at + 2)) {
+        std::string code = document.substr(at, document.find('>', at) + 1 - at);
+        if (with_link_ends || code != "<?FLATFILE EL>") codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+// Whether `all` holds every one of `some`, in the same order.
+bool holds_in_order(const std::vector<std::string>& all, const std::vector<std::string>& some) {
+    std::size_t i = 0;
+    for (const std::string& code : all)
+        if (i < some.size() && code == some[i]) ++i;
+    return i == some.size();
+}
 
 std::string describe(const Infobase& infobase) {
     return "seed " + std::to_string(infobase.seed) + ", from the flat file:\n" + infobase.flat_file + "\n";
@@ -73,6 +95,13 @@ TEST_P(GeneratedInfobases, EveryDocumentIsValid) {
             EXPECT_TRUE(validations[d].valid())
                 << documents[d] << ":\n" << sgml_testing::explain(validations[d], documents[d]) << describe(infobase);
         }
+        // No kept code is lost or moved past another on the way back. The
+        // second document may hold more: a link end or a group code that
+        // the trip puts where nothing takes it is kept in its turn. Where
+        // the trip changes what is open, a kept link end may end a link.
+        EXPECT_TRUE(holds_in_order(kept_codes(infobase.second.trimmed, true),
+                                   kept_codes(infobase.first.trimmed, false)))
+            << describe(infobase);
     }
 }
 

@@ -1,11 +1,13 @@
 #!/bin/sh
-# install_tool.sh PROGRAM PACKAGE
+# install_tool.sh PROGRAM PACKAGE LOCKFILE
 # Installs the Debian package PACKAGE with apt-get unless PROGRAM is already
 # on PATH. Run as root only. The tests run in parallel, so installs take
-# turns under a lock, and a test that waited finds the program installed.
+# turns under the lock LOCKFILE, and a test that waited finds the program
+# installed.
 set -u
 program=$1
 package=$2
+lock=$3
 
 command -v "$program" >/dev/null 2>&1 && exit 0
 if ! command -v apt-get >/dev/null 2>&1; then
@@ -13,7 +15,7 @@ if ! command -v apt-get >/dev/null 2>&1; then
     exit 1
 fi
 
-exec 9>"${TMPDIR:-/tmp}/flatfile-tests-install.lock"
+exec 9>"$lock"
 flock 9
 command -v "$program" >/dev/null 2>&1 && exit 0
 

@@ -1,6 +1,7 @@
 #include "tests/sgml/sgml_tools.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,11 @@ std::string on_path(const std::string& program) {
     return "";
 }
 
+std::string package_lock_path() {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/flatfile-tests-install.lock";
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -46,11 +52,19 @@ Tool find_tool(const std::string& program, const std::string& package) {
         return tool;
     }
     testing_support::RunResult install =
-        testing_support::run_program("/bin/sh", {INSTALL_TOOL_SCRIPT, program, package}, ".");
+        testing_support::run_program("/bin/sh", {INSTALL_TOOL_SCRIPT, program, package, package_lock_path()}, ".");
     tool.path = on_path(program);
     if (tool && !install.out.empty()) std::printf("%s", install.out.c_str());
     if (!tool) tool.reason = program + " not found, and installing " + package + " failed:\n" + install.out + install.err;
     return tool;
+}
+
+PackageLock::PackageLock() : fd_(open(package_lock_path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+}
+
+PackageLock::~PackageLock() {
+    if (fd_ >= 0) close(fd_);
 }
 
 // markwell copies bytes 128 to 255 unchanged into attribute values and

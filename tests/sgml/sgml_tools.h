@@ -22,6 +22,20 @@ struct Tool {
 // since the tests run in parallel).
 Tool find_tool(const std::string& program, const std::string& package);
 
+// Held while the tests install or remove Debian packages: dpkg takes one
+// change at a time, and a test that waited finds the system as the other
+// left it. A test that holds it must not call find_tool.
+class PackageLock {
+public:
+    PackageLock();
+    ~PackageLock();
+    PackageLock(const PackageLock&) = delete;
+    PackageLock& operator=(const PackageLock&) = delete;
+
+private:
+    int fd_;
+};
+
 // What onsgmls made of one document, parsed with the catalog given.
 struct Validation {
     int exit_status = -1;

@@ -58,6 +58,21 @@ TEST_F(ToXml, WritesEntitiesEmptyElementsAndCommentsAsXml) {
     expect_well_formed("out.xml");
 }
 
+// The codes that markwell kept stay processing instructions, their text
+// as markwell wrote it, but for the Latin-1 byte.
+TEST_F(ToXml, KeepsProcessingInstructions) {
+    dir_.write("in.sgm", prologue +
+                             "<RD><PARA>a<?FLATFILE KT>b<?FLATFILE SD:\"x&gt;y&amp;\xe9\nz\"><?FLATFILE /XX></PARA>"
+                             "</RD></FLATFILE>");
+    RunResult run = to_xml({"in.sgm", "out.xml"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(dir_.read("out.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<FLATFILE><RD><PARA>a<?FLATFILE KT?>b<?FLATFILE SD:\"x&gt;y&amp;\xc3\xa9\nz\"?><?FLATFILE /XX?></PARA>"
+              "</RD></FLATFILE>\n");
+    expect_well_formed("out.xml");
+}
+
 TEST_F(ToXml, WholeVocabularyGivesWellFormedXml) {
     RunResult run = to_xml({fixtures + "/every_element.sgm", "out.xml"});
     EXPECT_EQ(run.exit_status, 0) << run.err;

@@ -60,6 +60,13 @@ TEST(TrimwellContent, RemovesEmptyElementsAndListsThem) {
         {"tags across lines", "<B\nX=1\n></B\n>", "<B\nX=1\n></B\n>", ""},
         {"removal after a multi-line tag", "<B\nX=1>\n</B>", "<B\nX=1>\n</B>", ""},
         {"the end tag's line is reported", "<B\nX=1></B>", "", "Line 2 - <B\nX=1></B>\n"},
+        // Kept codes of the flat file are content, and their text holds
+        // no tags, even where it looks like one.
+        {"a processing instruction is content", "<A><?FLATFILE KT></A><B><C></C></B>",
+         "<A><?FLATFILE KT></A>", "Line 1 - <C></C>\nLine 1 - <B></B>\n"},
+        {"tags inside a processing instruction are text",
+         "<A><?FLATFILE SD:\"<E></E> &amp; \xe9\n\"></A>x<?y</B>",
+         "<A><?FLATFILE SD:\"<E></E> &amp; \xe9\n\"></A>x<?y</B>", ""},
     };
     for (const ContentCase& c : cases) {
         ScratchDir dir;
@@ -117,6 +124,9 @@ struct CommandCase {
 TEST(TrimwellCommandLine, ArgumentsMessagesAndStatuses) {
     const CommandCase cases[] = {
         {"no arguments", {}, usage, 0, {}, {"trimwell.err"}},
+        {"help", {"--help", "in.sgm", "out.sgm"}, usage, 0, {}, {"out.sgm", "trimwell.err"}},
+        {"version", {"--version"}, "trimwell " RELEASE_VERSION "\n", 0, {}, {"trimwell.err"}},
+        {"other long options", {"--helpme", "in.sgm", "out.sgm"}, "\nUnknown option --\n", 1, {}, {"out.sgm"}},
         {"-s alone", {"-s"}, "Can't open input file!\n", 1, {}, {"trimwell.err"}},
         {"unknown letter after s", {"-sx", "in.sgm", "out.sgm"}, "\nUnknown option -x\n", 1, {}, {"out.sgm"}},
         {"upper case S", {"-S", "in.sgm", "out.sgm"}, "\nUnknown option -S\n", 1, {}, {"out.sgm"}},

@@ -261,30 +261,39 @@ void start_reopening(RunState& run, bool paragraph) {
     r.captured.clear();
     r.capture.open_memory(&r.captured);
     run.scanner.scan_output = &r.capture;
-    // The end codes as they would be written, in case the start tags
-    // turn out not to re-open what the run closed; and the end code of the
-    // element that the flat file ended, in case they do.
-    r.bottom_end.clear();
+    // Each end code on its own, in case the flat file must end an element
+    // itself, and all of them as they would be written, in case the start
+    // tags turn out not to re-open what the run closed.
+    r.ends.clear();
+    r.end_codes.clear();
+    bool after_header = run.closing_after_header;
     for (int i = 0; i < held.count; ++i) {
-        if (paragraph || i + 1 < held.count) {
-            write_held_end_tag(run, held.rules[i]);
-            continue;
+        const int rule = held.rules[i];
+        r.without_end_code[i] = held.without_end_code[i];
+        r.end_from[i] = r.end_codes.size();
+        if (ends_header_or_footer(rule)) {
+            if (!after_header) r.ends += rule == header_end ? "</HE>" : "</FO>";
+            after_header = true;
+        } else {
+            r.capture.flush();
+            const std::size_t mark = r.captured.size();
+            write_end_tag(run, rule);
+            r.capture.flush();
+            r.end_codes.append(r.captured, mark);
+            if (!after_header) r.ends.append(r.captured, mark);
+            r.captured.resize(mark);
         }
-        r.capture.flush();
-        const std::size_t mark = r.captured.size();
-        const bool after_header = run.closing_after_header;
-        write_end_tag(run, held.rules[i]);
-        r.capture.flush();
-        r.bottom_end.assign(r.captured, mark);
-        if (after_header) r.captured.resize(mark);
+        r.end_to[i] = r.end_codes.size();
     }
     held.count = 0;
     held.paragraph_ended = false;
-    r.capture.flush();
-    r.ends.assign(r.captured);
     r.captured.clear();
     run.closing_after_header = false;
     r.matching = true;
+}
+
+std::string_view end_code(const Reopening& r, int i) {
+    return std::string_view(r.end_codes).substr(r.end_from[i], r.end_to[i] - r.end_from[i]);
 }
 
 // Not a re-opening after all: everything is written as it came.
@@ -308,13 +317,13 @@ void write_reopening_as_markwell_does(RunState& run) {
     } else if (r.replaced) {
         write(run, std::string_view(r.captured).substr(0, r.replacement_end));
     } else {
-        write(run, r.bottom_end);
+        write(run, end_code(r, r.closed - 1));
     }
 }
 
 // What markwell writes at the start of a paragraph before it opens again
-// what the paragraph end closed: comments, tab stops, entities, tabs and
-// line breaks. The flat file keeps them after its hard return.
+// what the paragraph end closed: comments, tab stops, entities, tabs, line
+// breaks and the tags such as <GA>. The flat file keeps them after its hard return.
 int construct_end(int rule) {
     switch (rule) {
         case comment_start: return comment_end;
@@ -328,7 +337,7 @@ bool keeps_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0) return true;
     if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != newline)
+        rule != newline && rule != group_tag)
         return false;
     r.capture.flush();
     r.kept_from = r.captured.size();
@@ -364,9 +373,21 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         r.replacement_end = r.captured.size();
         return;
     }
-    if (!event.container || event.print == 0 || event.print != r.elements[next].print)
+    int reopened = next;
+    if (r.paragraph && event.container && event.print != 0) {
+        // Elements at the bottom that do not open again were ended at once
+        // by the code after the hard return: the flat file ends them there.
+        while (reopened >= 0 && event.print != r.elements[reopened].print && !r.without_end_code[reopened])
+            --reopened;
+        if (reopened >= 0 && event.print == r.elements[reopened].print)
+            for (int i = next; i > reopened; --i) r.formats += end_code(r, i);
+        else
+            reopened = next;
+    }
+    if (!event.container || event.print == 0 || event.print != r.elements[reopened].print)
         return write_reopening_as_read(run);
-    if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
+    r.matched += next - reopened + 1;
+    if (r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
 }
 
 // A run that closed a header, a footer or a window's link text.
@@ -394,7 +415,7 @@ void run_action(RunState& run, int rule) {
         return keep_written_before_reopening(run, rule);
     }
     if (reopening.matching && reopening.paragraph && reopening.matched == 0 &&
-        (!event.in_start_tag || rule == paragraph_start)) {
+        (!event.in_start_tag || rule == paragraph_start || ends_everything(rule))) {
         // A paragraph that ends before anything in it is empty: markwell
         // opened what the run closed and closed it again at once, and
         // trimwell took it out; it opens again in the next paragraph, or a
@@ -483,6 +504,7 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             run.closing_after_header = true;
             return;
         case footer_start_in_line: return write(run, "<FO>");
+        case group_tag: return write(run, token(run));
         case footer_start:
             write(run, "\n<FO>");
             return show_progress(run);

@@ -46,8 +46,11 @@ struct Reopening {
     // (the same code with other values): the end ends nothing then.
     bool replaced = false;
     std::size_t replacement_end = 0;
-    std::string ends;        // the run's end codes, in case they are needed
-    std::string bottom_end;  // the end code of the element the flat file ended
+    std::string ends;       // the run's end codes as they would be written
+    std::string end_codes;  // each end code on its own, from end_from to end_to
+    std::size_t end_from[HeldEndTags::capacity];
+    std::size_t end_to[HeldEndTags::capacity];
+    bool without_end_code[HeldEndTags::capacity];
     std::string captured;  // what the start tags since wrote
     std::size_t tag_from = 0;  // where the start tag being read begins in it
     std::string formats;   // the paragraph formats among them, and what else comes before
@@ -65,7 +68,7 @@ struct RunState {
         scanner.scan_output = &output;
         scanner.overflow_stream = console.err;
         reopening.ends.reserve(1 << 12);
-        reopening.bottom_end.reserve(1 << 12);
+        reopening.end_codes.reserve(1 << 12);
         reopening.formats.reserve(1 << 12);
         reopening.captured.reserve(1 << 16);
     }

@@ -162,6 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD>\n<HE>h\n<HR><CM>c</CM><TS:3,,>&x</HE>"},
     Trip{"FooterAcrossAParagraphEndBeforeACommentAtTheRecordEnd", "<RD:Book><FO>f<HR><CM>b</CM>",
          "\n<RD:Book><FO>f\n<HR><CM>b</CM>"},
+    Trip{"FooterAcrossAParagraphEndBeforeAGroupTag", "<RD:Book><FO>f<HR><GF>", "\n<RD:Book><FO>f\n<HR><GF>"},
+    Trip{"FooterAcrossAParagraphEndBeforeARecord", "<RD:Book><FO>f<HR>\n<RD>", "\n<RD:Book><FO>f\n<HR>\n<RD>"},
+    // A link below the header that the next code ends at once is ended
+    // by the flat file right after the hard return.
+    Trip{"HeaderAcrossAParagraphEndWhereTheLinkBelowEnds", "<RD><QL:Q,x,Y><HE>h<HR><JL:J,d>j",
+         "\n<RD><QL:Q,x,Y>\n<HE>h\n<HR><EL><JL:J,d>j<EL></HE>"},
     // Link text that trimwell took out as empty still ended its window.
     Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
     Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},

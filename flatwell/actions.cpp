@@ -128,6 +128,7 @@ void write_held_end_tag(RunState& run, int rule) {
     } else if (ends_header_or_footer(rule)) {
         write(run, rule == header_end ? "</HE>" : "</FO>");
         run.closing_after_header = true;
+        run.header_end_written = true;
     } else {
         write_end_tag(run, rule);
     }
@@ -212,7 +213,18 @@ TagEvent track_open_elements(RunState& run, int rule) {
         tag.reading = false;  // a tag cut short
         event = {};
     }
-    if (rule == record_start || rule == level_start || rule == level_start_collapsed) run.open_elements.clear();
+    if (rule == record_start || rule == level_start || rule == level_start_collapsed) {
+        run.open_elements.clear();
+        run.text_blocks = 0;
+        run.record_text_ended = false;
+        run.in_record = true;
+    }
+    if (rule == paragraph_start || rule == title_start) {
+        ++run.text_blocks;
+        run.header_end_written = false;
+    }
+    if ((rule == paragraph_end || rule == title_end) && run.text_blocks > 0 && --run.text_blocks == 0)
+        run.record_text_ended = run.in_record;
     switch (tag_kind(rule)) {
         case TagKind::container_start:
             event = {true, true, true, print_of(token(run)), rule, {}};
@@ -296,9 +308,27 @@ std::string_view end_code(const Reopening& r, int i) {
     return std::string_view(r.end_codes).substr(r.end_from[i], r.end_to[i] - r.end_from[i]);
 }
 
-// Not a re-opening after all: everything is written as it came.
-void write_reopening_as_read(RunState& run) {
+// Where an element was ended and markwell opened again only some of the
+// elements above it, the others were ended by the codes before: their end
+// codes come first, then the ended element's. A start tag that came instead
+// of a re-opening follows them.
+bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
     Reopening& r = run.reopening;
+    if (r.paragraph || r.replaced || r.matched == 0) return false;
+    const int next = r.closed - 2 - r.matched;
+    for (int i = 0; i <= next; ++i)
+        if (r.without_end_code[i]) return false;
+    stop_capturing(run);
+    for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
+    write(run, end_code(r, r.closed - 1));
+    if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
+    return true;
+}
+
+// Not a re-opening after all: everything is written as it came.
+void write_reopening_as_read(RunState& run, bool after_a_start_tag = false) {
+    Reopening& r = run.reopening;
+    if (write_partial_reopening(run, after_a_start_tag)) return;
     stop_capturing(run);
     write(run, r.ends);
     for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
@@ -385,7 +415,7 @@ void compare_reopening(RunState& run, const TagEvent& event) {
             reopened = next;
     }
     if (!event.container || event.print == 0 || event.print != r.elements[reopened].print)
-        return write_reopening_as_read(run);
+        return write_reopening_as_read(run, true);
     r.matched += next - reopened + 1;
     if (r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
 }
@@ -446,6 +476,29 @@ void run_action(RunState& run, int rule) {
         compare_reopening(run, event);
 }
 
+bool outside_text_after_a_record(const RunState& run) {
+    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
+}
+
+// Text of a record, and what stands in it.
+bool is_content(int rule) {
+    switch (rule) {
+        case less_than_entity:
+        case ampersand_entity:
+        case byte_number_start:
+        case comment_start:
+        case tab_character:
+        case other_character:
+        case group_tag: return true;
+        default: {
+            const TagKind kind = tag_kind(rule);
+            return rule != record_start && rule != record_start_with_attributes && rule != level_start &&
+                   rule != level_start_collapsed && rule != paragraph_start && rule != title_start &&
+                   kind != TagKind::end && kind != TagKind::other;
+        }
+    }
+}
+
 void convert_token(RunState& run, int rule, const TagEvent& event) {
     run.breaking_rule = rule;
     if (run.closing_after_header) {
@@ -473,6 +526,13 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             write_held_end_tags(run);
             run.closing_after_header = false;
         }
+    }
+    if (outside_text_after_a_record(run) && is_content(rule)) {
+        // Only a header's or footer's end puts text after a record's end;
+        // trimwell took out the header, which was empty, and not what its
+        // end did.
+        write(run, "<HE></HE>");
+        run.header_end_written = true;
     }
     switch (rule) {
         case less_than_entity: return write(run, "<<");
@@ -502,6 +562,7 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         case header_end:
             write(run, "</HE>");
             run.closing_after_header = true;
+            run.header_end_written = true;
             return;
         case footer_start_in_line: return write(run, "<FO>");
         case group_tag: return write(run, token(run));
@@ -692,7 +753,8 @@ struct Actions {
     int fast_copy_rule() const {
         switch (run.scanner.start_condition) {
             case CONTENT:
-                return run.closing_after_header || run.held_end_tags.count > 0 || run.reopening.matching
+                return run.closing_after_header || run.held_end_tags.count > 0 || run.reopening.matching ||
+                               outside_text_after_a_record(run)
                            ? -1
                            : other_character;
             case SGMLCOMMENT: return comment_character;

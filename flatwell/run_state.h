@@ -94,6 +94,12 @@ struct RunState {
     bool closing_after_header = false;
     HeldEndTags held_end_tags;
     int breaking_rule = 0;  // the rule of the token being converted
+    // Titles and paragraphs open, whether one of them ended in this record,
+    // and whether a header's end code has ended it since.
+    int text_blocks = 0;
+    bool record_text_ended = false;
+    bool header_end_written = false;
+    bool in_record = false;  // a record or level has started
     OpenElements open_elements;
     TagInProgress tag;
     Reopening reopening;

@@ -168,6 +168,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // by the flat file right after the hard return.
     Trip{"HeaderAcrossAParagraphEndWhereTheLinkBelowEnds", "<RD><QL:Q,x,Y><HE>h<HR><JL:J,d>j",
          "\n<RD><QL:Q,x,Y>\n<HE>h\n<HR><EL><JL:J,d>j<EL></HE>"},
+    // A link ended just before a format below the header ends.
+    Trip{"HeaderAboveAFormatThatEndsAfterALinkEnded", "<RD><HD+><HE><JL:J,x>l<EL><HD>m",
+         "\n<RD><HD+>\n<HE><JL:J,x>l<EL><HD>m</HE>"},
+    // An empty footer that trimwell took out still ended the record.
+    Trip{"EmptyFooterBeforeText", "<RD:Book><FO></FO>q", "\n<RD:Book>\n<HE></HE>q"},
     // Link text that trimwell took out as empty still ended its window.
     Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
     Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},

@@ -545,6 +545,9 @@ void RunState::run_action(int rule) {
             break;
         case note:
             reopen_first(run);
+            // A note is a text of its own: a link of the text around it is
+            // not the note's to end.
+            windows.link_kind = no_link;
             stack.text_block_pending = true;
             push(run, Element::NT);
             open_note(run);

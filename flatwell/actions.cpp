@@ -403,6 +403,15 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         r.replacement_end = r.captured.size();
         return;
     }
+    if (r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
+        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule)) {
+        // The same code with other values after the hard return: markwell
+        // opened the element again and replaced it.
+        r.capture.flush();
+        r.formats.append(r.captured, r.tag_from, std::string::npos);
+        if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
+        return;
+    }
     int reopened = next;
     if (r.paragraph && event.container && event.print != 0) {
         // Elements at the bottom that do not open again were ended at once

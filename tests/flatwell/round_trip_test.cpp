@@ -168,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // by the flat file right after the hard return.
     Trip{"HeaderAcrossAParagraphEndWhereTheLinkBelowEnds", "<RD><QL:Q,x,Y><HE>h<HR><JL:J,d>j",
          "\n<RD><QL:Q,x,Y>\n<HE>h\n<HR><EL><JL:J,d>j<EL></HE>"},
+    Trip{"FooterAcrossAParagraphEndThenTheFormatBelowReplaced", "<RD:Book><BD-><FO>f<HR><BD+>b",
+         "\n<RD:Book><BD-><FO>f\n<HR><BD+>b</FO>"},
+    // A link of the text around a note is not the note's to end.
+    Trip{"PopupWindowInANoteInsideALink", "<RD><JL:J,x><NT:2,3><JL:J,t><PW:P>", "\n<RD><JL:J,x><NT:2,3><PW:P>"},
     // A link ended just before a format below the header ends.
     Trip{"HeaderAboveAFormatThatEndsAfterALinkEnded", "<RD><HD+><HE><JL:J,x>l<EL><HD>m",
          "\n<RD><HD+>\n<HE><JL:J,x>l<EL><HD>m</HE>"},

@@ -314,13 +314,16 @@ std::string_view end_code(const Reopening& r, int i) {
 // of a re-opening follows them.
 bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
     Reopening& r = run.reopening;
-    if (r.paragraph || r.replaced || r.matched == 0) return false;
+    if (r.paragraph || r.matched == 0) return false;
     const int next = r.closed - 2 - r.matched;
     for (int i = 0; i <= next; ++i)
         if (r.without_end_code[i]) return false;
     stop_capturing(run);
     for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
-    write(run, end_code(r, r.closed - 1));
+    if (r.replaced)
+        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+    else
+        write(run, end_code(r, r.closed - 1));
     if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
     return true;
 }

@@ -175,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A link ended just before a format below the header ends.
     Trip{"HeaderAboveAFormatThatEndsAfterALinkEnded", "<RD><HD+><HE><JL:J,x>l<EL><HD>m",
          "\n<RD><HD+>\n<HE><JL:J,x>l<EL><HD>m</HE>"},
+    Trip{"HeaderAboveAFormatReplacedAfterAFieldEnded", "<RD><IX-><HE><FD:A>a</FD:A><IX+>x",
+         "\n<RD><IX->\n<HE><FD:A>a</FD:\"A\"><IX+>x</HE>"},
     // An empty footer that trimwell took out still ended the record.
     Trip{"EmptyFooterBeforeText", "<RD:Book><FO></FO>q", "\n<RD:Book>\n<HE></HE>q"},
     // Link text that trimwell took out as empty still ended its window.

@@ -34,11 +34,9 @@ void start_code(RunState& run) {
 // so that the name cannot be taken from the value of some later tag.
 void take_field_name(RunState& run, std::string_view name) {
     run.field_name_pending = false;
-    if (run.field_names.full()) {
-        run.console.print("\nFatal Error - more than %d fields open at once on line %lld\n",
-                          FieldNameStack::max_depth, run.scanner.line_number);
-        scanner::stop_run(1);
-    }
+    if (run.field_names.full())
+        scanner::stop_at_line(run.console, run.scanner.line_number, "more than %d fields open at once",
+                              FieldNameStack::max_depth);
     run.field_names.push(name);
 }
 

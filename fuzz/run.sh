@@ -12,7 +12,7 @@ seconds=${1:-120}
 cd "$top"
 # Each run writes its files to a scratch directory: keep it in memory.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DWERROR=ON \
   -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz --target markwell_fuzz trimwell_fuzz flatwell_fuzz
 

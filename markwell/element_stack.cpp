@@ -58,7 +58,8 @@ void append_to_pending(RunState& run, char c) {
     // A value is text: a NUL byte adds nothing to it.
     if (c == '\0') return;
     if (p.length == max_value_length)
-        run.stop_at_line("attribute value longer than 1000 characters");
+        scanner::stop_at_line(run.console, run.scanner.line_number, "attribute value longer than %d characters",
+                              max_value_length);
     p.text[p.length++] = c;
     p.text[p.length] = '\0';
 }

@@ -17,9 +17,7 @@ void open_field(RunState& run) {
             return;
         }
     }
-    run.console.print("\nFatal Error - Out of memory. No space for field name on line %lld\n",
-                      run.scanner.line_number);
-    scanner::stop_run(1);
+    scanner::stop_at_line(run.console, run.scanner.line_number, "Out of memory. No space for field name");
 }
 
 void end_field_by_name(RunState& run, const char* field_name) {

@@ -71,12 +71,10 @@ void change_level(Levels& levels, std::string_view level_name, scanner::OutputFi
         return;
     }
     const int number = levels.find(level_name);
-    if (number == 0) {
-        console.write("\nFatal Error - no level definition found for level \"");
-        console.write(level_name);
-        console.write("\"\n");
-        scanner::stop_run(1);
-    }
+    // Level names are values, which never hold a NUL byte.
+    if (number == 0)
+        scanner::stop_with_fatal_error(console, "no level definition found for level \"%.*s\"",
+                                       static_cast<int>(level_name.size()), level_name.data());
     while (levels.depth + 1 < number) {
         ++levels.depth;
         output.write("<LEVEL NAME=\"");

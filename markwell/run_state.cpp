@@ -21,10 +21,7 @@ void RunState::report(std::string_view message, std::string_view name, std::stri
 }
 
 void RunState::stop_at_line(std::string_view reason) {
-    console.write("\nFatal Error - ");
-    console.write(reason);
-    console.print(" on line %lld\n", scanner.line_number);
-    scanner::stop_run(1);
+    scanner::stop_at_line(console, scanner.line_number, "%.*s", static_cast<int>(reason.size()), reason.data());
 }
 
 }  // namespace markwell

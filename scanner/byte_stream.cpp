@@ -1,5 +1,6 @@
 #include "scanner/byte_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace scanner {
@@ -8,42 +9,87 @@ bool InputFile::open(const char* path) {
     close();
     // Binary: line ends are folded here, the same on every platform.
     file_ = std::fopen(path, "rb");
+    // Blocks go straight from the file into buffer_, not through a second
+    // buffer of the stream's own.
+    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
     return file_ != nullptr;
 }
 
-void InputFile::open_memory(std::string_view bytes) {
+void InputFile::open_memory(std::string_view bytes, std::size_t block) {
     close();
     memory_ = true;
-    data_ = reinterpret_cast<const unsigned char*>(bytes.data());
-    pos_ = 0;
-    len_ = bytes.size();
+    memory_left_ = bytes;
+    memory_block_ = block > 0 ? block : 1;
 }
 
 void InputFile::close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     memory_ = false;
-    data_ = buffer_;
+    carriage_return_held_ = false;
+    memory_left_ = {};
+    memory_block_ = capacity;
     pos_ = len_ = 0;
 }
 
-bool InputFile::refill() {
-    if (file_ == nullptr) return false;
-    std::size_t n = std::fread(buffer_, 1, sizeof buffer_, file_);
-    if (n == 0) {
-        if (std::ferror(file_)) read_failed_ = true;
-        return false;
+std::size_t InputFile::read_raw(unsigned char* to, std::size_t n) {
+    if (memory_) {
+        n = std::min({n, memory_left_.size(), memory_block_});
+        if (n > 0) std::memcpy(to, memory_left_.data(), n);
+        memory_left_.remove_prefix(n);
+        return n;
     }
-    data_ = buffer_;
+    if (file_ == nullptr) return 0;
+    n = std::fread(to, 1, n, file_);
+    if (n == 0 && std::ferror(file_)) read_failed_ = true;
+    return n;
+}
+
+namespace {
+
+// Drops the carriage return of every CR LF pair in [from, len).
+std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::size_t len) {
+    auto* cr = static_cast<unsigned char*>(std::memchr(data + from, '\r', len - from));
+    if (cr == nullptr) return len;
+    std::size_t to = static_cast<std::size_t>(cr - data);
+    for (std::size_t i = to; i < len; ++i) {
+        if (data[i] == '\r' && i + 1 < len && data[i + 1] == '\n') continue;
+        data[to++] = data[i];
+    }
+    return to;
+}
+
+}  // namespace
+
+bool InputFile::read_more() {
+    const std::size_t kept = len_ - pos_;
+    if (kept > 0 && pos_ > 0) std::memmove(buffer_, buffer_ + pos_, kept);
     pos_ = 0;
-    len_ = n;
-    return true;
+    len_ = kept;
+    if (!is_open()) return false;
+    // A block that is one held carriage return gives nothing yet: read on.
+    for (;;) {
+        const std::size_t from = len_;
+        if (carriage_return_held_) buffer_[len_++] = '\r';
+        carriage_return_held_ = false;
+        const std::size_t n = read_raw(buffer_ + len_, capacity - len_);
+        len_ += n;
+        if (n > 0 && buffer_[len_ - 1] == '\r') {
+            --len_;
+            carriage_return_held_ = true;
+        }
+        len_ = fold_line_ends(buffer_, from, len_);
+        if (len_ > kept || n == 0) break;
+    }
+    return len_ > kept;
 }
 
 bool OutputFile::open(const char* path) {
     close();
     write_failed_ = false;
     file_ = std::fopen(path, "wb");
+    // buffer_ is written in whole blocks: no second buffer in the stream.
+    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
     return file_ != nullptr;
 }
 
@@ -80,7 +126,7 @@ bool OutputFile::close() {
     return !write_failed_;
 }
 
-void OutputFile::write(const char* text, std::size_t length) {
+void OutputFile::write_block(const char* text, std::size_t length) {
     if (length == 0) return;  // an empty view may carry no pointer at all
     if (length >= sizeof buffer_ - len_) {
         drain();

@@ -1,5 +1,5 @@
-// Buffered byte streams for the scanner and the actions: one byte at a time
-// in, blocks of bytes out, with the text-mode convention that a carriage
+// Buffered byte streams for the scanner and the actions: blocks of bytes in
+// and out, with the text-mode convention that a carriage
 // return followed by a line feed on disk is one newline. Either end can be a
 // file or memory, so that a whole run can be driven in process.
 #pragma once
@@ -21,47 +21,52 @@ public:
 
     // Opens a file for reading; false when it cannot be opened.
     bool open(const char* path);
-    // Reads from memory that must outlive the stream.
-    void open_memory(std::string_view bytes);
+    // Reads from memory that must outlive the stream, at most `block` bytes
+    // at a time (tests choose where the blocks end).
+    void open_memory(std::string_view bytes, std::size_t block = capacity);
     void close();
     bool is_open() const { return file_ != nullptr || memory_; }
 
     // The next byte 0-255, or -1 at the end of the input (or a read error,
     // which read_failed() tells apart).
     int get() {
-        if (pos_ == len_ && !refill()) return -1;
-        unsigned char c = data_[pos_++];
-        if (c == '\r') {
-            if (pos_ == len_ && !refill()) return '\r';
-            if (data_[pos_] == '\n') {
-                ++pos_;
-                return '\n';
-            }
-        }
-        return c;
+        if (pos_ == len_ && !read_more()) return -1;
+        return data_[pos_++];
     }
 
     bool read_failed() const { return read_failed_; }
 
-    // The raw bytes read ahead, refilled when none are left (empty at the
-    // end of the input). A fast path may copy a run of them and skip() it;
-    // it must stop at a carriage return, which get() folds.
-    std::string_view buffered_bytes() {
-        if (pos_ == len_ && !refill()) return {};
-        return {reinterpret_cast<const char*>(data_ + pos_), len_ - pos_};
-    }
+    // The bytes read ahead, line ends already folded: the scanner matches
+    // tokens where they stand instead of copying them byte by byte.
+    // ahead() + ahead_count() is writable, so that a token that ends the
+    // bytes ahead can still be given its NUL terminator.
+    unsigned char* ahead() { return data_ + pos_; }
+    std::size_t ahead_count() const { return len_ - pos_; }
     void skip(std::size_t n) { pos_ += n; }
+    // Reads the next block after the bytes ahead, which move to the front
+    // of the buffer (pointers into them become invalid); false when nothing
+    // more could be read. The bytes ahead must be fewer than capacity.
+    bool read_more();
+
+    // Room for the bytes ahead and a block read after them.
+    static constexpr std::size_t capacity = std::size_t{1} << 16;
 
 private:
-    bool refill();
+    // Reads up to n bytes into `to`: from the file, or from the memory.
+    std::size_t read_raw(unsigned char* to, std::size_t n);
 
     std::FILE* file_ = nullptr;
     bool memory_ = false;
     bool read_failed_ = false;
-    const unsigned char* data_ = buffer_;
+    // A carriage return that ended the last block: whether it begins a
+    // CR LF pair is only known with the next block.
+    bool carriage_return_held_ = false;
+    std::string_view memory_left_;
+    std::size_t memory_block_ = capacity;
+    unsigned char* const data_ = buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
-    unsigned char buffer_[1 << 16];
+    unsigned char buffer_[capacity + 1];
 };
 
 class OutputFile {
@@ -85,7 +90,16 @@ public:
         if (len_ == sizeof buffer_) drain();
         buffer_[len_++] = c;
     }
-    void write(const char* text, std::size_t length);
+    void write(const char* text, std::size_t length) {
+        // Most writes are a tag or a few bytes of text: copied in place.
+        if (length <= 16 && length < sizeof buffer_ - len_) {
+            char* const to = buffer_ + len_;
+            for (std::size_t i = 0; i < length; ++i) to[i] = text[i];
+            len_ += length;
+            return;
+        }
+        write_block(text, length);
+    }
     void write(std::string_view text) { write(text.data(), text.size()); }
     // Writes a NUL-terminated text up to its first NUL, as "%s" does.
     void write_text(const char* text);
@@ -103,6 +117,7 @@ public:
 
 private:
     void drain();
+    void write_block(const char* text, std::size_t length);
 
     std::FILE* file_ = nullptr;
     std::string* sink_ = nullptr;

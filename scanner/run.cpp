@@ -3,13 +3,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include <cstdarg>
+#include <ctime>
 
 namespace scanner {
 
 void stop_run(int status) { throw FatalStop{status}; }
+
+namespace {
+
+// "\nFatal Error - " and the reason; the caller ends the line.
+void write_fatal_error(const Console& console, const char* reason, std::va_list arguments) {
+    console.write("\nFatal Error - ");
+    std::vfprintf(console.out, reason, arguments);
+}
+
+}  // namespace
+
+void stop_with_fatal_error(const Console& console, const char* reason, ...) {
+    std::va_list arguments;
+    va_start(arguments, reason);
+    write_fatal_error(console, reason, arguments);
+    va_end(arguments);
+    console.write("\n");
+    stop_run(1);
+}
+
+void stop_at_line(const Console& console, long long line_number, const char* reason, ...) {
+    std::va_list arguments;
+    va_start(arguments, reason);
+    write_fatal_error(console, reason, arguments);
+    va_end(arguments);
+    console.print(" on line %lld\n", line_number);
+    stop_run(1);
+}
+
+void stop_on_token_overflow(const Console& console) {
+    std::fprintf(console.err, "yylex: %s\n", "Token buffer overflow");
+    std::fflush(console.err);
+    stop_run(1);
+}
 
 Console Console::standard() {
     Console console;
@@ -48,15 +81,19 @@ void show_progress(const Console& console, long long line_number) {
     }
 }
 
-OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted) {
+OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted, LetterScope scope) {
     OptionArgument result;
     if (argc < 2 || argv[1][0] != '-') return result;
     result.present = true;
     result.first_file = 2;
-    for (const char* p = argv[1] + 1; *p != '\0'; ++p) {
-        std::size_t i = accepted.find(*p);
+    const std::string_view letters = scope == LetterScope::first_letter
+                                         ? std::string_view(argv[1] + 1, 1)  // the NUL of a lone "-" too
+                                         : std::string_view(argv[1] + 1);
+    for (const char letter : letters) {
+        const std::size_t i = letter == '\0' ? std::string_view::npos : accepted.find(letter);
         if (i == std::string_view::npos) {
-            result.unknown = *p;
+            result.refused = true;
+            result.unknown = letter;
             break;
         }
         result.letters_set |= 1u << i;

@@ -18,6 +18,13 @@ struct FatalStop {
 
 [[noreturn]] void stop_run(int status = 1);
 
+#if defined(__GNUC__)
+#define SCANNER_PRINTF_FORMAT(format_index, first_argument) \
+    __attribute__((format(printf, format_index, first_argument)))
+#else
+#define SCANNER_PRINTF_FORMAT(format_index, first_argument)
+#endif
+
 // Where the console messages of a run go (standard output in the programs,
 // elsewhere in tests), and the silent flag of the -s option.
 struct Console {
@@ -33,12 +40,19 @@ struct Console {
     static Console standard();
 
     void write(std::string_view text) const;
-    void print(const char* format, ...) const
-#if defined(__GNUC__)
-        __attribute__((format(printf, 2, 3)))
-#endif
-        ;
+    void print(const char* format, ...) const SCANNER_PRINTF_FORMAT(2, 3);
 };
+
+// The fatal stops of a run, each one message on the console and then
+// stop_run(1); the driver closes the files, so what was written stays.
+//   "\nFatal Error - <reason>\n", the reason formatted as by printf
+[[noreturn]] void stop_with_fatal_error(const Console& console, const char* reason, ...)
+    SCANNER_PRINTF_FORMAT(2, 3);
+//   "\nFatal Error - <reason> on line <line_number>\n"
+[[noreturn]] void stop_at_line(const Console& console, long long line_number, const char* reason, ...)
+    SCANNER_PRINTF_FORMAT(3, 4);
+//   "yylex: Token buffer overflow\n", the one fatal message on the error stream
+[[noreturn]] void stop_on_token_overflow(const Console& console);
 
 // The input-line counter: k backspaces, k being the number of digits of
 // n - 1, then n = line_number + 1, so it overwrites the number shown before.
@@ -49,10 +63,16 @@ void show_progress(const Console& console, long long line_number);
 struct OptionArgument {
     bool present = false;       // argument 1 began with "-"
     unsigned letters_set = 0;   // bit i: accepted[i] was given
+    bool refused = false;       // a letter was not accepted: `unknown`
     char unknown = 0;           // the first letter not accepted, or 0
     int first_file = 1;         // index of the first file argument
 };
-OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted);
+// Which letters of the option argument count: all of them, or only the one
+// after the hyphen, whatever follows it (-silent is -s); with only the
+// first, a lone "-" names the letter NUL, which no program accepts.
+enum class LetterScope { every_letter, first_letter };
+OptionArgument read_option_letters(int argc, char** argv, std::string_view accepted,
+                                   LetterScope scope = LetterScope::every_letter);
 
 // The two long options that every program answers before it looks for
 // option letters: "--help" writes the usage text and "--version" one line

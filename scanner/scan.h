@@ -1,7 +1,9 @@
 // The scanning loop: longest match over a program's tables (their unpacked
 // rows where the tables carry them, else the packed lookup), lower rule
 // number on ties, trailing context through the head-end sets, backing up,
-// one byte copied where nothing matches.
+// one byte copied where nothing matches. Tokens are matched in place in the
+// input's block; runs of bytes that keep one state, or that are only copied,
+// are taken many bytes at a time.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "scanner/byte_run.h"
 #include "scanner/scan_tables.h"
 #include "scanner/scanner_state.h"
 
@@ -97,8 +100,7 @@ void find_single_byte_rules(const ScanTables<State>& t, SingleByteRules& out) {
 // action, for a one-byte token, at this moment only writes the byte
 // unchanged (or returns -1). Runs of such bytes, and of bytes that no rule
 // matches, are then copied in blocks without running actions. A NUL byte
-// (which the actions write as an empty text) and a carriage return (which
-// the input may fold with a line feed) always take the normal path.
+// (which the actions write as an empty text) always takes the normal path.
 template <class Program>
 concept OffersFastCopy = requires(Program& p) {
     { p.fast_copy_rule() } -> std::convertible_to<int>;
@@ -109,62 +111,83 @@ concept OffersFastCopy = requires(Program& p) {
 struct CopyKinds {
     static constexpr std::uint8_t copy = 0, stop = 1, copy_newline = 2;
     int built_for = -3;  // the copy rule these kinds were made for (-1: none)
+    bool copies_newlines = false;
     std::uint8_t kind[256];
+    StopRanges stops;
 
     void build(const std::int16_t* rule_of, int program_rule) {
         const int copy_rule = program_rule < 0 ? SingleByteRules::no_rule_matches : program_rule;
         for (int c = 0; c < 256; ++c) {
             const std::int16_t r = rule_of[c];
-            const bool plain = (r == copy_rule || r == SingleByteRules::no_rule_matches) && c != '\r' && c != '\0';
+            const bool plain = (r == copy_rule || r == SingleByteRules::no_rule_matches) && c != '\0';
             kind[c] = !plain ? stop : c == '\n' ? copy_newline : copy;
         }
+        copies_newlines = kind[static_cast<unsigned char>('\n')] == copy_newline;
+        stops = StopRanges::of([this](int c) { return kind[c] == stop; });
         built_for = program_rule;
     }
 };
 
-// Copies a run of bytes that need no action from the input's read-ahead
-// straight to the output. Only called with nothing buffered.
-inline void copy_plain_run(ScannerState& st, const CopyKinds& kinds) {
+// Copies a run of bytes that need no action from the input straight to the
+// output, at the start of a token. Out of line: the scan loop keeps its
+// registers for the automaton.
+[[gnu::noinline]] inline void copy_plain_run(ScannerState& st, InputFile& in, const CopyKinds& kinds, bool may_read) {
     for (;;) {
-        std::string_view ahead = st.scan_input->buffered_bytes();
-        if (ahead.empty()) return;
-        const auto* p = reinterpret_cast<const unsigned char*>(ahead.data());
-        const std::size_t n = ahead.size();
-        std::size_t i = 0;
-        int newlines = 0;
-        for (; i < n; ++i) {
-            const std::uint8_t k = kinds.kind[p[i]];
-            if (k != CopyKinds::copy) {
-                if (k == CopyKinds::stop) break;
-                ++newlines;
-            }
+        std::size_t n = in.ahead_count();
+        if (n == 0) {
+            if (!may_read || !in.read_more()) return;
+            n = in.ahead_count();
         }
+        const unsigned char* p = in.ahead();
+        // Most tokens begin no run: one look at the table settles them.
+        if (kinds.kind[p[0]] == CopyKinds::stop) return;
+        const std::size_t i =
+            find_stop(st.scan_path, p, n, kinds.stops, [&kinds](unsigned char c) { return kinds.kind[c] == CopyKinds::stop; });
         if (i == 0) return;
-        st.scan_output->write(ahead.data(), i);
-        st.scan_input->skip(i);
-        st.line_number += newlines;
+        st.scan_output->write(reinterpret_cast<const char*>(p), i);
+        if (kinds.copies_newlines) st.line_number += count_newlines(p, i);
         st.previous_char = p[i - 1];
+        st.buffered_count = i < static_cast<std::size_t>(st.buffered_count) ? st.buffered_count - static_cast<int>(i) : 0;
+        in.skip(i);
         if (i < n) return;
     }
 }
 
+template <bool KeepsHistory, class State, class Program>
+int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program);
+
 // Program supplies run_action(int) and end_of_input() -> int.
 template <class State, class Program>
 int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
-    unsigned char* const buf = st.buffer;
+    // The unpacked loop keeps its last accepting position as it goes: the
+    // states along the way are only needed to find where the head of a
+    // trailing-context rule ends.
+    bool keeps_history = t.class_next == nullptr;
+    for (int i = 0; i < t.accept_start[t.state_count] && !keeps_history; ++i)
+        keeps_history = accept_trailing(t.accept_list[i]) != 0;
+    return keeps_history ? scan_with<true>(st, t, program) : scan_with<false>(st, t, program);
+}
+
+template <bool KeepsHistory, class State, class Program>
+int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     State* const history = static_cast<State*>(st.state_history);
     const int limit = st.token_limit;
+    const bool fast = st.scan_path != ScanPath::plain;
     bool end_seen = false;
     st.token_length = 0;
+    st.buffered_count = 0;
 
     const bool unpacked = t.class_next != nullptr;
     // With the unpacked tables, a byte whose token is always that byte alone
     // skips the automaton; with the packed ones every byte goes through it.
     SingleByteRules single;
-    if (unpacked || OffersFastCopy<Program>) find_single_byte_rules(t, single);
+    if (fast && (unpacked || OffersFastCopy<Program>)) find_single_byte_rules(t, single);
     // Per start condition: the kinds for the program's copy rule, and for
     // none (only bytes that no rule matches).
     CopyKinds copy_kinds[OffersFastCopy<Program> ? SingleByteRules::max_conditions : 1][2];
+    const std::int16_t* single_rows[SingleByteRules::max_conditions];
+    for (int c = 0; c < SingleByteRules::max_conditions; ++c)
+        single_rows[c] = fast && unpacked && single.usable[c] ? single.rule[c] : nullptr;
     const State* const begin_state = t.begin_state;
     const State jam_state = t.jam_state;
     const std::uint16_t* const accept_start = t.accept_start;
@@ -175,26 +198,34 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     const std::uint8_t* const byte_class = t.byte_class;
     const std::uint8_t* const state_flags = t.state_flags;
     const int class_count = t.class_count;
+    const StopRanges* const run_stops = fast && unpacked ? t.run_stops : nullptr;
+    const ScanPath path = st.scan_path;
 
     for (;;) {
+        // end_of_input() may have set another input.
+        InputFile& in = *st.scan_input;
+
         // 1. Consume the previous token.
         if (st.token_length > 0) {
             const int n = st.token_length;
-            for (int i = 0; i < n; ++i)
-                if (buf[i] == '\n') ++st.line_number;
-            st.previous_char = buf[n - 1];
+            const unsigned char* token = in.ahead();
+            st.line_number += count_newlines(token, static_cast<std::size_t>(n));
+            st.previous_char = token[n - 1];
             st.buffered_count -= n;
-            if (st.buffered_count > 0) std::memmove(buf, buf + n, static_cast<std::size_t>(st.buffered_count));
+            in.skip(static_cast<std::size_t>(n));
             st.token_length = 0;
         }
 
         if constexpr (OffersFastCopy<Program>) {
             const int c = st.start_condition / 2;
-            if (st.buffered_count == 0 && !end_seen && c < SingleByteRules::max_conditions && single.usable[c]) {
+            // After a token that looked ahead, the next byte is mostly
+            // markup (a tag after a newline), not the start of a run.
+            if (fast && st.buffered_count == 0 && c < SingleByteRules::max_conditions && single.usable[c]) {
                 const int rule = program.fast_copy_rule();
                 CopyKinds& kinds = copy_kinds[c][rule < 0 ? 1 : 0];
                 if (kinds.built_for != rule) kinds.build(single.rule[c], rule);
-                copy_plain_run(st, kinds);
+                if (in.ahead_count() == 0 || kinds.kind[in.ahead()[0]] != CopyKinds::stop)
+                    copy_plain_run(st, in, kinds, !end_seen);
             }
         }
 
@@ -204,21 +235,23 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
         history[0] = state;
         const int condition = st.start_condition / 2;
         const std::int16_t* const single_row =
-            unpacked && condition < SingleByteRules::max_conditions && single.usable[condition]
-                ? single.rule[condition]
-                : nullptr;
+            condition < SingleByteRules::max_conditions ? single_rows[condition] : nullptr;
 
-        // 3. Examine bytes.
+        // 3. Examine bytes, where they stand in the input's block.
+        const unsigned char* bytes = in.ahead();
+        int available = static_cast<int>(in.ahead_count());
         enum { automaton, copy_first, single_byte, resume } outcome = automaton;
         int single_action = -1;
+        // Without the history, the last position whose state accepts is
+        // kept as the bytes are examined; with it, backing up jumps over the
+        // last run taken at once.
+        int last_accept = 0;
+        State accepting_state = jam_state;
+        int run_from = 0, run_to = -1;
         for (;;) {
             if (p >= limit) token_buffer_overflow(st);
-            unsigned char c;
-            if (p < st.buffered_count) {
-                c = buf[p];
-            } else {
-                int got = end_seen ? -1 : st.scan_input->get();
-                if (got < 0) {
+            if (p == available) {
+                if (end_seen || !in.read_more()) {
                     if (p == 0) {
                         end_seen = false;
                         if (program.end_of_input() != 0) return 0;
@@ -228,10 +261,10 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                     end_seen = true;
                     break;
                 }
-                c = static_cast<unsigned char>(got);
-                buf[p] = c;
-                st.buffered_count = p + 1;
+                bytes = in.ahead();
+                available = static_cast<int>(in.ahead_count());
             }
+            const unsigned char c = bytes[p];
             if (p == 0 && single_row != nullptr) {
                 const std::int16_t r = single_row[c];
                 if (r >= 0) {
@@ -245,9 +278,47 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 }
             }
             if (unpacked) {
+                const State from = state;
                 state = class_next[state * class_count + byte_class[c]];
-                history[++p] = state;
-                if (state_flags[state] & state_stops) break;
+                ++p;
+                if constexpr (KeepsHistory) history[p] = state;
+                const std::uint8_t flags = state_flags[state];
+                if constexpr (!KeepsHistory) {
+                    if (flags & state_accepts) {
+                        last_accept = p;
+                        accepting_state = state;
+                    }
+                }
+                if (flags & state_stops) break;
+                // A second byte that keeps the state, as in names, values
+                // and runs of newlines: the rest of the run is taken here,
+                // its first bytes one by one (most runs are short), the
+                // rest of a long one many bytes at a time.
+                if (state == from && run_stops != nullptr && run_stops[state].usable()) {
+                    const int room = (available < limit ? available : limit) - p;
+                    const State* const row = class_next + state * class_count;
+                    int k = 0;
+                    while (k < room && k < 16 && row[byte_class[bytes[p + k]]] == state) {
+                        if constexpr (KeepsHistory) history[p + 1 + k] = state;
+                        ++k;
+                    }
+                    if (k == 16) {
+                        const auto more = static_cast<int>(find_stop(
+                            path, bytes + p + k, static_cast<std::size_t>(room - k), run_stops[state],
+                            [row, byte_class, state](unsigned char b) { return row[byte_class[b]] != state; }));
+                        if constexpr (KeepsHistory) std::fill_n(history + p + 1 + k, more, state);
+                        k += more;
+                    }
+                    if (k > 0) {
+                        if constexpr (KeepsHistory) {
+                            run_from = p + 1;
+                            run_to = p + k;
+                        } else if (flags & state_accepts) {
+                            last_accept = p + k;
+                        }
+                        p += k;
+                    }
+                }
             } else {
                 state = next_state(t, state, c);
                 history[++p] = state;
@@ -255,36 +326,62 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
             }
         }
         if (outcome == resume) continue;  // end_of_input() asked to go on
+        unsigned char* const token = in.ahead();
+        if (st.buffered_count < (p > 0 ? p : 1)) st.buffered_count = p > 0 ? p : 1;
         if (outcome == copy_first) {
-            st.scan_output->put(static_cast<char>(buf[0]));
+            st.scan_output->put(static_cast<char>(token[0]));
             st.token_length = 1;
             continue;
         }
         if (outcome == single_byte) {
-            st.token_length = 1;
-            const unsigned char held = buf[1];
-            buf[1] = '\0';
-            st.token_text = reinterpret_cast<const char*>(buf);
-            program.run_action(single_action);
-            buf[1] = held;
+            // Tokens of one byte each, as the bytes of a parameter value
+            // are, follow one another here while the start condition stays.
+            const int begun_in = st.start_condition;
+            for (int rule = single_action;;) {
+                unsigned char* const one = in.ahead();
+                const unsigned char byte = one[0];
+                if (st.buffered_count < 1) st.buffered_count = 1;
+                st.token_length = 1;
+                const unsigned char held = one[1];
+                one[1] = '\0';
+                st.token_text = reinterpret_cast<const char*>(one);
+                program.run_action(rule);
+                one[1] = held;
+                st.line_number += byte == '\n';
+                st.previous_char = byte;
+                st.buffered_count -= 1;
+                st.token_length = 0;
+                in.skip(1);
+                if (st.start_condition != begun_in || in.ahead_count() == 0) break;
+                rule = single_row[in.ahead()[0]];
+                if (rule < 0) break;
+                if constexpr (OffersFastCopy<Program>) {
+                    if (rule == program.fast_copy_rule()) break;  // a run to copy
+                }
+            }
             continue;
         }
 
         // 4. Back up to the last accepting position.
-        int q = history[p] == jam_state ? p - 1 : p;
-        if (unpacked) {
-            while (q >= 1 && !(state_flags[history[q]] & state_accepts)) --q;
-        } else {
-            while (q >= 1 && !accepts(t, history[q])) --q;
+        int q = last_accept;  // the jam state accepts nothing
+        if constexpr (KeepsHistory) {
+            q = history[p] == jam_state ? p - 1 : p;
+            if (unpacked) {
+                while (q >= 1 && !(state_flags[history[q]] & state_accepts))
+                    q = q >= run_from && q <= run_to ? run_from - 1 : q - 1;
+            } else {
+                while (q >= 1 && !accepts(t, history[q])) --q;
+            }
+            accepting_state = history[q];
         }
         if (q < 1) {
-            st.scan_output->put(static_cast<char>(buf[0]));
+            st.scan_output->put(static_cast<char>(token[0]));
             st.token_length = 1;
             continue;
         }
 
         // 5. Accept.
-        const std::uint16_t entry = accept_list[accept_start[history[q]]];
+        const std::uint16_t entry = accept_list[accept_start[accepting_state]];
         const int action = accept_action(entry);
         const int trailing = accept_trailing(entry);
         int length = q;
@@ -299,11 +396,11 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
 
         // 6. Run the action on the NUL-terminated token.
         st.token_length = length;
-        const unsigned char held_char = buf[length];
-        buf[length] = '\0';
-        st.token_text = reinterpret_cast<const char*>(buf);
+        const unsigned char held_char = token[length];
+        token[length] = '\0';
+        st.token_text = reinterpret_cast<const char*>(token);
         program.run_action(action);
-        buf[length] = held_char;
+        token[length] = held_char;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "scanner/byte_run.h"
+
 namespace scanner {
 
 template <class State>
@@ -31,6 +33,11 @@ struct ScanTables {
     const State* class_next = nullptr;
     const std::uint8_t* state_flags = nullptr;
     int class_count = 0;
+    // Per state of the unpacked form: the bytes that end a run of bytes
+    // leading from the state back to itself (a name, an attribute value),
+    // so that the run is found many bytes at a time; too_many where the
+    // state has no such run. nullptr when absent.
+    const StopRanges* run_stops = nullptr;
 };
 
 constexpr std::uint8_t state_accepts = 1;

@@ -1,10 +1,12 @@
 // The scanner state that actions read: the current token, the line number
-// and the start condition. The token buffer and the state history are fixed
-// arrays owned by the program's run state (ScanBuffers), sized by its limit.
+// and the start condition. Tokens are matched where they stand in the input
+// stream's block; the state history is a fixed array owned by the program's
+// run state (ScanBuffers), sized by its limit.
 #pragma once
 
 #include <cstdio>
 
+#include "scanner/byte_run.h"
 #include "scanner/byte_stream.h"
 
 namespace scanner {
@@ -22,10 +24,15 @@ struct ScannerState {
     // Where the token buffer overflow message goes.
     std::FILE* overflow_stream = stderr;
 
+    // How runs of bytes are taken; the plain loop is the reference that
+    // the faster paths must match byte for byte.
+    ScanPath scan_path = has_vector_search ? ScanPath::vector : ScanPath::portable;
+
     // Engine internals.
-    unsigned char* buffer = nullptr;  // token_limit + 1 bytes
-    void* state_history = nullptr;    // token_limit + 1 states
+    void* state_history = nullptr;  // token_limit + 1 states
     int token_limit = 0;
+    // The bytes from the token's start that the scanner has examined, the
+    // token and the look-ahead after it.
     int buffered_count = 0;
 
     // The token's bytes, unsigned.
@@ -37,11 +44,11 @@ struct ScannerState {
 template <class State, int Limit>
 struct ScanBuffers {
     static constexpr int token_limit = Limit;
-    unsigned char buffer[Limit + 1];
+    // A token and the byte after it must fit in the input's block.
+    static_assert(Limit + 1 < static_cast<int>(InputFile::capacity));
     State state_history[Limit + 1];
 
     void attach(ScannerState& state) {
-        state.buffer = buffer;
         state.state_history = state_history;
         state.token_limit = Limit;
     }

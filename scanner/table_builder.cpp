@@ -362,6 +362,15 @@ void unpack(BuiltTables& out) {
         if (accepts(packed, state)) out.state_flags[s] |= state_accepts;
         if (state == packed.jam_state || has_no_transitions(packed, state)) out.state_flags[s] |= state_stops;
     }
+    out.run_stops.assign(static_cast<std::size_t>(n), StopRanges{});
+    for (int s = 0; s < n; ++s) {
+        if (out.state_flags[s] & state_stops) continue;
+        const std::uint16_t* row = &out.class_next[static_cast<std::size_t>(s * out.class_count)];
+        auto stops = [&](int b) { return row[out.byte_class[b]] != s; };
+        bool keeps = false;
+        for (int b = 0; b < 256 && !keeps; ++b) keeps = !stops(b);
+        if (keeps) out.run_stops[s] = StopRanges::of(stops);
+    }
 }
 
 }  // namespace
@@ -386,6 +395,7 @@ ScanTables<std::uint16_t> BuiltTables::view(bool packed_only) const {
         t.class_next = class_next.data();
         t.state_flags = state_flags.data();
         t.class_count = class_count;
+        t.run_stops = run_stops.data();
     }
     return t;
 }

@@ -33,6 +33,7 @@ struct BuiltTables {
     std::vector<std::uint8_t> byte_class;
     std::vector<std::uint16_t> class_next;
     std::vector<std::uint8_t> state_flags;
+    std::vector<StopRanges> run_stops;
 
     // A view for running the scanner on these tables directly (tests);
     // with packed_only, without the unpacked form.

@@ -21,6 +21,18 @@ void append_array(std::string& out, const char* type, const char* name, const st
     out += "\n};\n\n";
 }
 
+void append_run_stops(std::string& out, const std::vector<StopRanges>& stops) {
+    auto list = [](const std::uint8_t* v) {
+        std::string text = "{";
+        for (int i = 0; i < StopRanges::max_ranges; ++i) text += std::to_string(v[i]) + ",";
+        return text + "}";
+    };
+    out += "const scanner::StopRanges run_stops[] = {\n";
+    for (const StopRanges& r : stops)
+        out += "    {" + std::to_string(r.count) + ", " + list(r.lo) + ", " + list(r.hi) + "},\n";
+    out += "};\n\n";
+}
+
 std::string state_type(const BuiltTables& t) {
     return t.state_width == 1 ? "std::uint8_t" : "std::uint16_t";
 }
@@ -74,12 +86,13 @@ std::string table_source_text(const RuleList& rules, const BuiltTables& tables) 
     append_array(out, "std::uint8_t", "byte_class", tables.byte_class);
     append_array(out, st.c_str(), "class_next", tables.class_next);
     append_array(out, "std::uint8_t", "state_flags", tables.state_flags);
+    append_run_stops(out, tables.run_stops);
     out += "}  // namespace\n\nextern const scanner::ScanTables<State> scan_tables = {\n";
     out += "    begin_state, base, next, check, default_state, accept_start, accept_list, trailing_sets,\n";
     out += "    " + std::to_string(tables.state_count) + ", " + std::to_string(tables.jam_state) + ", " +
            std::to_string(tables.last_index) + ", " + std::to_string(tables.set_width) + ", " +
            std::to_string(tables.start_condition_count) + ",\n    byte_class, class_next, state_flags, " +
-           std::to_string(tables.class_count) + ",\n};\n\n}\n";
+           std::to_string(tables.class_count) + ", run_stops,\n};\n\n}\n";
     return out;
 }
 

@@ -109,12 +109,27 @@ const CommandCase cases[] = {
      {{"x.sgm", std::nullopt}}},
     {"output_file_that_is_the_input", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "./x.fff"}, 1,
      "Can't write output file \"./x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}}},
+    {"output_file_that_is_the_definition_file", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.def"}, 1,
+     "Can't write output file \"x.def\": it is the def file \"x.def\"!\n", {{"x.def", levels}}},
     {"error_file_that_is_the_definition_file", {{"x.def", levels}, {"x.fff", "a"}},
      {"x.def", "x.fff", "x.sgm", "x.def"}, 1,
      "Can't write error file \"x.def\": it is the def file \"x.def\"!\n",
      {{"x.def", levels}, {"x.sgm", std::nullopt}}},
     {"output_that_cannot_be_written", {{"x.def", levels}, {"x.fff", "a"}},
      {"-s", "x.def", "x.fff", "/dev/full", "x.err"}, 1, "\nCan't write output file \"/dev/full\"!\n", {}},
+    {"error_file_that_cannot_be_written", {{"x.def", levels}, {"x.fff", one_report}},
+     {"-s", "x.def", "x.fff", "x.sgm", "/dev/full"}, 1, "\nCan't write error file \"/dev/full\"!\n",
+     {{"x.sgm", one_report_output}}},
+    {"input_that_cannot_be_read", {{"x.def", levels}}, {"-s", "x.def", ".", "x.sgm", "x.err"}, 1,
+     "\nCan't read input file \".\"!\n", {{"x.sgm", prologue + "</FLATFILE>"}, {"x.err", ""}}},
+    {"input_that_cannot_be_read_and_output_that_cannot_be_written", {{"x.def", levels}},
+     {"-s", "x.def", ".", "/dev/full", "x.err"}, 1,
+     "\nCan't read input file \".\"!\n\nCan't write output file \"/dev/full\"!\n", {{"x.err", ""}}},
+    {"error_file_that_is_the_input", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.sgm", "x.fff"}, 1,
+     "Can't write error file \"x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}, {"x.sgm", std::nullopt}}},
+    // The output exists by then, created empty.
+    {"error_file_that_is_the_output", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.sgm", "./x.sgm"}, 1,
+     "Can't write error file \"./x.sgm\": it is the output file \"x.sgm\"!\n", {{"x.sgm", ""}}},
 };
 
 class CommandLine : public testing::TestWithParam<CommandCase> {};

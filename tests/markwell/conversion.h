@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "markwell/document_type.h"
+
 namespace markwell_test {
 
 // The levels of the examples.
 inline const std::string book_levels = "<LN:\"Book\",\"Chapter\",\"Section\">\n";
 
-inline const std::string prologue =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
-    "<FLATFILE>\n";
+inline const std::string prologue = std::string(markwell::doctype_line) + "<FLATFILE>\n";
 
 // The console's closing line of a completed conversion.
 inline const std::string done = "\rDone! Conversion completed.                             \n";

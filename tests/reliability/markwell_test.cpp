@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "markwell/document_type.h"
 #include "tests/support/cli.h"
 
 namespace {
@@ -16,9 +17,7 @@ using testing_support::run_program;
 using testing_support::ScratchDir;
 
 const std::string levels = "<LN:Book,Chapter>\n";
-const std::string prologue =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n"
-    "<FLATFILE>\n";
+const std::string prologue = std::string(markwell::doctype_line) + "<FLATFILE>\n";
 // One diagnostic, so that the error file has something to lose.
 const std::string flat = "a<BD>b\n";
 const std::string reported = "Line 1 - tried to end element BD when no such element open. Tag ignored.\n";

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "markwell/document_type.h"
 #include "tests/sgml/sgml_tools.h"
 #include "tests/sgml/vocabulary.h"
 #include "tests/support/cli.h"
@@ -22,8 +23,7 @@ using testing_support::ScratchDir;
 const std::string catalog = CATALOG_PATH;
 const std::string fixtures = FIXTURE_DIR;
 
-const std::string prologue =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n";
+const std::string prologue(markwell::doctype_line);
 
 std::string missing_from(const std::set<std::string>& used, const std::set<std::string>& wanted) {
     std::string missing;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "markwell/document_type.h"
 #include "tests/sgml/sgml_tools.h"
 #include "tests/support/cli.h"
 
@@ -16,8 +17,7 @@ using testing_support::ScratchDir;
 
 const std::string fixtures = FIXTURE_DIR;
 
-const std::string prologue =
-    "<!DOCTYPE FLATFILE PUBLIC \"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\" >\n<FLATFILE>\n";
+const std::string prologue = std::string(markwell::doctype_line) + "<FLATFILE>\n";
 
 class ToXml : public testing::Test {
 protected:

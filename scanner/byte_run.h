@@ -1,0 +1,139 @@
+// Finding the end of a run of bytes that all lead the scanner the same way:
+// running text that is only copied, or the bytes that keep the automaton in
+// one state (names, attribute values, comment text). Such a run ends at the
+// first byte of a small set, given as ranges, which the vector path tests
+// sixteen bytes at a time; the portable path tests byte by byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace scanner {
+
+// How the scanner takes its bytes: the plain loop, one byte and one
+// transition at a time; or with runs found in blocks, byte by byte
+// (portable) or with vector instructions where the machine has them.
+enum class ScanPath : std::uint8_t { plain, portable, vector };
+
+constexpr bool has_vector_search =
+#if defined(__SSE2__)
+    true;
+#else
+    false;
+#endif
+
+// The bytes that end a run, as at most max_ranges ranges lo-hi. count is
+// too_many when they need more (the portable test then serves, or, in a
+// state's table entry, when the state keeps no run worth finding).
+struct StopRanges {
+    static constexpr int max_ranges = 8;
+    static constexpr std::uint8_t too_many = 0xFF;
+    std::uint8_t count = too_many;
+    std::uint8_t lo[max_ranges] = {};
+    std::uint8_t hi[max_ranges] = {};
+
+    bool usable() const { return count != too_many; }
+
+    // From a predicate over the 256 byte values: true for a byte that stops.
+    template <class Stops>
+    static StopRanges of(Stops stops) {
+        StopRanges r;
+        r.count = 0;
+        for (int b = 0; b < 256;) {
+            if (!stops(b)) {
+                ++b;
+                continue;
+            }
+            int e = b;
+            while (e + 1 < 256 && stops(e + 1)) ++e;
+            if (r.count == max_ranges) return StopRanges{};
+            r.lo[r.count] = static_cast<std::uint8_t>(b);
+            r.hi[r.count] = static_cast<std::uint8_t>(e);
+            ++r.count;
+            b = e + 1;
+        }
+        return r;
+    }
+
+    bool stops(unsigned char c) const {
+        for (int i = 0; i < count; ++i)
+            if (c >= lo[i] && c <= hi[i]) return true;
+        return false;
+    }
+};
+
+// The first position in [0, n) whose byte stops the run, or n.
+template <class Stops>
+std::size_t find_stop_portable(const unsigned char* p, std::size_t n, Stops stops) {
+    std::size_t i = 0;
+    while (i < n && !stops(p[i])) ++i;
+    return i;
+}
+
+#if defined(__SSE2__)
+// With the number of ranges fixed, their vectors stay in registers.
+template <int Count>
+std::size_t find_stop_vector(const unsigned char* p, std::size_t n, const StopRanges& r) {
+    // A byte x is in lo-hi when x - lo (wrapping) <= hi - lo, unsigned.
+    __m128i lo[Count > 0 ? Count : 1];
+    __m128i span[Count > 0 ? Count : 1];
+    for (int k = 0; k < Count; ++k) {
+        lo[k] = _mm_set1_epi8(static_cast<char>(r.lo[k]));
+        span[k] = _mm_set1_epi8(static_cast<char>(r.hi[k] - r.lo[k]));
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i hit = _mm_setzero_si128();
+        for (int k = 0; k < Count; ++k) {
+            const __m128i d = _mm_sub_epi8(x, lo[k]);
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(d, span[k]), d));
+        }
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    return i + find_stop_portable(p + i, n - i, [&r](unsigned char c) { return r.stops(c); });
+}
+
+inline std::size_t find_stop_vector(const unsigned char* p, std::size_t n, const StopRanges& r) {
+    static_assert(StopRanges::max_ranges == 8);
+    switch (r.count) {
+        case 0: return n;
+        case 1: return find_stop_vector<1>(p, n, r);
+        case 2: return find_stop_vector<2>(p, n, r);
+        case 3: return find_stop_vector<3>(p, n, r);
+        case 4: return find_stop_vector<4>(p, n, r);
+        case 5: return find_stop_vector<5>(p, n, r);
+        case 6: return find_stop_vector<6>(p, n, r);
+        case 7: return find_stop_vector<7>(p, n, r);
+        default: return find_stop_vector<8>(p, n, r);
+    }
+}
+#endif
+
+// The run's end by the path chosen: the ranges where they serve and the
+// machine has vector instructions, otherwise the byte test.
+template <class Stops>
+std::size_t find_stop(ScanPath path, const unsigned char* p, std::size_t n, const StopRanges& r, Stops stops) {
+#if defined(__SSE2__)
+    if (path == ScanPath::vector && r.usable()) return find_stop_vector(p, n, r);
+#else
+    (void)path;
+    (void)r;
+#endif
+    return find_stop_portable(p, n, stops);
+}
+
+inline int count_newlines(const unsigned char* p, std::size_t n) {
+    // Most tokens are a byte or two: no vector loop to set up for them.
+    if (n <= 2) return (p[0] == '\n') + (n == 2 && p[1] == '\n');
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += p[i] == '\n';
+    return count;
+}
+
+}  // namespace scanner

@@ -298,6 +298,7 @@ void start_reopening(RunState& run, bool paragraph) {
     held.count = 0;
     held.paragraph_ended = false;
     r.captured.clear();
+    r.tag_from = 0;  // a start tag that begins the re-opening is captured first
     run.closing_after_header = false;
     r.matching = true;
 }

@@ -446,9 +446,22 @@ unsigned char byte_from_digits(const RunState& run) {
 
 }  // namespace
 
+bool outside_text_after_a_record(const RunState& run) {
+    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
+}
+
 void convert_token(RunState& run, int rule, const TagEvent& event);
 
 void run_action(RunState& run, int rule) {
+    // Text and line ends with nothing held or being compared: the common
+    // case goes straight to its action.
+    if ((rule == newline || rule == other_character) && !run.tag.reading && !run.reopening.matching &&
+        run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run)) {
+        run.breaking_rule = rule;
+        if (rule == other_character) return output(run).put(run.scanner.token_text[0]);
+        output(run).put('\n');
+        return show_progress(run);
+    }
     const TagEvent event = track_open_elements(run, rule);
     Reopening& reopening = run.reopening;
     if (reopening.matching && reopening.paragraph && reopening.matched == 0 && keeps_before_reopening(run, rule)) {
@@ -485,10 +498,6 @@ void run_action(RunState& run, int rule) {
     // The paragraph start that begins a re-opening is not one of its tags.
     if (reopening.matching && event.completes && (matching_before || !reopening.paragraph))
         compare_reopening(run, event);
-}
-
-bool outside_text_after_a_record(const RunState& run) {
-    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
 }
 
 // Text of a record, and what stands in it.

@@ -154,6 +154,9 @@ constexpr scanner::GroupedRule rows[] = {
     {kept_ampersand, keptcode, R"(&amp;)", nullptr, "kept_ampersand"},
     {processing_newline, keptcode | processing, R"(\n)", nullptr, "processing_newline"},
     {processing_end, keptcode | processing, R"(>)", nullptr, "processing_end"},
+
+    {footer_start_in_line, content, R"(<FO>)", nullptr, "footer_start_in_line"},
+    {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
 };
 
 constexpr auto rules = scanner::checked_rules(rows);
@@ -166,7 +169,7 @@ constexpr bool numbered_in_order() {
     return true;
 }
 static_assert(numbered_in_order());
-static_assert(std::size(rules) == processing_end + 1);
+static_assert(std::size(rules) == group_tag + 1);
 
 constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules.data(), rules.size()};
 

@@ -142,6 +142,12 @@ enum ContentRule : int {  // CONTENT
     // Processing instructions.
     kept_code_start = 105,
     processing_start = 106,
+
+    // A footer start tag within a line, as markwell writes it when it opens
+    // a footer again in a new paragraph.
+    footer_start_in_line = 111,
+    // A tag that the flat file has as it stands, such as <GA>.
+    group_tag = 112,
 };
 
 enum AttributeListRule : int {  // ATTLIST

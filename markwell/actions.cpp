@@ -121,8 +121,27 @@ void end_script_element(RunState& run) {
     run.script_kind = ScriptKind::none;
 }
 
-void end_header_or_footer(RunState& run) {
-    close_all_elements(run);
+// A header or footer ends everything open with it. One that is not open in
+// the current text ends nothing: closing a record or window around it would
+// leave the text after it where no flat file can put it back. Inside a
+// window only what stands above the header ends, so that the text after it
+// stays in the window.
+void end_header_or_footer(RunState& run, Element header_or_footer) {
+    ElementType& e = run.elements[header_or_footer];
+    const int p = open_position(run, e);
+    if (p == 0) {
+        report_not_open(run, e);
+        return;
+    }
+    if (run.windows.in_popup || run.windows.in_note) {
+        ElementStack& s = run.stack;
+        while (s.depth >= p) {
+            close_top_element(run);
+            --s.depth;
+        }
+    } else {
+        close_all_elements(run);
+    }
     if (run.record_seen) run.output.put('\n');
 }
 
@@ -292,8 +311,10 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
 
         // Header, footer and the definition-file reference.
         case end_header:
+            end_header_or_footer(run, Element::HE);
+            break;
         case end_footer:
-            end_header_or_footer(run);
+            end_header_or_footer(run, Element::FO);
             break;
 
         // Character-level elements with parameters, and their end codes.
@@ -528,6 +549,9 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case note:
             reopen_first(run);
+            // A note is a text of its own: a link of the text around it is
+            // not the note's to end.
+            windows.link_kind = no_link;
             stack.text_block_pending = true;
             push(run, Element::NT);
             open_note(run);

@@ -217,11 +217,16 @@ TagEvent track_open_elements(RunState& run, int rule) {
         run.record_text_ended = false;
         run.in_record = true;
     }
-    if (rule == paragraph_start || rule == title_start) {
+    // A window's paragraphs are a text of their own: text after the window
+    // stands where it stood before it.
+    const bool text_block = (rule == paragraph_start || rule == title_start || rule == paragraph_end ||
+                             rule == title_end) &&
+                            !run.open_elements.inside_window();
+    if (text_block && (rule == paragraph_start || rule == title_start)) {
         ++run.text_blocks;
         run.header_end_written = false;
     }
-    if ((rule == paragraph_end || rule == title_end) && run.text_blocks > 0 && --run.text_blocks == 0)
+    if (text_block && (rule == paragraph_end || rule == title_end) && run.text_blocks > 0 && --run.text_blocks == 0)
         run.record_text_ended = run.in_record;
     switch (tag_kind(rule)) {
         case TagKind::container_start:

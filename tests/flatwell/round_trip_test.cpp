@@ -179,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><IX->\n<HE><FD:A>a</FD:\"A\"><IX+>x</HE>"},
     // An empty footer that trimwell took out still ended the record.
     Trip{"EmptyFooterBeforeText", "<RD:Book><FO></FO>q", "\n<RD:Book>\n<HE></HE>q"},
+    // ... and a note in the text after it leaves that text where it was.
+    Trip{"NoteAfterAnEmptyFooterInsideAFormat", "<RD:Book><FO></FO><BD+><NT:1,2>n</NT>x",
+         "\n<RD:Book>\n<HE></HE><BD+><NT:1,2>n</NT>x"},
     // Link text that trimwell took out as empty still ended its window.
     Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
     Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},

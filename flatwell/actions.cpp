@@ -312,13 +312,31 @@ std::string_view end_code(const Reopening& r, int i) {
     return std::string_view(r.end_codes).substr(r.end_from[i], r.end_to[i] - r.end_from[i]);
 }
 
+// After a hard return markwell opened again what the paragraph end closed
+// from the bottom up, and stopped below elements that the flat file ended
+// itself just before the hard return: their end codes come first, then
+// the hard return.
+bool write_partial_paragraph_reopening(RunState& run, bool after_a_start_tag) {
+    Reopening& r = run.reopening;
+    const int next = r.closed - 1 - r.matched;
+    for (int i = 0; i <= next; ++i)
+        if (r.without_end_code[i]) return false;
+    stop_capturing(run);
+    for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
+    for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+    write(run, r.formats);
+    if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
+    return true;
+}
+
 // Where an element was ended and markwell opened again only some of the
 // elements above it, the others were ended by the codes before: their end
 // codes come first, then the ended element's. A start tag that came instead
 // of a re-opening follows them.
 bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
     Reopening& r = run.reopening;
-    if (r.paragraph || r.matched == 0) return false;
+    if (r.matched == 0) return false;
+    if (r.paragraph) return write_partial_paragraph_reopening(run, after_a_start_tag);
     const int next = r.closed - 2 - r.matched;
     for (int i = 0; i <= next; ++i)
         if (r.without_end_code[i]) return false;

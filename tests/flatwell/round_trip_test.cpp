@@ -156,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"FooterAndFieldAcrossAParagraphEnd", "<RD><FO><FD:A>c<HR>d", "\n<RD><FO><FD:A>c\n<HR>d</FD:\"A\"></FO>"},
     // A header open below a window is not ended from inside it.
     Trip{"WindowInsideAHeaderAtTheEnd", "<HE>h<PW>p", "\n<HE>h<PW>p"},
+    // A format that the flat file ended just before the hard return is not
+    // opened again with the header.
+    Trip{"HeaderAcrossAParagraphEndAfterAFormatEnded", "<RD><HE><IX+><IN:1,2,3><IX><HR>x",
+         "\n<RD>\n<HE><IX+><IN:1,2,3><IX>\n<HR>x</HE>"},
     Trip{"FooterAcrossAParagraphEndBeforeAParagraphFormat", "<RD:Book><FO>f<HR><JU:LF>",
          "\n<RD:Book><FO>f\n<HR><JU:LF>"},
     Trip{"HeaderAcrossAParagraphEndBeforeACommentTabStopsAndText", "<RD><HE>h<HR><CM>c</CM><TS:3>&x",

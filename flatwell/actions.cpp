@@ -377,13 +377,15 @@ void write_reopening_as_markwell_does(RunState& run) {
 }
 
 // What markwell writes at the start of a paragraph before it opens again
-// what the paragraph end closed: comments, tab stops, entities, tabs, line
-// breaks and the tags such as <GA>. The flat file keeps them after its hard return.
+// what the paragraph end closed: comments, processing instructions, tab
+// stops, entities, tabs, line breaks and the tags such as <GA>. The flat file keeps them after its hard return.
 int construct_end(int rule) {
     switch (rule) {
         case comment_start: return comment_end;
         case byte_number_start: return byte_number_end;
         case tab_group_start: return tab_group_end;
+        case kept_code_start:
+        case processing_start: return processing_end;
         default: return -1;
     }
 }

@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD>\n<HE><IX+><IN:1,2,3><IX>\n<HR>x</HE>"},
     Trip{"FooterAcrossAParagraphEndBeforeAParagraphFormat", "<RD:Book><FO>f<HR><JU:LF>",
          "\n<RD:Book><FO>f\n<HR><JU:LF>"},
+    Trip{"HeaderAcrossAParagraphEndBeforeAnUnknownCode", "<RD><HE>h<HR><KN>x", "\n<RD>\n<HE>h\n<HR><KN>x</HE>"},
     Trip{"HeaderAcrossAParagraphEndBeforeACommentTabStopsAndText", "<RD><HE>h<HR><CM>c</CM><TS:3>&x",
          "\n<RD>\n<HE>h\n<HR><CM>c</CM><TS:3,,>&x</HE>"},
     Trip{"FooterAcrossAParagraphEndBeforeACommentAtTheRecordEnd", "<RD:Book><FO>f<HR><CM>b</CM>",

@@ -7,6 +7,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/sgml/flat_file_generator.h"
@@ -32,18 +33,21 @@ std::string describe(std::uint32_t seed, const std::string& flat_file, const Pas
            first.flat_file + "\n";
 }
 
-// The shapes that the trip does not carry (the README names them): a code
-// name that markwell reads after a "<" that began no code it knows, before
-// that code's ">" (it is written as the start tag of an element without its
-// values, which the flat file reads as an end code); and a group code whose
-// own code changed nothing and was dropped, which leaves a group with no
-// code to stand after.
+// The shapes that the trip does not carry (the README names them): a "<"
+// that began no code, which markwell reports, and after which it writes a
+// start tag without values (the code name's, read after the "<", or the top
+// element's again), which the flat file reads as an end code or a hard
+// return; a group code whose own code changed nothing and was dropped, which
+// leaves a group with no code to stand after; and a header or footer that
+// holds nothing but line breaks, which trimwell takes out on the way back.
 bool holds_a_lone_group(const std::string& document) {
-    static const std::regex start_tag(R"(<[A-Z][A-Z0-9]*( [A-Z]+="[^"]*")*>)");
+    // A group code follows a code with values, or a record code.
+    static const std::regex code_before_a_group(R"(<RD>|<[A-Z][A-Z0-9]*( [A-Z]+="[^"]*")+>)");
     for (std::size_t at = document.find("<GR "); at != std::string::npos; at = document.find("<GR ", at + 1)) {
         const std::size_t tag = document.rfind('<', at - 1);
         if (tag == std::string::npos || !std::regex_match(document.begin() + static_cast<long>(tag),
-                                                          document.begin() + static_cast<long>(at), start_tag))
+                                                          document.begin() + static_cast<long>(at),
+                                                          code_before_a_group))
             return true;
     }
     return false;
@@ -52,17 +56,22 @@ bool holds_a_lone_group(const std::string& document) {
 bool carried(const Pass& first) {
     static const std::regex element_without_values(
         "<(AP|BC|BD|BK|BP|BR|CS|FC|FD|FT|HD|IN|IT|IX|JD|JL|JU|LH|LS|LT|LW|OB|OL|PL|PN|PS|PT|QL|SB|SO|SP|UN)>");
-    return !std::regex_search(first.trimmed, element_without_values) && !holds_a_lone_group(first.trimmed);
+    static const std::regex less_than_before_no_name(R"(unexpected character "[^A-Za-z <]" in starttag)");
+    static const std::regex only_line_breaks(R"(<(HE|FO)>\n+</(HE|FO)>)");
+    return !std::regex_search(first.trimmed, element_without_values) &&
+           !std::regex_search(first.diagnostics, less_than_before_no_name) && !holds_a_lone_group(first.trimmed) &&
+           !std::regex_search(first.trimmed, only_line_breaks);
 }
 
-class RoundTripProperty : public testing::TestWithParam<int> {};
+// A block of infobases, with or without codes that markwell does not know.
+class RoundTripProperty : public testing::TestWithParam<std::tuple<int, sgml_testing::Unknown>> {};
 
 TEST_P(RoundTripProperty, TheFlatFileComesBackToTheSameDocument) {
     int checked = 0;
     for (int i = 0; i < infobases_per_block && !HasFailure(); ++i) {
-        const auto seed = static_cast<std::uint32_t>(first_seed + GetParam() * infobases_per_block + i);
-        const std::string flat_file =
-            sgml_testing::generate_flat_file(seed, codes_per_infobase, sgml_testing::Unknown::left_out);
+        const auto [block, unknown] = GetParam();
+        const auto seed = static_cast<std::uint32_t>(first_seed + block * infobases_per_block + i);
+        const std::string flat_file = sgml_testing::generate_flat_file(seed, codes_per_infobase, unknown);
         const Pass first = convert_and_back(programs, flat_file, sgml_testing::generated_definition_file);
         if (!carried(first)) continue;
         ++checked;
@@ -79,6 +88,14 @@ TEST_P(RoundTripProperty, TheFlatFileComesBackToTheSameDocument) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Infobases, RoundTripProperty, testing::Range(0, blocks));
+INSTANTIATE_TEST_SUITE_P(Infobases, RoundTripProperty,
+                         testing::Combine(testing::Range(0, blocks),
+                                          testing::Values(sgml_testing::Unknown::left_out,
+                                                          sgml_testing::Unknown::included)),
+                         [](const testing::TestParamInfo<RoundTripProperty::ParamType>& block) {
+                             return std::to_string(std::get<0>(block.param)) +
+                                    (std::get<1>(block.param) == sgml_testing::Unknown::included ? "_with_unknown_codes"
+                                                                                                : "");
+                         });
 
 }  // namespace

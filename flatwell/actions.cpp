@@ -423,8 +423,11 @@ void compare_reopening(RunState& run, const TagEvent& event) {
     }
     const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
     const OpenElement& bottom = r.elements[r.closed - 1];
+    // A window's link text code ends the link text and starts it again with
+    // the same reference.
     if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
-        element_of(event.rule) == element_of(bottom.rule) && event.print != bottom.print) {
+        element_of(event.rule) == element_of(bottom.rule) &&
+        (event.print != bottom.print || event.rule == window_link)) {
         r.replaced = true;
         r.capture.flush();
         r.replacement_end = r.captured.size();

@@ -194,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"PopupWindowEndedWithItsNote", "<RD><NT:2,3><IT+>a<PW:P>p</NT>b", "\n<RD><NT:2,3><IT+>a<PW:P>p</NT>b"},
     Trip{"PopupWindowInANoteEndedByLinkText", "<RD><IT-><NT><IT+>a<PW:S>p<LT>l<IT>m",
          "\n<RD><IT-><NT><IT+>a<PW:S>p</NT>l<IT>m"},
+    Trip{"LinkTextAroundAHeaderStartedAgain", "<RD><PW:S,1,2><LT><HE>p<LT>l",
+         "\n<RD><PW:S,1,2><LT>\n<HE>p<LT>l</HE>"},
     Trip{"LinkTextOfANestedWindowAcrossAParagraphEnd", "<RD><PW:a><PW:b>p<LT>l<HR>m<EL>",
          "\n<RD><PW:a><PW:b>p<LT>l\n<HR>m"},
     Trip{"LinkTextOfANestedWindowAboveAFormatThatEnds", "<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m<EL>",

@@ -24,7 +24,6 @@ struct RunState {
         buffers.attach(scanner);
         scanner.scan_input = &input;
         scanner.scan_output = &output;
-        scanner.overflow_stream = console.err;
     }
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;

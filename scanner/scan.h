@@ -18,9 +18,6 @@
 
 namespace scanner {
 
-// Writes "yylex: Token buffer overflow" and stops the run with status 1.
-[[noreturn]] void token_buffer_overflow(const ScannerState& state);
-
 template <class State>
 inline State next_state(const ScanTables<State>& t, State s, unsigned char c) {
     for (;;) {
@@ -156,7 +153,10 @@ struct CopyKinds {
 template <bool KeepsHistory, class State, class Program>
 int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program);
 
-// Program supplies run_action(int) and end_of_input() -> int.
+// Program supplies run_action(int), end_of_input() -> int, and
+// token_buffer_overflow(), called when a token would outgrow the limit: the
+// program stops the run there. Should the hook return, the scan ends, with
+// the result 1, since the token cannot grow further.
 template <class State, class Program>
 int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     // The unpacked loop keeps its last accepting position as it goes: the
@@ -249,7 +249,10 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         State accepting_state = jam_state;
         int run_from = 0, run_to = -1;
         for (;;) {
-            if (p >= limit) token_buffer_overflow(st);
+            if (p >= limit) {
+                program.token_buffer_overflow();
+                return 1;
+            }
             if (p == available) {
                 if (end_seen || !in.read_more()) {
                     if (p == 0) {

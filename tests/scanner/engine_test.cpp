@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "scanner/pattern.h"
-#include "scanner/run.h"
 #include "tests/scanner/engine_harness.h"
 
 namespace {
@@ -72,32 +70,21 @@ TEST(ScanEngine, TokenOfExactlyTheLimitIsAccepted) {
 TEST(ScanEngine, OverflowWhenALongerMatchIsStillPossible) {
     Rules rules{{{0, any, "a", nullptr, "a"}, {1, any, "a+b", nullptr, "run"}}};
     auto built = build_tables(rules.list());
-    std::FILE* err = std::tmpfile();
-    auto recorder = std::make_unique<engine_test::Recorder<4>>();
-    recorder->state.overflow_stream = err;
-    int status = 0;
-    try {
+    for (const bool packed : {false, true}) {
         // Four bytes examined and "a+b" could still match: overflow, although
-        // "a" alone would match.
-        recorder->buffers.attach(recorder->state);
-        recorder->input.open_memory("aaaaaab");
-        recorder->output.open_memory(&recorder->copied);
-        recorder->state.scan_input = &recorder->input;
-        recorder->state.scan_output = &recorder->output;
-        auto view = built.view();
-        scanner::scan(recorder->state, view, *recorder);
-    } catch (const scanner::FatalStop& stop) {
-        status = stop.status;
+        // "a" alone would match. The program's hook decides; when it returns,
+        // nothing more is scanned.
+        auto r = run<4>(built, "aaaaaab", {}, packed);
+        EXPECT_EQ(r->overflows, 1) << packed;
+        EXPECT_EQ(r->scan_result, 1) << packed;
+        EXPECT_TRUE(r->tokens.empty()) << packed;
+        EXPECT_EQ(r->copied, "") << packed;
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_TRUE(recorder->tokens.empty());
-    std::rewind(err);
-    char text[64] = {};
-    EXPECT_NE(std::fgets(text, sizeof text, err), nullptr);
-    EXPECT_STREQ(text, "yylex: Token buffer overflow\n");
-    std::fclose(err);
     // Three bytes before the "b" fit.
-    EXPECT_EQ(run<4>(built, "aaab")->tokens.at(0).text, "aaab");
+    auto fits = run<4>(built, "aaab");
+    EXPECT_EQ(fits->tokens.at(0).text, "aaab");
+    EXPECT_EQ(fits->overflows, 0);
+    EXPECT_EQ(fits->scan_result, 0);
 }
 
 TEST(ScanEngine, NulIsAnOrdinaryByteButEndsTheTokenAsAString) {

@@ -173,4 +173,39 @@ TEST(InputFile, CarriageReturnLineFeedIsOneNewline) {
     EXPECT_EQ(seen, "a\nb\rc\r");
 }
 
+// A block that ends in a carriage return does not yet show whether a line
+// feed follows: every place where the blocks can part must fold the pair.
+TEST(InputFile, CarriageReturnLineFeedSplitAcrossBlocks) {
+    const struct {
+        std::string raw, folded;
+    } cases[] = {
+        {"ab\r\ncd", "ab\ncd"},
+        {"ab\r\r\ncd", "ab\r\ncd"},  // only the last carriage return pairs
+        {"ab\rcd\r", "ab\rcd\r"},     // alone, it stays, also at the end
+        {"\r\n\r\n", "\n\n"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t block = 1; block <= c.raw.size(); ++block) {
+            scanner::InputFile in;
+            in.open_memory(c.raw, block);
+            std::string seen;
+            for (int ch; (ch = in.get()) >= 0;) seen += static_cast<char>(ch);
+            EXPECT_EQ(seen, c.folded) << "block " << block << " of " << testing::PrintToString(c.raw);
+        }
+    }
+}
+
+TEST(ScanEngine, CarriageReturnLineFeedAtTheEndOfTheReadBuffer) {
+    Rules rules{{{0, any, "\\n", nullptr, "newline"}, {1, any, "\\r", nullptr, "carriage_return"}}};
+    auto built = build_tables(rules.list());
+    // The first block read is the buffer's whole capacity: it ends with the
+    // carriage return, and the line feed begins the next one.
+    const std::string before(scanner::InputFile::capacity - 1, 'a');
+    auto r = run(built, before + "\r\nb\rc");
+    std::vector<Token> expected = {{0, "\n", 1}, {1, "\r", 2}};
+    EXPECT_EQ(r->tokens, expected);
+    EXPECT_EQ(r->copied, before + "bc");
+    EXPECT_EQ(r->state.line_number, 2);
+}
+
 }  // namespace

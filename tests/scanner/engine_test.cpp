@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "scanner/pattern.h"
@@ -206,6 +207,26 @@ TEST(ScanEngine, CarriageReturnLineFeedAtTheEndOfTheReadBuffer) {
     EXPECT_EQ(r->tokens, expected);
     EXPECT_EQ(r->copied, before + "bc");
     EXPECT_EQ(r->state.line_number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The line count takes tokens many bytes at a time: every length, every
+// place of a newline, and bytes that differ from one only in the high bit.
+TEST(CountNewlines, EveryLengthAndPlace) {
+    for (std::size_t n = 1; n <= 80; ++n) {
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string bytes(n, 'a');
+            for (std::size_t i = 0; i < n; ++i) bytes[i] = i % 3 == 0 ? '\x8a' : i % 3 == 1 ? '\x0b' : '\x09';
+            bytes[at] = '\n';
+            if (at + 2 < n) bytes[at + 2] = '\n';
+            const long long expected = std::count(bytes.begin(), bytes.end(), '\n');
+            EXPECT_EQ(scanner::count_newlines(reinterpret_cast<const unsigned char*>(bytes.data()), n), expected)
+                << "length " << n << ", newline at " << at;
+        }
+    }
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ struct CopyKinds {
     }
 }
 
-template <bool KeepsHistory, class State, class Program>
+template <bool KeepsHistory, bool Unpacked, class State, class Program>
 int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program);
 
 // Program supplies run_action(int), end_of_input() -> int, and
@@ -162,13 +162,14 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     // The unpacked loop keeps its last accepting position as it goes: the
     // states along the way are only needed to find where the head of a
     // trailing-context rule ends.
-    bool keeps_history = t.class_next == nullptr;
+    if (t.class_next == nullptr) return scan_with<true, false>(st, t, program);
+    bool keeps_history = false;
     for (int i = 0; i < t.accept_start[t.state_count] && !keeps_history; ++i)
         keeps_history = accept_trailing(t.accept_list[i]) != 0;
-    return keeps_history ? scan_with<true>(st, t, program) : scan_with<false>(st, t, program);
+    return keeps_history ? scan_with<true, true>(st, t, program) : scan_with<false, true>(st, t, program);
 }
 
-template <bool KeepsHistory, class State, class Program>
+template <bool KeepsHistory, bool Unpacked, class State, class Program>
 int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     State* const history = static_cast<State*>(st.state_history);
     const int limit = st.token_limit;
@@ -177,17 +178,16 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     st.token_length = 0;
     st.buffered_count = 0;
 
-    const bool unpacked = t.class_next != nullptr;
     // With the unpacked tables, a byte whose token is always that byte alone
     // skips the automaton; with the packed ones every byte goes through it.
     SingleByteRules single;
-    if (fast && (unpacked || OffersFastCopy<Program>)) find_single_byte_rules(t, single);
+    if (fast && (Unpacked || OffersFastCopy<Program>)) find_single_byte_rules(t, single);
     // Per start condition: the kinds for the program's copy rule, and for
     // none (only bytes that no rule matches).
     CopyKinds copy_kinds[OffersFastCopy<Program> ? SingleByteRules::max_conditions : 1][2];
     const std::int16_t* single_rows[SingleByteRules::max_conditions];
     for (int c = 0; c < SingleByteRules::max_conditions; ++c)
-        single_rows[c] = fast && unpacked && single.usable[c] ? single.rule[c] : nullptr;
+        single_rows[c] = fast && Unpacked && single.usable[c] ? single.rule[c] : nullptr;
     const State* const begin_state = t.begin_state;
     const State jam_state = t.jam_state;
     const std::uint16_t* const accept_start = t.accept_start;
@@ -198,7 +198,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     const std::uint8_t* const byte_class = t.byte_class;
     const std::uint8_t* const state_flags = t.state_flags;
     const int class_count = t.class_count;
-    const StopRanges* const run_stops = fast && unpacked ? t.run_stops : nullptr;
+    const StopRanges* const run_stops = fast && Unpacked ? t.run_stops : nullptr;
     const ScanPath path = st.scan_path;
 
     for (;;) {
@@ -240,6 +240,9 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         // 3. Examine bytes, where they stand in the input's block.
         const unsigned char* bytes = in.ahead();
         int available = static_cast<int>(in.ahead_count());
+        // Where the bytes at hand or the token's room end, whichever comes
+        // first: one test per byte for both.
+        int end = available < limit ? available : limit;
         enum { automaton, copy_first, single_byte, resume } outcome = automaton;
         int single_action = -1;
         // Without the history, the last position whose state accepts is
@@ -249,11 +252,11 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         State accepting_state = jam_state;
         int run_from = 0, run_to = -1;
         for (;;) {
-            if (p >= limit) {
-                program.token_buffer_overflow();
-                return 1;
-            }
-            if (p == available) {
+            if (p == end) {
+                if (p >= limit) {
+                    program.token_buffer_overflow();
+                    return 1;
+                }
                 if (end_seen || !in.read_more()) {
                     if (p == 0) {
                         end_seen = false;
@@ -266,6 +269,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 }
                 bytes = in.ahead();
                 available = static_cast<int>(in.ahead_count());
+                end = available < limit ? available : limit;
             }
             const unsigned char c = bytes[p];
             if (p == 0 && single_row != nullptr) {
@@ -280,7 +284,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                     break;
                 }
             }
-            if (unpacked) {
+            if constexpr (Unpacked) {
                 const State from = state;
                 state = class_next[state * class_count + byte_class[c]];
                 ++p;
@@ -298,7 +302,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 // its first bytes one by one (most runs are short), the
                 // rest of a long one many bytes at a time.
                 if (state == from && run_stops != nullptr && run_stops[state].usable()) {
-                    const int room = (available < limit ? available : limit) - p;
+                    const int room = end - p;
                     const State* const row = class_next + state * class_count;
                     int k = 0;
                     while (k < room && k < 16 && row[byte_class[bytes[p + k]]] == state) {
@@ -369,7 +373,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         int q = last_accept;  // the jam state accepts nothing
         if constexpr (KeepsHistory) {
             q = history[p] == jam_state ? p - 1 : p;
-            if (unpacked) {
+            if constexpr (Unpacked) {
                 while (q >= 1 && !(state_flags[history[q]] & state_accepts))
                     q = q >= run_from && q <= run_to ? run_from - 1 : q - 1;
             } else {

@@ -186,8 +186,11 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     // none (only bytes that no rule matches).
     CopyKinds copy_kinds[OffersFastCopy<Program> ? SingleByteRules::max_conditions : 1][2];
     const std::int16_t* single_rows[SingleByteRules::max_conditions];
-    for (int c = 0; c < SingleByteRules::max_conditions; ++c)
+    bool copies[SingleByteRules::max_conditions];  // the fast copy serves in the condition
+    for (int c = 0; c < SingleByteRules::max_conditions; ++c) {
         single_rows[c] = fast && Unpacked && single.usable[c] ? single.rule[c] : nullptr;
+        copies[c] = fast && OffersFastCopy<Program> && single.usable[c];
+    }
     const State* const begin_state = t.begin_state;
     const State jam_state = t.jam_state;
     const std::uint16_t* const accept_start = t.accept_start;
@@ -216,26 +219,26 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
             st.token_length = 0;
         }
 
+        const int start_condition = st.start_condition;
+        const unsigned condition = static_cast<unsigned>(start_condition) / 2;
+        const bool tabled = condition < SingleByteRules::max_conditions;
         if constexpr (OffersFastCopy<Program>) {
-            const int c = st.start_condition / 2;
             // After a token that looked ahead, the next byte is mostly
             // markup (a tag after a newline), not the start of a run.
-            if (fast && st.buffered_count == 0 && c < SingleByteRules::max_conditions && single.usable[c]) {
+            if (st.buffered_count == 0 && tabled && copies[condition]) {
                 const int rule = program.fast_copy_rule();
-                CopyKinds& kinds = copy_kinds[c][rule < 0 ? 1 : 0];
-                if (kinds.built_for != rule) kinds.build(single.rule[c], rule);
+                CopyKinds& kinds = copy_kinds[condition][rule < 0 ? 1 : 0];
+                if (kinds.built_for != rule) kinds.build(single.rule[condition], rule);
                 if (in.ahead_count() == 0 || kinds.kind[in.ahead()[0]] != CopyKinds::stop)
                     copy_plain_run(st, in, kinds, !end_seen);
             }
         }
 
         // 2. Begin.
-        State state = begin_state[st.start_condition + (st.previous_char == '\n' ? 1 : 0)];
+        State state = begin_state[start_condition + (st.previous_char == '\n' ? 1 : 0)];
         int p = 0;
         history[0] = state;
-        const int condition = st.start_condition / 2;
-        const std::int16_t* const single_row =
-            condition < SingleByteRules::max_conditions ? single_rows[condition] : nullptr;
+        const std::int16_t* const single_row = tabled ? single_rows[condition] : nullptr;
 
         // 3. Examine bytes, where they stand in the input's block.
         const unsigned char* bytes = in.ahead();

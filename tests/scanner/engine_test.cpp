@@ -166,6 +166,28 @@ TEST(OutputFile, WritesEmptyTextsOfEveryKind) {
     EXPECT_EQ(sink, "ab-42");
 }
 
+// A text is copied into the block as its NUL is looked for: short and long
+// texts, with the block's end at every place in them.
+TEST(OutputFile, WritesTextsUpToTheirNulAcrossTheBlockEnd) {
+    const std::string text = "FLATFILE-LEVEL-PARA-TITLE-FDNAME-JUSTYLE";
+    constexpr std::size_t block = 1 << 16;
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16},
+                                     std::size_t{17}, text.size()}) {
+        const std::string piece = text.substr(0, length);
+        for (std::size_t before = block - 20; before <= block + 1; ++before) {
+            std::string sink;
+            scanner::OutputFile out;
+            out.open_memory(&sink);
+            const std::string filler(before, 'x');
+            out.write(filler);
+            out.write_text(piece.c_str());
+            out.write_text("\0after");
+            EXPECT_TRUE(out.close());
+            EXPECT_TRUE(sink == filler + piece) << "length " << length << " after " << before;
+        }
+    }
+}
+
 TEST(InputFile, CarriageReturnLineFeedIsOneNewline) {
     scanner::InputFile in;
     in.open_memory("a\r\nb\rc\r");

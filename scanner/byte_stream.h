@@ -118,8 +118,15 @@ public:
     // The same for a text of known length, such as a token: what stands
     // before its first NUL, if any.
     void write_text(const char* text, std::size_t length) {
-        if (length == 1) {
-            if (*text != '\0') put(*text);
+        // Most tokens are short: copied as their NUL is looked for.
+        if (length <= 16 && length < sizeof buffer_ - len_) {
+            char* const to = buffer_ + len_;
+            std::size_t i = 0;
+            while (i < length && text[i] != '\0') {
+                to[i] = text[i];
+                ++i;
+            }
+            len_ += i;
             return;
         }
         const void* nul = std::memchr(text, '\0', length);

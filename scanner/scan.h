@@ -307,8 +307,9 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 if (state == from && run_stops != nullptr && run_stops[state].usable()) {
                     const int room = end - p;
                     const State* const row = class_next + state * class_count;
+                    const int first = room < 16 ? room : 16;
                     int k = 0;
-                    while (k < room && k < 16 && row[byte_class[bytes[p + k]]] == state) {
+                    while (k < first && row[byte_class[bytes[p + k]]] == state) {
                         if constexpr (KeepsHistory) history[p + 1 + k] = state;
                         ++k;
                     }

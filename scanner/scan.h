@@ -225,7 +225,10 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         if constexpr (OffersFastCopy<Program>) {
             // After a token that looked ahead, the next byte is mostly
             // markup (a tag after a newline), not the start of a run.
-            if (st.buffered_count == 0 && tabled && copies[condition]) {
+            // A byte whose token varies (markup) begins no run, whatever
+            // the program's copy rule: it is not asked.
+            if (st.buffered_count == 0 && tabled && copies[condition] &&
+                (in.ahead_count() == 0 || single.rule[condition][in.ahead()[0]] != SingleByteRules::varies)) {
                 const int rule = program.fast_copy_rule();
                 CopyKinds& kinds = copy_kinds[condition][rule < 0 ? 1 : 0];
                 if (kinds.built_for != rule) kinds.build(single.rule[condition], rule);

@@ -57,34 +57,6 @@ void end_field(RunState& run) {
     run.field_names.pop();
 }
 
-// The end tags of the elements that a record, a level, the document's end
-// and a header's or footer's end close all at once, whatever the flat file
-// ended itself.
-bool ends_a_character_element(int rule) {
-    switch (rule) {
-        case point_size_end:
-        case back_colour_end:
-        case fore_colour_end:
-        case font_end:
-        case link_end:
-        case note_end:
-        case popup_end:
-        case subscript_end:
-        case superscript_end:
-        case index_end:
-        case bold_end:
-        case italic_end:
-        case hidden_end:
-        case strikeout_end:
-        case underline_end:
-        case field_end:
-        case window_link_end:
-        case code_CS_end:
-        case code_PN_end: return true;
-        default: return false;
-    }
-}
-
 // Tags that close everything open before them.
 bool ends_everything(int rule) {
     switch (rule) {
@@ -111,7 +83,12 @@ void write_end_tag(RunState& run, int rule) {
         case font_end: return write(run, "<FT>");
         case link_end: return write(run, "<EL>");
         case note_end: return write(run, "</NT>");
-        case popup_end: return;
+        case popup_end:
+            // A pop-up window ends at its link text; where the link text
+            // was empty and trimwell took it out, it is written empty.
+            if (run.breaking_rule == window_link) return;
+            run.popup_open = false;
+            return write(run, "<LT><EL>");
         case subscript_end:
         case superscript_end: return write(run, "</SS>");
         case index_end: return write(run, "<IX>");
@@ -139,25 +116,328 @@ void end_silently(RunState& run, int rule) {
     if (rule == window_link_end) run.popup_open = false;
 }
 
+bool ends_header_or_footer(int rule) { return rule == header_end || rule == footer_end; }
+
+// A header's or footer's end code ends everything open: the end tags after
+// it are markwell's closing of the rest.
+void write_held_end_tag(RunState& run, int rule) {
+    if (run.closing_after_header) {
+        end_silently(run, rule);
+    } else if (ends_header_or_footer(rule)) {
+        write(run, rule == header_end ? "</HE>" : "</FO>");
+        run.closing_after_header = true;
+        run.header_end_written = true;
+    } else {
+        write_end_tag(run, rule);
+    }
+}
+
 void write_held_end_tags(RunState& run) {
-    for (int i = 0; i < run.held_end_tags.count; ++i) write_end_tag(run, run.held_end_tags.rules[i]);
-    run.held_end_tags.count = 0;
+    HeldEndTags& held = run.held_end_tags;
+    for (int i = 0; i < held.count; ++i) write_held_end_tag(run, held.rules[i]);
+    held.count = 0;
+    held.paragraph_ended = false;
+}
+
+// Whether the run ends a header or footer that the flat file can end there:
+// one that no window was opened in.
+bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
+    for (int i = 0; i < held.count; ++i) {
+        if (held.rules[i] == note_end || held.rules[i] == popup_end) return false;
+        if (ends_header_or_footer(held.rules[i])) return true;
+    }
+    return false;
 }
 
 void drop_held_end_tags(RunState& run) {
-    for (int i = 0; i < run.held_end_tags.count; ++i) end_silently(run, run.held_end_tags.rules[i]);
-    run.held_end_tags.count = 0;
+    HeldEndTags& held = run.held_end_tags;
+    // A header's end code before a record ends what the record code would,
+    // and keeps its line break; inside a window it would end nothing.
+    if (holds_a_header_end_outside_windows(held)) return write_held_end_tags(run);
+    for (int i = 0; i < held.count; ++i) end_silently(run, held.rules[i]);
+    held.count = 0;
+    held.paragraph_ended = false;
 }
 
-// Character-level end tags wait for what follows them: before a record, a
-// level or the document's end they are markwell's closing of everything,
-// and the flat file needs no end code for it (in a window, such a code
-// would end an element outside the window).
-void hold_end_tag(RunState& run, int rule) {
+bool holds(int rule) { return ends_a_character_element(rule) || ends_header_or_footer(rule); }
+
+// End tags wait for what follows them: before a record, a level or the
+// document's end they are markwell's closing of everything, and the flat
+// file needs no end code for it (in a window, such a code would end an
+// element outside the window); before the start tags that open again what
+// they closed, they may be markwell's closing and re-opening.
+void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     HeldEndTags& held = run.held_end_tags;
+    // A note's end code ends everything open in the note, a pop-up window
+    // opened in it included: the end tags before it need no codes, and a
+    // code there would end nothing in an unended window.
+    if (rule == note_end) drop_held_end_tags(run);
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
-    held.rules[held.count++] = rule;
+    held.rules[held.count] = rule;
+    held.closed[held.count] = closed;
+    held.without_end_code[held.count] =
+        ends_header_or_footer(rule) || (rule == window_link_end && run.open_elements.inside_window());
+    ++held.count;
 }
+
+// What a token does to the elements open: the print of the start tag it
+// completes, or of the one that it ends.
+struct TagEvent {
+    bool in_start_tag = false;   // the token is a start tag or part of one
+    bool completes = false;      // ... and it ends that tag
+    bool container = false;      // ... of an element with an end tag
+    std::uint64_t print = 0;     // that tag's print
+    int rule = 0;                // ... and the rule of its start
+    OpenElement closed;          // what an end tag closes
+};
+
+TagEvent track_open_elements(RunState& run, int rule) {
+    TagInProgress& tag = run.tag;
+    TagEvent event;
+    if (tag.reading) {
+        event.in_start_tag = true;
+        tag.print = print_of(token(run), tag.print);
+        if (rule == attribute_list_end) {
+            tag.reading = false;
+            event.completes = true;
+            event.container = tag.container;
+            event.print = tag.print;
+            event.rule = tag.rule;
+            if (tag.container) run.open_elements.push(tag.rule, tag.print);
+        }
+        if (rule == attribute_name || rule == quoted_value || rule == attribute_value || rule == value_close ||
+            rule == value_separator || rule == attribute_list_end || rule == tab_stop)
+            return event;
+        tag.reading = false;  // a tag cut short
+        event = {};
+    }
+    if (rule == record_start || rule == level_start || rule == level_start_collapsed) {
+        run.open_elements.clear();
+        run.text_blocks = 0;
+        run.record_text_ended = false;
+        run.in_record = true;
+    }
+    if (rule == paragraph_start || rule == title_start) {
+        ++run.text_blocks;
+        run.header_end_written = false;
+    }
+    if ((rule == paragraph_end || rule == title_end) && run.text_blocks > 0 && --run.text_blocks == 0)
+        run.record_text_ended = run.in_record;
+    switch (tag_kind(rule)) {
+        case TagKind::container_start:
+            event = {true, true, true, print_of(token(run)), rule, {}};
+            run.open_elements.push(rule, event.print);
+            break;
+        case TagKind::container_attributes:
+        case TagKind::empty_attributes:
+            tag = {true, tag_kind(rule) == TagKind::container_attributes, rule, print_of(token(run))};
+            event.in_start_tag = true;
+            break;
+        case TagKind::empty_start: event = {true, true, false, print_of(token(run)), rule, {}}; break;
+        case TagKind::end: event.closed = run.open_elements.pop(); break;
+        case TagKind::other: break;
+    }
+    return event;
+}
+
+// The re-opening of what a run closed: its start tags, bottom first. After
+// a paragraph end all of them come; after an element that the flat file
+// ended (the run's last), the ones above it.
+int reopenings_expected(const Reopening& r) { return r.paragraph ? r.closed : r.closed - 1; }
+
+void stop_capturing(RunState& run) {
+    Reopening& r = run.reopening;
+    r.capture.flush();
+    run.scanner.scan_output = r.output;
+    r.matching = false;
+}
+
+void start_reopening(RunState& run, bool paragraph) {
+    Reopening& r = run.reopening;
+    HeldEndTags& held = run.held_end_tags;
+    r.paragraph = paragraph;
+    r.hard_returns_owed = paragraph && !run.first_para_pending ? 1 : 0;
+    r.paragraph_ended = false;
+    if (paragraph) run.first_para_pending = false;
+    r.closed = held.count;
+    for (int i = 0; i < held.count; ++i) {
+        r.elements[i] = held.closed[i];
+    }
+    r.matched = 0;
+    r.replaced = false;
+    r.formats.clear();
+    r.kept_until = -1;
+    r.output = run.scanner.scan_output;
+    r.captured.clear();
+    r.capture.open_memory(&r.captured);
+    run.scanner.scan_output = &r.capture;
+    // Each end code on its own, in case the flat file must end an element
+    // itself, and all of them as they would be written, in case the start
+    // tags turn out not to re-open what the run closed.
+    r.ends.clear();
+    r.end_codes.clear();
+    bool after_header = run.closing_after_header;
+    for (int i = 0; i < held.count; ++i) {
+        const int rule = held.rules[i];
+        r.without_end_code[i] = held.without_end_code[i];
+        r.end_from[i] = r.end_codes.size();
+        if (ends_header_or_footer(rule)) {
+            if (!after_header) r.ends += rule == header_end ? "</HE>" : "</FO>";
+            after_header = true;
+        } else {
+            r.capture.flush();
+            const std::size_t mark = r.captured.size();
+            write_end_tag(run, rule);
+            r.capture.flush();
+            r.end_codes.append(r.captured, mark);
+            if (!after_header) r.ends.append(r.captured, mark);
+            r.captured.resize(mark);
+        }
+        r.end_to[i] = r.end_codes.size();
+    }
+    held.count = 0;
+    held.paragraph_ended = false;
+    r.captured.clear();
+    r.tag_from = 0;  // a start tag that begins the re-opening is captured first
+    run.closing_after_header = false;
+    r.matching = true;
+}
+
+std::string_view end_code(const Reopening& r, int i) {
+    return std::string_view(r.end_codes).substr(r.end_from[i], r.end_to[i] - r.end_from[i]);
+}
+
+// Where an element was ended and markwell opened again only some of the
+// elements above it, the others were ended by the codes before: their end
+// codes come first, then the ended element's. A start tag that came instead
+// of a re-opening follows them.
+bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
+    Reopening& r = run.reopening;
+    if (r.paragraph || r.matched == 0) return false;
+    const int next = r.closed - 2 - r.matched;
+    for (int i = 0; i <= next; ++i)
+        if (r.without_end_code[i]) return false;
+    stop_capturing(run);
+    for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
+    if (r.replaced)
+        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+    else
+        write(run, end_code(r, r.closed - 1));
+    if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
+    return true;
+}
+
+// Not a re-opening after all: everything is written as it came.
+void write_reopening_as_read(RunState& run, bool after_a_start_tag = false) {
+    Reopening& r = run.reopening;
+    if (write_partial_reopening(run, after_a_start_tag)) return;
+    stop_capturing(run);
+    write(run, r.ends);
+    for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+    write(run, r.captured);
+}
+
+// markwell closes and opens again by itself what the run closed: only the
+// hard return, or the end code of the element that the flat file ended,
+// is written.
+void write_reopening_as_markwell_does(RunState& run) {
+    Reopening& r = run.reopening;
+    stop_capturing(run);
+    if (r.paragraph) {
+        for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+        write(run, r.formats);
+    } else if (r.replaced) {
+        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+    } else {
+        write(run, end_code(r, r.closed - 1));
+    }
+}
+
+// What markwell writes at the start of a paragraph before it opens again
+// what the paragraph end closed: comments, tab stops, entities, tabs, line
+// breaks and the tags such as <GA>. The flat file keeps them after its hard return.
+int construct_end(int rule) {
+    switch (rule) {
+        case comment_start: return comment_end;
+        case byte_number_start: return byte_number_end;
+        case tab_group_start: return tab_group_end;
+        default: return -1;
+    }
+}
+
+bool keeps_before_reopening(RunState& run, int rule) {
+    Reopening& r = run.reopening;
+    if (r.kept_until >= 0) return true;
+    if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
+        rule != newline && rule != group_tag)
+        return false;
+    r.capture.flush();
+    r.kept_from = r.captured.size();
+    r.kept_until = construct_end(rule);
+    return true;
+}
+
+void keep_written_before_reopening(RunState& run, int rule) {
+    Reopening& r = run.reopening;
+    if (r.kept_until >= 0 && rule != r.kept_until) return;
+    r.kept_until = -1;
+    r.capture.flush();
+    r.formats.append(r.captured, r.kept_from, std::string::npos);
+}
+
+// A start tag while the re-opening is being read: it re-opens the next
+// element that the run closed, or ends the re-opening.
+void compare_reopening(RunState& run, const TagEvent& event) {
+    Reopening& r = run.reopening;
+    if (!event.container && r.paragraph && r.matched == 0) {
+        // A paragraph format comes before the re-opening, as markwell
+        // writes it: it stays, whatever follows.
+        r.capture.flush();
+        r.formats.append(r.captured, r.tag_from, std::string::npos);
+        return;
+    }
+    const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
+    const OpenElement& bottom = r.elements[r.closed - 1];
+    if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
+        element_of(event.rule) == element_of(bottom.rule) && event.print != bottom.print) {
+        r.replaced = true;
+        r.capture.flush();
+        r.replacement_end = r.captured.size();
+        return;
+    }
+    if (r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
+        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule)) {
+        // The same code with other values after the hard return: markwell
+        // opened the element again and replaced it.
+        r.capture.flush();
+        r.formats.append(r.captured, r.tag_from, std::string::npos);
+        if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
+        return;
+    }
+    int reopened = next;
+    if (r.paragraph && event.container && event.print != 0) {
+        // Elements at the bottom that do not open again were ended at once
+        // by the code after the hard return: the flat file ends them there.
+        while (reopened >= 0 && event.print != r.elements[reopened].print && !r.without_end_code[reopened])
+            --reopened;
+        if (reopened >= 0 && event.print == r.elements[reopened].print)
+            for (int i = next; i > reopened; --i) r.formats += end_code(r, i);
+        else
+            reopened = next;
+    }
+    if (!event.container || event.print == 0 || event.print != r.elements[reopened].print)
+        return write_reopening_as_read(run, true);
+    r.matched += next - reopened + 1;
+    if (r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
+}
+
+// A run that closed a header, a footer or a window's link text.
+bool may_be_reopened(const HeldEndTags& held) {
+    for (int i = 0; i < held.count; ++i)
+        if (held.without_end_code[i]) return true;
+    return false;
+}
+
 
 unsigned char byte_from_digits(const RunState& run) {
     const auto digit = [&](int i) { return run.scanner.token_byte(i) - '0'; };
@@ -166,7 +446,81 @@ unsigned char byte_from_digits(const RunState& run) {
 
 }  // namespace
 
+bool outside_text_after_a_record(const RunState& run) {
+    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
+}
+
+void convert_token(RunState& run, int rule, const TagEvent& event);
+
 void run_action(RunState& run, int rule) {
+    // Text and line ends with nothing held or being compared: the common
+    // case goes straight to its action.
+    if ((rule == newline || rule == other_character) && !run.tag.reading && !run.reopening.matching &&
+        run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run)) {
+        run.breaking_rule = rule;
+        if (rule == other_character) return output(run).put(run.scanner.token_text[0]);
+        output(run).put('\n');
+        return show_progress(run);
+    }
+    const TagEvent event = track_open_elements(run, rule);
+    Reopening& reopening = run.reopening;
+    if (reopening.matching && reopening.paragraph && reopening.matched == 0 && keeps_before_reopening(run, rule)) {
+        convert_token(run, rule, event);
+        return keep_written_before_reopening(run, rule);
+    }
+    if (reopening.matching && reopening.paragraph && reopening.matched == 0 &&
+        (!event.in_start_tag || rule == paragraph_start || ends_everything(rule))) {
+        // A paragraph that ends before anything in it is empty: markwell
+        // opened what the run closed and closed it again at once, and
+        // trimwell took it out; it opens again in the next paragraph, or a
+        // record closes it.
+        if (writes_nothing_at_an_end(rule)) {
+            reopening.paragraph_ended = true;
+            return;
+        }
+        if (rule == paragraph_start && reopening.paragraph_ended) {
+            reopening.paragraph_ended = false;
+            ++reopening.hard_returns_owed;
+            return;
+        }
+        if (ends_everything(rule) && reopening.paragraph_ended) {
+            write_reopening_as_markwell_does(run);
+            return convert_token(run, rule, event);
+        }
+    }
+    if (reopening.matching && !event.in_start_tag) write_reopening_as_read(run);
+    if (reopening.matching && event.in_start_tag && tag_kind(rule) != TagKind::other) {
+        reopening.capture.flush();
+        reopening.tag_from = reopening.captured.size();
+    }
+    const bool matching_before = reopening.matching;
+    convert_token(run, rule, event);
+    // The paragraph start that begins a re-opening is not one of its tags.
+    if (reopening.matching && event.completes && (matching_before || !reopening.paragraph))
+        compare_reopening(run, event);
+}
+
+// Text of a record, and what stands in it.
+bool is_content(int rule) {
+    switch (rule) {
+        case less_than_entity:
+        case ampersand_entity:
+        case byte_number_start:
+        case comment_start:
+        case tab_character:
+        case other_character:
+        case group_tag: return true;
+        default: {
+            const TagKind kind = tag_kind(rule);
+            return rule != record_start && rule != record_start_with_attributes && rule != level_start &&
+                   rule != level_start_collapsed && rule != paragraph_start && rule != title_start &&
+                   kind != TagKind::end && kind != TagKind::other;
+        }
+    }
+}
+
+void convert_token(RunState& run, int rule, const TagEvent& event) {
+    run.breaking_rule = rule;
     if (run.closing_after_header) {
         // At a header's or footer's end every element ends at once.
         if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||
@@ -174,12 +528,31 @@ void run_action(RunState& run, int rule) {
             return end_silently(run, rule);
         run.closing_after_header = false;
     }
-    if (ends_a_character_element(rule)) return hold_end_tag(run, rule);
-    if (run.held_end_tags.count > 0 && !writes_nothing_at_an_end(rule)) {
-        if (ends_everything(rule))
+    HeldEndTags& held = run.held_end_tags;
+    if (holds(rule) && !run.reopening.matching) return hold_end_tag(run, rule, event.closed);
+    if (held.count > 0 && writes_nothing_at_an_end(rule)) held.paragraph_ended = true;
+    if (held.count > 0 && !writes_nothing_at_an_end(rule)) {
+        if (ends_everything(rule)) {
             drop_held_end_tags(run);
-        else
+            // A record or level end after a header's end is part of it.
+            run.closing_after_header = run.closing_after_header && (rule == record_end || rule == level_end);
+        } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
+            return start_reopening(run, true);
+        } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
+                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
+                   (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
+            start_reopening(run, false);
+        } else {
             write_held_end_tags(run);
+            run.closing_after_header = false;
+        }
+    }
+    if (outside_text_after_a_record(run) && is_content(rule)) {
+        // Only a header's or footer's end puts text after a record's end;
+        // trimwell took out the header, which was empty, and not what its
+        // end did.
+        write(run, "<HE></HE>");
+        run.header_end_written = true;
     }
     switch (rule) {
         case less_than_entity: return write(run, "<<");
@@ -209,7 +582,10 @@ void run_action(RunState& run, int rule) {
         case header_end:
             write(run, "</HE>");
             run.closing_after_header = true;
+            run.header_end_written = true;
             return;
+        case footer_start_in_line: return write(run, "<FO>");
+        case group_tag: return write(run, token(run));
         case footer_start:
             write(run, "\n<FO>");
             return show_progress(run);
@@ -387,6 +763,7 @@ struct Actions {
     void run_action(int rule) { flatwell::run_action(run, rule); }
     // A document cut short ends with the end tags it has.
     int end_of_input() {
+        if (run.reopening.matching) write_reopening_as_read(run);
         write_held_end_tags(run);
         return 1;
     }
@@ -397,7 +774,10 @@ struct Actions {
     int fast_copy_rule() const {
         switch (run.scanner.start_condition) {
             case CONTENT:
-                return run.closing_after_header || run.held_end_tags.count > 0 ? -1 : other_character;
+                return run.closing_after_header || run.held_end_tags.count > 0 || run.reopening.matching ||
+                               outside_text_after_a_record(run)
+                           ? -1
+                           : other_character;
             case SGMLCOMMENT: return comment_character;
             default: return -1;
         }

@@ -155,6 +155,9 @@ constexpr ScanRule rules[] = {
     {kept_ampersand, keptcode, R"(&amp;)", nullptr, "kept_ampersand"},
     {processing_newline, keptcode | processing, R"(\n)", nullptr, "processing_newline"},
     {processing_end, keptcode | processing, R"(>)", nullptr, "processing_end"},
+
+    {footer_start_in_line, content, R"(<FO>)", nullptr, "footer_start_in_line"},
+    {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
 };
 
 // Actions switch over the rule names, so the list must hold every name once,
@@ -165,7 +168,7 @@ constexpr bool numbered_in_order() {
     return true;
 }
 static_assert(numbered_in_order());
-static_assert(std::size(rules) == processing_end + 1);
+static_assert(std::size(rules) == group_tag + 1);
 
 constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules, std::size(rules)};
 

@@ -158,6 +158,11 @@ enum Rule : int {
     kept_ampersand = 108,
     processing_newline = 109,
     processing_end = 110,
+    // A footer start tag within a line, as markwell writes it when it opens
+    // a footer again in a new paragraph.
+    footer_start_in_line = 111,
+    // A tag that the flat file has as it stands, such as <GA>.
+    group_tag = 112,
 };
 
 const scanner::RuleList& rule_list();

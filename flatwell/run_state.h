@@ -2,8 +2,12 @@
 // that a run can be driven in process as often as wanted.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "flatwell/field_name_stack.h"
 #include "flatwell/flatwell_tables.h"
+#include "flatwell/open_elements.h"
 #include "flatwell/rule_list.h"
 #include "scanner/byte_stream.h"
 #include "scanner/run.h"
@@ -11,11 +15,49 @@
 
 namespace flatwell {
 
-// End tags read but not yet written, oldest first, by their rules.
+// End tags read but not yet written, oldest first, by their rules, with the
+// start tags they closed.
 struct HeldEndTags {
     static constexpr int capacity = 64;
     int rules[capacity];
+    OpenElement closed[capacity];
+    // The flat file has no code that ends the element and lets the text go
+    // on: a header's or footer's end code ends everything, and link text
+    // in a window cannot be opened again there.
+    bool without_end_code[capacity];
     int count = 0;
+    // A paragraph or title ended after them.
+    bool paragraph_ended = false;
+};
+
+// The start tags that follow a run of held end tags that closed a header, a
+// footer or a window's link text, while they open again, one by one, what
+// the run closed. What they write waits here: if they re-open all of it,
+// markwell does so by itself, and the flat file needs none of these codes.
+struct Reopening {
+    bool matching = false;
+    bool paragraph = false;         // a new paragraph began after the run
+    int hard_returns_owed = 0;      // ... and its "<HR>" is not yet written
+    bool paragraph_ended = false;   // that paragraph ended before anything opened again
+    int closed = 0;
+    OpenElement elements[HeldEndTags::capacity];
+    int matched = 0;
+    // The first start tag replaced the element that the flat file ended
+    // (the same code with other values): the end ends nothing then.
+    bool replaced = false;
+    std::size_t replacement_end = 0;
+    std::string ends;       // the run's end codes as they would be written
+    std::string end_codes;  // each end code on its own, from end_from to end_to
+    std::size_t end_from[HeldEndTags::capacity];
+    std::size_t end_to[HeldEndTags::capacity];
+    bool without_end_code[HeldEndTags::capacity];
+    std::string captured;  // what the start tags since wrote
+    std::size_t tag_from = 0;  // where the start tag being read begins in it
+    std::string formats;   // the paragraph formats among them, and what else comes before
+    std::size_t kept_from = 0;
+    int kept_until = -1;   // the rule that ends a comment, tab stops or byte number being kept
+    scanner::OutputFile capture;
+    scanner::OutputFile* output = nullptr;
 };
 
 struct RunState {
@@ -24,6 +66,10 @@ struct RunState {
         buffers.attach(scanner);
         scanner.scan_input = &input;
         scanner.scan_output = &output;
+        reopening.ends.reserve(1 << 12);
+        reopening.end_codes.reserve(1 << 12);
+        reopening.formats.reserve(1 << 12);
+        reopening.captured.reserve(1 << 16);
     }
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
@@ -46,6 +92,16 @@ struct RunState {
     // tags that follow it at once close what the flat file never ended.
     bool closing_after_header = false;
     HeldEndTags held_end_tags;
+    int breaking_rule = 0;  // the rule of the token being converted
+    // Titles and paragraphs open, whether one of them ended in this record,
+    // and whether a header's end code has ended it since.
+    int text_blocks = 0;
+    bool record_text_ended = false;
+    bool header_end_written = false;
+    bool in_record = false;  // a record or level has started
+    OpenElements open_elements;
+    TagInProgress tag;
+    Reopening reopening;
 };
 
 }  // namespace flatwell

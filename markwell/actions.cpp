@@ -121,8 +121,27 @@ void end_script_element(RunState& run) {
     run.script_kind = 0;
 }
 
-void end_header_or_footer(RunState& run) {
-    close_all_elements(run);
+// A header or footer ends everything open with it. One that is not open in
+// the current text ends nothing: closing a record or window around it would
+// leave the text after it where no flat file can put it back. Inside a
+// window only what stands above the header ends, so that the text after it
+// stays in the window.
+void end_header_or_footer(RunState& run, Element header_or_footer) {
+    ElementType& e = run.elements[header_or_footer];
+    const int p = open_position(run, e);
+    if (p == 0) {
+        report_not_open(run, e);
+        return;
+    }
+    if (run.windows.in_popup || run.windows.in_note) {
+        ElementStack& s = run.stack;
+        while (s.depth >= p) {
+            close_top_element(run);
+            --s.depth;
+        }
+    } else {
+        close_all_elements(run);
+    }
     if (run.record_seen) run.output.put('\n');
 }
 
@@ -342,8 +361,10 @@ void RunState::run_action(int rule) {
             push(run, Element::FO);
             break;
         case end_header:
+            end_header_or_footer(run, Element::HE);
+            break;
         case end_footer:
-            end_header_or_footer(run);
+            end_header_or_footer(run, Element::FO);
             break;
         case definition_file:
             out.write("<DI DEFFILE=\"", 13);
@@ -524,6 +545,9 @@ void RunState::run_action(int rule) {
             break;
         case note:
             reopen_first(run);
+            // A note is a text of its own: a link of the text around it is
+            // not the note's to end.
+            windows.link_kind = no_link;
             stack.text_block_pending = true;
             push(run, Element::NT);
             open_note(run);

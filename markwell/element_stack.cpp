@@ -103,13 +103,17 @@ void close_top_element(RunState& run) {
     run.stack.attribute_index = 0;
 }
 
+void report_not_open(RunState& run, const ElementType& e) {
+    run.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
+    run.stack.change_count = 0;
+}
+
 void close_element(RunState& run, ElementType& e) {
     ElementStack& s = run.stack;
     const int top = s.depth;
     const int p = open_position(run, e);
     if (p == 0) {
-        run.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
-        s.change_count = 0;
+        report_not_open(run, e);
         return;
     }
     if (p == top) {
@@ -219,16 +223,19 @@ void open_text_block(RunState& run) {
 void end_text_block(RunState& run) {
     ElementStack& s = run.stack;
     const int top = s.depth;
-    clear_carried_list(run, run.context());
     const ElementType* para = &run.elements[Element::PARA];
     const ElementType* title = &run.elements[Element::TITLE];
     int p = top;
     while (p >= 1 && s.positions[p] != para && s.positions[p] != title) --p;
     if (p == 0) {
+        // Nothing ends, so the paragraph formats in force stay in force: a
+        // repeat of one after it changes nothing, as without the hard return,
+        // which leaves no trace in the SGML.
         run.report("tried to end PARA or TITLE when no such element open. Tag ignored.\n");
         s.change_count = 0;
         p = top;
     } else {
+        clear_carried_list(run, run.context());
         for (int q = top; q > p; --q) write_end_tag_of(run, *s.positions[q]);
         write_end_tag_of(run, *s.positions[p]);
         run.output.write("\n<PARA>", 7);

@@ -73,6 +73,8 @@ void push_element(RunState& run, ElementType& e);
 void write_start_tag(RunState& run);
 void close_top_element(RunState& run);
 void close_element(RunState& run, ElementType& e);
+// The diagnostic of an end code whose element is not open; nothing closes.
+void report_not_open(RunState& run, const ElementType& e);
 void close_all_elements(RunState& run);
 void store_attribute_value(RunState& run);
 void commit_start_tag(RunState& run);

@@ -15,7 +15,8 @@ const scanner::ScanRule rules[] = {
     {tag_open, all_conditions, "<", nullptr, "tag_open"},
     {end_tag_open, all_conditions, "</", nullptr, "end_tag_open"},
     {start_tag_name, condition_bit(TAGNAME), "[A-Z0-9.\\-]+", nullptr, "start_tag_name"},
-    {start_tag_rest, condition_bit(TAGREST), "[^>]*>", nullptr, "start_tag_rest"},
+    // A quoted attribute value runs to its closing quote, a ">" included.
+    {start_tag_rest, condition_bit(TAGREST), R"(([^>"]|"[^"]*")*>)", nullptr, "start_tag_rest"},
     {end_tag_name, condition_bit(ENDNAME), "[^>]+", nullptr, "end_tag_name"},
     {end_tag_close, condition_bit(ENDNAME), ">", nullptr, "end_tag_close"},
     {content_byte, all_conditions, "[^\\n]", nullptr, "content_byte"},

@@ -135,8 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
     Case{"a note with only its name keeps it, and its paragraph is a hard return",
          "<NT NTID=\"N1\"><PARA>a", "<NT:N1>\n<HR>a"},
     Case{"a pop-up window ends its link at the next link end",
-         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW>x</LT>y</LT>",
-         "<PW:Pop>tx<EL>y</LT>"},
+         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW><LT REF=\"PW1\">x</LT>y</LT>",
+         "<PW:Pop>t<LT>x<EL>y</LT>"},
+    // trimwell takes out link text that is empty; the window still ends.
+    Case{"a pop-up window ended without link text gets empty link text",
+         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW>x</LT>", "<PW:Pop>t<LT><EL>x</LT>"},
     Case{"a pop-up still open at a record end waits for its link end",
          "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><RD>\n<PARA>a</LT>", "<PW:s>\n<RD>a<EL>"},
     Case{"a pop-up without further attributes is text", "<PW PWID=\"P1\">c", "<PW PWID=\"P1\">c"},

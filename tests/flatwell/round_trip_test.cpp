@@ -139,7 +139,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"FooterInsideAFieldAndACharacterStyle", "<RD><FD:F><CS:Quote>a\n<FO>f</FO>b",
          "\n<RD><FD:F><CS:Quote>a\n<FO>f</FO>b"},
     Trip{"LevelRecordWithoutTitle", "<RD:Book>t\n<RD:Book>\n<RD:Chapter>c",
-         "\n<RD:Book>t\n<RD:Book>\n<RD:Chapter>c"}),
+         "\n<RD:Book>t\n<RD:Book>\n<RD:Chapter>c"},
+    // A header, a footer or a window's link text that markwell closes and
+    // opens again (at a paragraph end, or where an element below it ends
+    // or is replaced) has no code for either in the flat file: markwell
+    // does both again by itself.
+    Trip{"FooterAcrossAParagraphEndAtTheRecordEnd", "<RD:Chapter><FO>f<HR>", "\n<RD:Chapter><FO>f\n<HR>"},
+    Trip{"FooterAcrossEmptyParagraphs", "<RD><FO>f<HR><HR>g</FO>h", "\n<RD><FO>f\n<HR>\n<HR>g</FO>h"},
+    Trip{"HeaderAcrossAParagraphEndInsideAndAroundFormats", "<RD><BD+>b<HE>h<IT+>i<HR>x",
+         "\n<RD><BD+>b\n<HE>h<IT+>i\n<HR>x<IT></HE>"},
+    Trip{"HeaderAboveAFormatThatEnds", "<RD><BD+>b<HE>h<BD>c</HE>d", "\n<RD><BD+>b\n<HE>h<BD>c</HE>d"},
+    Trip{"HeaderAboveAFieldThatEnds", "<RD><PN:page><FD:A><HE>h</FD:A>x", "\n<RD><PN:page><FD:A>\n<HE>h</FD:\"A\">x</HE>"},
+    Trip{"HeaderAboveAFormatThatIsReplaced", "<RD><BD+><HE>h<BD->i", "\n<RD><BD+>\n<HE>h<BD->i</HE>"},
+    Trip{"HeaderAcrossAParagraphEndThenAFormatReplaced", "<RD><HE>a<HR>b<BD->c",
+         "\n<RD>\n<HE>a\n<HR>b<BD->c<BD></HE>"},
+    Trip{"FooterAndFieldAcrossAParagraphEnd", "<RD><FO><FD:A>c<HR>d", "\n<RD><FO><FD:A>c\n<HR>d</FD:\"A\"></FO>"},
+    // A header open below a window is not ended from inside it.
+    Trip{"WindowInsideAHeaderAtTheEnd", "<HE>h<PW>p", "\n<HE>h<PW>p"},
+    Trip{"FooterAcrossAParagraphEndBeforeAParagraphFormat", "<RD:Book><FO>f<HR><JU:LF>",
+         "\n<RD:Book><FO>f\n<HR><JU:LF>"},
+    Trip{"HeaderAcrossAParagraphEndBeforeACommentTabStopsAndText", "<RD><HE>h<HR><CM>c</CM><TS:3>&x",
+         "\n<RD>\n<HE>h\n<HR><CM>c</CM><TS:3,,>&x</HE>"},
+    Trip{"FooterAcrossAParagraphEndBeforeACommentAtTheRecordEnd", "<RD:Book><FO>f<HR><CM>b</CM>",
+         "\n<RD:Book><FO>f\n<HR><CM>b</CM>"},
+    Trip{"FooterAcrossAParagraphEndBeforeAGroupTag", "<RD:Book><FO>f<HR><GF>", "\n<RD:Book><FO>f\n<HR><GF>"},
+    Trip{"FooterAcrossAParagraphEndBeforeARecord", "<RD:Book><FO>f<HR>\n<RD>", "\n<RD:Book><FO>f\n<HR>\n<RD>"},
+    // A link below the header that the next code ends at once is ended
+    // by the flat file right after the hard return.
+    Trip{"HeaderAcrossAParagraphEndWhereTheLinkBelowEnds", "<RD><QL:Q,x,Y><HE>h<HR><JL:J,d>j",
+         "\n<RD><QL:Q,x,Y>\n<HE>h\n<HR><EL><JL:J,d>j<EL></HE>"},
+    Trip{"FooterAcrossAParagraphEndThenTheFormatBelowReplaced", "<RD:Book><BD-><FO>f<HR><BD+>b",
+         "\n<RD:Book><BD-><FO>f\n<HR><BD+>b</FO>"},
+    // A link of the text around a note is not the note's to end.
+    Trip{"PopupWindowInANoteInsideALink", "<RD><JL:J,x><NT:2,3><JL:J,t><PW:P>", "\n<RD><JL:J,x><NT:2,3><PW:P>"},
+    // A link ended just before a format below the header ends.
+    Trip{"HeaderAboveAFormatThatEndsAfterALinkEnded", "<RD><HD+><HE><JL:J,x>l<EL><HD>m",
+         "\n<RD><HD+>\n<HE><JL:J,x>l<EL><HD>m</HE>"},
+    Trip{"HeaderAboveAFormatReplacedAfterAFieldEnded", "<RD><IX-><HE><FD:A>a</FD:A><IX+>x",
+         "\n<RD><IX->\n<HE><FD:A>a</FD:\"A\"><IX+>x</HE>"},
+    // An empty footer that trimwell took out still ended the record.
+    Trip{"EmptyFooterBeforeText", "<RD:Book><FO></FO>q", "\n<RD:Book>\n<HE></HE>q"},
+    // Link text that trimwell took out as empty still ended its window.
+    Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
+    Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},
+    // A note's end ends everything in it, an unended pop-up window too.
+    Trip{"PopupWindowEndedWithItsNote", "<RD><NT:2,3><IT+>a<PW:P>p</NT>b", "\n<RD><NT:2,3><IT+>a<PW:P>p</NT>b"},
+    Trip{"PopupWindowInANoteEndedByLinkText", "<RD><IT-><NT><IT+>a<PW:S>p<LT>l<IT>m",
+         "\n<RD><IT-><NT><IT+>a<PW:S>p</NT>l<IT>m"},
+    Trip{"LinkTextOfANestedWindowAcrossAParagraphEnd", "<RD><PW:a><PW:b>p<LT>l<HR>m<EL>",
+         "\n<RD><PW:a><PW:b>p<LT>l\n<HR>m"},
+    Trip{"LinkTextOfANestedWindowAboveAFormatThatEnds", "<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m<EL>",
+         "\n<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -40,8 +40,9 @@ const ConversionCase nesting_cases[] = {
     // An empty level name changes nothing; the level nesting waits for the
     // next level record, which is then the first.
     {"record_with_an_empty_level_name_is_dropped", "<RD:>a</HE><CS:x>b\n<RD:Book>c",
-     "\n<PARA>a</PARA>\n<CS CSSTYLE=\"x\">b</CS>\n" + L + "Book\"><TITLE>c</TITLE>" + end + "</FLATFILE>",
-     "Line 1 - starttag LEVEL causes no change to current characteristics. Tag ignored.\n"},
+     "\n<PARA>a<CS CSSTYLE=\"x\">b</CS></PARA>\n" + L + "Book\"><TITLE>c</TITLE>" + end + "</FLATFILE>",
+     "Line 1 - starttag LEVEL causes no change to current characteristics. Tag ignored.\n"
+     "Line 1 - tried to end element HE when no such element open. Tag ignored.\n"},
     {"extra_level_names_are_ignored", "<RD:Book,x>a",
      "\n" + L + "Book\"><TITLE>a</TITLE>" + end + "</FLATFILE>",
      "Line 1 - too many attribute values in tag LEVEL. Extra values ignored.\n"},

@@ -137,6 +137,24 @@ const TripCase cases[] = {
     {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),
      "Line 1 - tried to end element NT when no such element open. Tag ignored.\n"},
+    // A header or footer end code ends nothing when no header or footer is
+    // open in the current text; inside a window it ends only what stands
+    // above the header, so the text after it stays in the window.
+    {"header_end_without_a_header_inside_a_pop_up_window", "<RD><PW:P,4,5>p</HE>y<LT>l<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"P\" PWWIDTH=\"4\" PWHEIGHT=\"5\"><PARA>py</PARA></PW><LT REF=\"PW1\">l</LT>"),
+     "Line 1 - tried to end element HE when no such element open. Tag ignored.\n"},
+    {"footer_end_without_a_footer_in_formatted_text", "<RD><BD+>a</FO>b", in_record("<BD STATE=\"ON\">ab</BD>"),
+     "Line 1 - tried to end element FO when no such element open. Tag ignored.\n"},
+    {"header_inside_a_pop_up_window", "<RD><PW:P>p<HE>h<BD+>b</HE>y<LT>l<EL>",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p<HE>h<BD STATE=\"ON\">b</BD></HE>\ny</PARA></PW>"
+               "<LT REF=\"PW1\">l</LT>"),
+     ""},
+    // A hard return with no paragraph to end is ignored: the paragraph
+    // formats in force stay so.
+    {"hard_return_before_the_first_record_keeps_the_paragraph_formats", "<PS:Body><HR><PS:Body>x",
+     "<PS PSNAME=\"Body\">x</FLATFILE>",
+     "Line 1 - tried to end PARA or TITLE when no such element open. Tag ignored.\n"
+     "Line 1 - starttag PS causes no change to current characteristics. Tag ignored.\n"},
     // Links are ended by what is open: a dropped link text code leaves
     // the object link to be ended by the pop-up window.
     {"link_ended_by_a_pop_up_window_after_a_dropped_link_text", "<RD><OL:S>o <LT>x<PW:P>p<LT>l<EL>",

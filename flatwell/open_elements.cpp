@@ -1,0 +1,165 @@
+#include "flatwell/open_elements.h"
+
+#include "flatwell/rule_list.h"
+
+namespace flatwell {
+
+// The end tags of the elements that a record, a level, the document's end
+// and a header's or footer's end close all at once, whatever the flat file
+// ended itself.
+bool ends_a_character_element(int rule) {
+    switch (rule) {
+        case point_size_end:
+        case back_colour_end:
+        case fore_colour_end:
+        case font_end:
+        case link_end:
+        case note_end:
+        case popup_end:
+        case subscript_end:
+        case superscript_end:
+        case index_end:
+        case bold_end:
+        case italic_end:
+        case hidden_end:
+        case strikeout_end:
+        case underline_end:
+        case field_end:
+        case window_link_end:
+        case code_CS_end:
+        case code_PN_end: return true;
+        default: return false;
+    }
+}
+
+TagKind tag_kind(int rule) {
+    if (ends_a_character_element(rule)) return TagKind::end;
+    switch (rule) {
+        case header_start:
+        case footer_start:
+        case footer_start_in_line:
+        case record_start:
+        case record_start_with_attributes:
+        case level_start_collapsed:
+        case paragraph_start:
+        case title_start:
+        case index_as_one:
+        case index_none:
+        case bold_on:
+        case italic_on:
+        case hidden_on:
+        case strikeout_on:
+        case underline_on:
+        case bold_off:
+        case italic_off:
+        case hidden_off:
+        case strikeout_off:
+        case underline_off:
+        case window_link:
+        case note_without_parameters:
+        case popup_without_parameters: return TagKind::container_start;
+
+        case level_start:
+        case code_CS:
+        case field_start:
+        case code_PN:
+        case code_PT:
+        case code_BC:
+        case code_FC:
+        case code_FT:
+        case code_JL:
+        case code_NT:
+        case code_OL:
+        case code_PL:
+        case code_QL:
+        case code_SB:
+        case code_SP:
+        case note_with_name:
+        case popup_with_name:
+        case tab_group_start: return TagKind::container_attributes;
+
+        case definition_file:
+        case code_AP:
+        case code_BP:
+        case code_BK:
+        case code_GR:
+        case code_JD:
+        case code_LH:
+        case code_LS:
+        case code_LW:
+        case code_PS:
+        case code_BR:
+        case code_IN:
+        case code_OB:
+        case tab_stop: return TagKind::empty_attributes;
+
+        case justify_left:
+        case justify_centre:
+        case justify_right:
+        case justify_full: return TagKind::empty_start;
+
+        case header_end:
+        case footer_end:
+        case record_end:
+        case level_end:
+        case paragraph_end:
+        case title_end:
+        case tab_group_end: return TagKind::end;
+
+        default: return TagKind::other;
+    }
+}
+
+bool starts_window(int rule) {
+    return rule == code_NT || rule == note_with_name || rule == popup_with_name || rule == note_without_parameters ||
+           rule == popup_without_parameters;
+}
+
+int element_of(int start_rule) {
+    switch (start_rule) {
+        case bold_off: return bold_on;
+        case italic_off: return italic_on;
+        case hidden_off: return hidden_on;
+        case strikeout_off: return strikeout_on;
+        case underline_off: return underline_on;
+        case index_none: return index_as_one;
+        case footer_start_in_line: return footer_start;
+        case note_with_name:
+        case note_without_parameters: return code_NT;
+        case popup_without_parameters: return popup_with_name;
+        default: return start_rule;
+    }
+}
+
+std::uint64_t print_of(std::string_view text, std::uint64_t so_far) {
+    while (!text.empty() && text.front() == '\n') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    for (const char c : text) {
+        so_far ^= static_cast<unsigned char>(c);
+        so_far *= 1099511628211ull;
+    }
+    return so_far;
+}
+
+void OpenElements::push(int rule, std::uint64_t print) {
+    if (depth_ < capacity) {
+        rules_[depth_] = rule;
+        prints_[depth_] = print;
+    }
+    ++depth_;
+}
+
+OpenElement OpenElements::pop() {
+    if (depth_ == 0) return {};
+    --depth_;
+    if (depth_ >= capacity) return {};
+    return {rules_[depth_], prints_[depth_]};
+}
+
+bool OpenElements::inside_window() const {
+    for (int i = (depth_ < capacity ? depth_ : capacity) - 1; i >= 0; --i)
+        if (starts_window(rules_[i])) return true;
+    return false;
+}
+
+}  // namespace flatwell

@@ -1,0 +1,84 @@
+// Generated infobases around the round trip: the flat file that flatwell
+// writes back from markwell's document, cleaned by trimwell, converts to
+// the same document after trimwell, line breaks aside, with no diagnostic
+// that the first conversion did not have.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/sgml/flat_file_generator.h"
+#include "tests/support/round_trip.h"
+
+namespace {
+
+using testing_support::Pass;
+
+const testing_support::Programs programs = {MARKWELL_PATH, TRIMWELL_PATH, FLATWELL_PATH};
+
+// A block of infobases per test, so that the blocks run in parallel.
+constexpr int infobases_per_block = 25;
+constexpr int blocks = 16;
+// Longer generated infobases still meet shapes of overlapping headers,
+// windows and fields that the trip does not carry yet.
+constexpr int codes_per_infobase = 30;
+// Seeds of their own, apart from the validity property's.
+constexpr std::uint32_t first_seed = 100000;
+
+std::string describe(std::uint32_t seed, const std::string& flat_file, const Pass& first) {
+    return "seed " + std::to_string(seed) + ", from the flat file:\n" + flat_file + "\ncame back as:\n" +
+           first.flat_file + "\n";
+}
+
+// The shapes that the trip does not carry (the README names them): a code
+// name that markwell reads after a "<" that began no code it knows, before
+// that code's ">" (it is written as the start tag of an element without its
+// values, which the flat file reads as an end code); and a group code whose
+// own code changed nothing and was dropped, which leaves a group with no
+// code to stand after.
+bool holds_a_lone_group(const std::string& document) {
+    static const std::regex start_tag(R"(<[A-Z][A-Z0-9]*( [A-Z]+="[^"]*")*>)");
+    for (std::size_t at = document.find("<GR "); at != std::string::npos; at = document.find("<GR ", at + 1)) {
+        const std::size_t tag = document.rfind('<', at - 1);
+        if (tag == std::string::npos || !std::regex_match(document.begin() + static_cast<long>(tag),
+                                                          document.begin() + static_cast<long>(at), start_tag))
+            return true;
+    }
+    return false;
+}
+
+bool carried(const Pass& first) {
+    static const std::regex element_without_values(
+        "<(AP|BC|BD|BK|BP|BR|CS|FC|FD|FT|HD|IN|IT|IX|JD|JL|JU|LH|LS|LT|LW|OB|OL|PL|PN|PS|PT|QL|SB|SO|SP|UN)>");
+    return !std::regex_search(first.trimmed, element_without_values) && !holds_a_lone_group(first.trimmed);
+}
+
+class RoundTripProperty : public testing::TestWithParam<int> {};
+
+TEST_P(RoundTripProperty, TheFlatFileComesBackToTheSameDocument) {
+    int checked = 0;
+    for (int i = 0; i < infobases_per_block && !HasFailure(); ++i) {
+        const auto seed = static_cast<std::uint32_t>(first_seed + GetParam() * infobases_per_block + i);
+        const std::string flat_file =
+            sgml_testing::generate_flat_file(seed, codes_per_infobase, sgml_testing::Unknown::left_out);
+        const Pass first = convert_and_back(programs, flat_file, sgml_testing::generated_definition_file);
+        if (!carried(first)) continue;
+        ++checked;
+        const Pass second = convert_and_back(programs, first.flat_file, sgml_testing::generated_definition_file);
+        ASSERT_EQ(first.failures + second.failures, "") << describe(seed, flat_file, first);
+        EXPECT_EQ(testing_support::without_newlines(second.trimmed), testing_support::without_newlines(first.trimmed))
+            << describe(seed, flat_file, first);
+        EXPECT_EQ(testing_support::new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{})
+            << describe(seed, flat_file, first);
+    }
+    // The shapes left out are rare: the property holds for the infobases.
+    if (!HasFailure()) {
+        EXPECT_GE(checked, infobases_per_block * 3 / 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Infobases, RoundTripProperty, testing::Range(0, blocks));
+
+}  // namespace

@@ -519,41 +519,12 @@ bool is_content(int rule) {
     }
 }
 
-void convert_token(RunState& run, int rule, const TagEvent& event) {
-    run.breaking_rule = rule;
-    if (run.closing_after_header) {
-        // At a header's or footer's end every element ends at once.
-        if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||
-            rule == level_end || rule == header_end || rule == footer_end)
-            return end_silently(run, rule);
-        run.closing_after_header = false;
-    }
-    HeldEndTags& held = run.held_end_tags;
-    if (holds(rule) && !run.reopening.matching) return hold_end_tag(run, rule, event.closed);
-    if (held.count > 0 && writes_nothing_at_an_end(rule)) held.paragraph_ended = true;
-    if (held.count > 0 && !writes_nothing_at_an_end(rule)) {
-        if (ends_everything(rule)) {
-            drop_held_end_tags(run);
-            // A record or level end after a header's end is part of it.
-            run.closing_after_header = run.closing_after_header && (rule == record_end || rule == level_end);
-        } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
-            return start_reopening(run, true);
-        } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
-                   (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
-            start_reopening(run, false);
-        } else {
-            write_held_end_tags(run);
-            run.closing_after_header = false;
-        }
-    }
-    if (outside_text_after_a_record(run) && is_content(rule)) {
-        // Only a header's or footer's end puts text after a record's end;
-        // trimwell took out the header, which was empty, and not what its
-        // end did.
-        write(run, "<HE></HE>");
-        run.header_end_written = true;
-    }
+namespace {
+
+// The actions of each start condition, in the order of the rule list. Each
+// switches over its condition's rules with no default, so that a rule
+// without an action does not build.
+void content_action(RunState& run, ContentRule rule) {
     switch (rule) {
         case less_than_entity: return write(run, "<<");
         case ampersand_entity: return write(run, "&");
@@ -701,34 +672,6 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             write(run, ",");
             return begin(run, ATTLIST);
 
-        case attribute_name: return;
-        case quoted_value:
-            begin(run, ATTVALUE);
-            return write_value(run, token(run).substr(1));
-        case attribute_value: return write_value(run, token(run));
-        case value_close:
-            if (run.field_name_pending) take_field_name(run, {});
-            return;
-        case value_separator:
-            if (run.field_name_pending) take_field_name(run, {});
-            write(run, ",");
-            return begin(run, ATTLIST);
-        case attribute_list_end:
-            if (run.field_name_pending) take_field_name(run, {});
-            if (!run.tab_group_open) write(run, ">");
-            return begin(run, CONTENT);
-
-        case comment_character: return output(run).put(run.scanner.token_text[0]);
-        case comment_newline:
-            output(run).put('\n');
-            return show_progress(run);
-        case comment_end:
-            write(run, "</CM>");
-            return begin(run, CONTENT);
-
-        case byte_number: return output(run).put(static_cast<char>(byte_from_digits(run)));
-        case byte_number_end: return begin(run, CONTENT);
-
         case note_without_parameters:
             write(run, "<NT>");
             run.first_para_pending = true;
@@ -745,6 +688,56 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         case processing_start:
             write(run, "<?");
             return begin(run, PROCESSING);
+    }
+}
+
+void attribute_list_action(RunState& run, AttributeListRule rule) {
+    switch (rule) {
+        case attribute_name: return;
+        case quoted_value:
+            begin(run, ATTVALUE);
+            return write_value(run, token(run).substr(1));
+    }
+}
+
+void attribute_value_action(RunState& run, AttributeValueRule rule) {
+    switch (rule) {
+        case attribute_value: return write_value(run, token(run));
+        case value_close:
+            if (run.field_name_pending) take_field_name(run, {});
+            return;
+        case value_separator:
+            if (run.field_name_pending) take_field_name(run, {});
+            write(run, ",");
+            return begin(run, ATTLIST);
+        case attribute_list_end:
+            if (run.field_name_pending) take_field_name(run, {});
+            if (!run.tab_group_open) write(run, ">");
+            return begin(run, CONTENT);
+    }
+}
+
+void comment_action(RunState& run, CommentRule rule) {
+    switch (rule) {
+        case comment_character: return output(run).put(run.scanner.token_text[0]);
+        case comment_newline:
+            output(run).put('\n');
+            return show_progress(run);
+        case comment_end:
+            write(run, "</CM>");
+            return begin(run, CONTENT);
+    }
+}
+
+void byte_number_action(RunState& run, ByteNumberRule rule) {
+    switch (rule) {
+        case byte_number: return output(run).put(static_cast<char>(byte_from_digits(run)));
+        case byte_number_end: return begin(run, CONTENT);
+    }
+}
+
+void instruction_action(RunState& run, InstructionRule rule) {
+    switch (rule) {
         case kept_greater_than: return output(run).put('>');
         case kept_ampersand: return output(run).put('&');
         case processing_newline:
@@ -753,6 +746,55 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         case processing_end:
             output(run).put('>');
             return begin(run, CONTENT);
+    }
+}
+
+}  // namespace
+
+void convert_token(RunState& run, int rule, const TagEvent& event) {
+    run.breaking_rule = rule;
+    if (run.closing_after_header) {
+        // At a header's or footer's end every element ends at once.
+        if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||
+            rule == level_end || rule == header_end || rule == footer_end)
+            return end_silently(run, rule);
+        run.closing_after_header = false;
+    }
+    HeldEndTags& held = run.held_end_tags;
+    if (holds(rule) && !run.reopening.matching) return hold_end_tag(run, rule, event.closed);
+    if (held.count > 0 && writes_nothing_at_an_end(rule)) held.paragraph_ended = true;
+    if (held.count > 0 && !writes_nothing_at_an_end(rule)) {
+        if (ends_everything(rule)) {
+            drop_held_end_tags(run);
+            // A record or level end after a header's end is part of it.
+            run.closing_after_header = run.closing_after_header && (rule == record_end || rule == level_end);
+        } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
+            return start_reopening(run, true);
+        } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
+                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
+                   (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
+            start_reopening(run, false);
+        } else {
+            write_held_end_tags(run);
+            run.closing_after_header = false;
+        }
+    }
+    if (outside_text_after_a_record(run) && is_content(rule)) {
+        // Only a header's or footer's end puts text after a record's end;
+        // trimwell took out the header, which was empty, and not what its
+        // end did.
+        write(run, "<HE></HE>");
+        run.header_end_written = true;
+    }
+    // A rule matches only in the start conditions it is listed in.
+    switch (static_cast<StartCondition>(run.scanner.start_condition)) {
+        case CONTENT: return content_action(run, static_cast<ContentRule>(rule));
+        case ATTLIST: return attribute_list_action(run, static_cast<AttributeListRule>(rule));
+        case ATTVALUE: return attribute_value_action(run, static_cast<AttributeValueRule>(rule));
+        case SGMLCOMMENT: return comment_action(run, static_cast<CommentRule>(rule));
+        case LATNUM: return byte_number_action(run, static_cast<ByteNumberRule>(rule));
+        case KEPTCODE:
+        case PROCESSING: return instruction_action(run, static_cast<InstructionRule>(rule));
     }
 }
 

@@ -5,7 +5,6 @@
 namespace flatwell {
 namespace {
 
-using scanner::ScanRule;
 
 constexpr std::uint32_t content = scanner::condition_bit(CONTENT);
 constexpr std::uint32_t attvalue = scanner::condition_bit(ATTVALUE);
@@ -21,7 +20,7 @@ constexpr std::uint32_t processing = scanner::condition_bit(PROCESSING);
 // A "\n?" in front takes a newline that stands directly before the tag with
 // it, a "\n?" behind one that follows it: such newlines are markup layout,
 // not text of the flat file.
-constexpr ScanRule rules[] = {
+constexpr scanner::GroupedRule rows[] = {
     {less_than_entity, content, R"(&lt;)", nullptr, "less_than_entity"},
     {ampersand_entity, content, R"(&amp;)", nullptr, "ampersand_entity"},
     {byte_number_start, content, R"(&lat)", nullptr, "byte_number_start"},
@@ -160,6 +159,8 @@ constexpr ScanRule rules[] = {
     {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
 };
 
+constexpr auto rules = scanner::checked_rules(rows);
+
 // Actions switch over the rule names, so the list must hold every name once,
 // at the index its number gives.
 constexpr bool numbered_in_order() {
@@ -170,7 +171,7 @@ constexpr bool numbered_in_order() {
 static_assert(numbered_in_order());
 static_assert(std::size(rules) == group_tag + 1);
 
-constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules, std::size(rules)};
+constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules.data(), rules.size()};
 
 }  // namespace
 

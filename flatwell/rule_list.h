@@ -22,8 +22,11 @@ constexpr int start_condition_count = 7;
 // a link reference or a level start tag.
 constexpr int token_limit = 10000;
 
-// Rule names; the value of each is its number, which is also its priority.
-enum Rule : int {
+// Rule names, one enumeration for each start condition, whose action
+// function switches over it; the value of each is its number, which is also
+// its priority. The two conditions of a processing instruction share their
+// rules, and with them one enumeration.
+enum ContentRule : int {  // CONTENT
     // Characters, entities and comments.
     less_than_entity = 0,
     ampersand_entity = 1,
@@ -128,21 +131,6 @@ enum Rule : int {
     tab_group_start = 88,
     tab_stop = 89,
 
-    // Inside a start tag.
-    attribute_name = 90,
-    quoted_value = 91,
-    attribute_value = 92,
-    value_close = 93,
-    value_separator = 94,
-    attribute_list_end = 95,
-
-    // Inside a comment and a byte number.
-    comment_character = 96,
-    comment_newline = 97,
-    comment_end = 98,
-    byte_number = 99,
-    byte_number_end = 100,
-
     // Notes and pop-up windows without parameters.
     note_without_parameters = 101,
     popup_without_parameters = 102,
@@ -154,16 +142,53 @@ enum Rule : int {
     // Processing instructions.
     kept_code_start = 105,
     processing_start = 106,
-    kept_greater_than = 107,
-    kept_ampersand = 108,
-    processing_newline = 109,
-    processing_end = 110,
+
     // A footer start tag within a line, as markwell writes it when it opens
     // a footer again in a new paragraph.
     footer_start_in_line = 111,
     // A tag that the flat file has as it stands, such as <GA>.
     group_tag = 112,
 };
+
+enum AttributeListRule : int {  // ATTLIST
+    attribute_name = 90,
+    quoted_value = 91,
+};
+
+enum AttributeValueRule : int {  // ATTVALUE
+    attribute_value = 92,
+    value_close = 93,
+    value_separator = 94,
+    attribute_list_end = 95,
+};
+
+enum CommentRule : int {  // SGMLCOMMENT
+    comment_character = 96,
+    comment_newline = 97,
+    comment_end = 98,
+};
+
+enum ByteNumberRule : int {  // LATNUM
+    byte_number = 99,
+    byte_number_end = 100,
+};
+
+enum InstructionRule : int {  // KEPTCODE and PROCESSING
+    kept_greater_than = 107,
+    kept_ampersand = 108,
+    processing_newline = 109,
+    processing_end = 110,
+};
+
+// The start conditions whose action function takes each enumeration.
+constexpr std::uint32_t action_conditions(ContentRule) { return scanner::condition_bit(CONTENT); }
+constexpr std::uint32_t action_conditions(AttributeListRule) { return scanner::condition_bit(ATTLIST); }
+constexpr std::uint32_t action_conditions(AttributeValueRule) { return scanner::condition_bit(ATTVALUE); }
+constexpr std::uint32_t action_conditions(CommentRule) { return scanner::condition_bit(SGMLCOMMENT); }
+constexpr std::uint32_t action_conditions(ByteNumberRule) { return scanner::condition_bit(LATNUM); }
+constexpr std::uint32_t action_conditions(InstructionRule) {
+    return scanner::condition_bit(KEPTCODE) | scanner::condition_bit(PROCESSING);
+}
 
 const scanner::RuleList& rule_list();
 

@@ -17,7 +17,7 @@ void reopen_first(RunState& run) {
 
 // A byte of 127 or more becomes an entity of its value.
 void write_latin_entity(RunState& run, unsigned char byte) {
-    run.output.write("&lat", 4);
+    run.output.write("&lat");
     run.output.write_decimal(byte);
     run.output.put(';');
 }
@@ -60,7 +60,7 @@ void write_comment_byte(RunState& run, char c) {
 
 void end_comment(RunState& run) {
     if (run.comment_dash) run.output.put(' ');
-    run.output.write("-->", 3);
+    run.output.write("-->");
     run.comment_dash = false;
 }
 
@@ -82,7 +82,7 @@ void push_format(RunState& run, ParagraphFormat f) {
 
 void push(RunState& run, Element e) { push_element(run, run.elements[e]); }
 
-void open_link(RunState& run, int kind, Element e) {
+void open_link(RunState& run, LinkKind kind, Element e) {
     reopen_first(run);
     close_previous_link(run);
     run.windows.link_kind = kind;
@@ -116,9 +116,9 @@ void end_script_element(RunState& run) {
     const int sp_at = open_position(run, sp);
     if (sb_at > 0 || sp_at > 0)
         close_element(run, sb_at > sp_at ? sb : sp);
-    else if (run.script_kind != 0)
-        close_element(run, run.script_kind == 1 ? sb : sp);  // reported as not open
-    run.script_kind = 0;
+    else if (run.script_kind != ScriptKind::none)
+        close_element(run, run.script_kind == ScriptKind::subscript ? sb : sp);  // reported as not open
+    run.script_kind = ScriptKind::none;
 }
 
 // A header or footer ends everything open with it. One that is not open in
@@ -159,11 +159,29 @@ bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 
 }  // namespace
 
+// A rule matches only in the start conditions it is listed in, so the
+// condition the scanner is in tells whose action the rule is.
 void RunState::run_action(int rule) {
-    RunState& run = *this;
-    scanner::OutputFile& out = output;
     // Only the token right after "<" or "</" is read as a code's name.
     const bool at_name = std::exchange(code_name_next, false);
+    switch (static_cast<Condition>(scanner.start_condition)) {
+        case TEXT: return text_action(static_cast<TextRule>(rule));
+        case ENDCODE: return end_code_action(static_cast<EndCodeRule>(rule), at_name);
+        case COMMENT: return comment_action(static_cast<CommentRule>(rule));
+        case CODE: return code_action(static_cast<CodeRule>(rule), at_name);
+        case VALUES: return values_action(static_cast<ValuesRule>(rule));
+        case QUOTED: return quoted_action(static_cast<QuotedRule>(rule));
+        case DEFFILE: return definition_file_action(static_cast<DefinitionFileRule>(rule));
+        case FIELDEND: return field_end_action(static_cast<FieldEndRule>(rule));
+        case TABSTOPS: return tab_stops_action(static_cast<TabStopsRule>(rule));
+        case KEPT:
+        case KEPT_QUOTED: return kept_code_action(static_cast<KeptCodeRule>(rule));
+    }
+}
+
+void RunState::text_action(TextRule rule) {
+    RunState& run = *this;
+    scanner::OutputFile& out = output;
     switch (rule) {
         // Running text.
         case text_byte:
@@ -194,14 +212,14 @@ void RunState::run_action(int rule) {
             write_latin_entity(run, 127);
             break;
         case tab_character:
-            out.write("<TB>", 4);
+            out.write("<TB>");
             break;
         case doubled_less_than:
-            out.write("&lt;", 4);
+            out.write("&lt;");
             set_condition(TEXT);
             break;
         case ampersand:
-            out.write("&amp;", 5);
+            out.write("&amp;");
             break;
 
         // Records, paragraphs and line breaks.
@@ -233,21 +251,9 @@ void RunState::run_action(int rule) {
 
         // Comments.
         case comment_open:
-            out.write("<!--", 4);
+            out.write("<!--");
             comment_dash = false;
             set_condition(COMMENT);
-            break;
-        case comment_byte:
-            for (int i = 0; i < scanner.token_length; ++i) write_comment_byte(run, scanner.token_text[i]);
-            break;
-        case comment_newline:
-            out.put('\n');
-            comment_dash = false;
-            show_progress();
-            break;
-        case comment_close:
-            end_comment(run);
-            set_condition(TEXT);
             break;
 
         // The code frame: after "<", "</" and ":".
@@ -261,6 +267,142 @@ void RunState::run_action(int rule) {
             code_name_next = true;
             set_condition(ENDCODE);
             break;
+
+        // Character-level elements with parameters, and their end codes.
+        case background_colour_plain_end:
+            reopen_first(run);
+            close_element(run, elements[Element::BC]);
+            break;
+        case foreground_colour_plain_end:
+            reopen_first(run);
+            close_element(run, elements[Element::FC]);
+            break;
+        case font_plain_end:
+            reopen_first(run);
+            close_element(run, elements[Element::FT]);
+            break;
+
+        // Codes outside the vocabulary, kept as processing instructions.
+        case record_like_unknown_code:
+            keep_unknown_code(run, token(run).substr(1));
+            break;
+    }
+}
+
+void RunState::end_code_action(EndCodeRule rule, bool at_name) {
+    RunState& run = *this;
+    scanner::OutputFile& out = output;
+    switch (rule) {
+        // The code frame: after "<", "</" and ":".
+        case end_code_close:
+            set_condition(TEXT);
+            break;
+        case end_code_newline:
+            out.put('\n');
+            show_progress();
+            break;
+        case unknown_end_code:
+            if (at_name) {
+                keep_unknown_end_code(run, token(run));
+                break;
+            }
+            report("unknown end tag ", scanner.token_text, ". Tag ignored.\n");
+            break;
+
+        // Header, footer and the definition-file reference.
+        case end_header:
+            end_header_or_footer(run, Element::HE);
+            break;
+        case end_footer:
+            end_header_or_footer(run, Element::FO);
+            break;
+
+        // Character-level elements with parameters, and their end codes.
+        case end_background_colour:
+            reopen_first(run);
+            close_element(run, elements[Element::BC]);
+            break;
+        case end_foreground_colour:
+            close_element(run, elements[Element::FC]);
+            break;
+        case end_font:
+            close_element(run, elements[Element::FT]);
+            break;
+        case end_character_style:
+            close_element(run, elements[Element::CS]);
+            break;
+        case end_point_size:
+            close_element(run, elements[Element::PT]);
+            break;
+        case end_code_pn:
+            close_element(run, elements[Element::PN]);
+            break;
+        case end_script:
+            end_script_element(run);
+            break;
+
+        // Fields.
+        case field_end_open:
+            stack.pending.clear();
+            set_condition(FIELDEND);
+            break;
+
+        // Links, notes and pop-up windows.
+        case end_jump_link: end_link_of(run, Element::JL); break;
+        case end_object_link: end_link_of(run, Element::OL); break;
+        case end_program_link: end_link_of(run, Element::PL); break;
+        case end_query_link: end_link_of(run, Element::QL); break;
+        case end_link_text:
+            close_element(run, elements[Element::LT]);
+            if (windows.link_kind == LT_link) windows.link_kind = no_link;
+            break;
+        case end_of_note:
+            end_note(run);
+            break;
+        case end_popup_window:
+            // A pop-up window is ended by its link text code.
+            reopen_first(run);
+            set_condition(TEXT);
+            break;
+
+        // Codes outside the vocabulary, kept as processing instructions.
+        case unknown_end_code_name:
+            if (at_name)
+                keep_unknown_end_code(run, token(run));
+            else
+                out.write(token(run));
+            break;
+        case end_code_other_byte:
+            copy_byte(run);
+            break;
+    }
+}
+
+void RunState::comment_action(CommentRule rule) {
+    RunState& run = *this;
+    scanner::OutputFile& out = output;
+    switch (rule) {
+        // Comments.
+        case comment_byte:
+            for (int i = 0; i < scanner.token_length; ++i) write_comment_byte(run, scanner.token_text[i]);
+            break;
+        case comment_newline:
+            out.put('\n');
+            comment_dash = false;
+            show_progress();
+            break;
+        case comment_close:
+            end_comment(run);
+            set_condition(TEXT);
+            break;
+    }
+}
+
+void RunState::code_action(CodeRule rule, bool at_name) {
+    RunState& run = *this;
+    scanner::OutputFile& out = output;
+    switch (rule) {
+        // The code frame: after "<", "</" and ":".
         case plain_code_close:
             finish_plain_code(run);
             set_condition(TEXT);
@@ -292,63 +434,6 @@ void RunState::run_action(int rule) {
         case code_newline:
             out.put('\n');
             break;
-        case end_code_close:
-            set_condition(TEXT);
-            break;
-        case end_code_newline:
-            out.put('\n');
-            show_progress();
-            break;
-        case unknown_end_code:
-            if (at_name) {
-                keep_unknown_end_code(run, token(run));
-                break;
-            }
-            report("unknown end tag ", scanner.token_text, ". Tag ignored.\n");
-            break;
-
-        // Parameter lists.
-        case value_byte:
-        case quoted_byte:
-            append_to_pending(run, scanner.token_text[0]);
-            break;
-        case value_separator:
-            store_attribute_value(run);
-            break;
-        case empty_last_value:
-            store_attribute_value(run);
-            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
-            break;
-        case empty_quoted_value:
-            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
-            break;
-        case quote_open:
-            set_condition(QUOTED);
-            break;
-        case quote_close:
-            set_condition(VALUES);
-            break;
-        case missing_close:
-            report_missing_close(run);
-            finish_parameter_code(run);
-            pushes_before_code = stack.push_count;
-            code_name_next = true;
-            set_condition(CODE);
-            break;
-        case parameter_code_close:
-            finish_parameter_code(run);
-            set_condition(TEXT);
-            break;
-        case parameter_code_close_before_latin:
-            finish_parameter_code(run);
-            write_latin_entity(run, scanner.token_byte(1));
-            set_condition(TEXT);
-            break;
-        case parameter_code_before_group:
-            store_attribute_value(run);
-            commit_or_reject(run);
-            push(run, Element::GR);
-            break;
 
         // Header, footer and the definition-file reference.
         case header:
@@ -360,21 +445,9 @@ void RunState::run_action(int rule) {
             reopen_first(run);
             push(run, Element::FO);
             break;
-        case end_header:
-            end_header_or_footer(run, Element::HE);
-            break;
-        case end_footer:
-            end_header_or_footer(run, Element::FO);
-            break;
         case definition_file:
-            out.write("<DI DEFFILE=\"", 13);
+            out.write("<DI DEFFILE=\"");
             set_condition(DEFFILE);
-            break;
-        case definition_file_rest:
-            // The reference ends at its ">"; the rest of the line is text.
-            write_attribute_value(out, scanner.token_text);
-            show_progress();
-            set_condition(TEXT);
             break;
 
         // Paragraph formats.
@@ -396,39 +469,17 @@ void RunState::run_action(int rule) {
             reopen_first(run);
             push(run, Element::BC);
             break;
-        case background_colour_plain_end:
-        case end_background_colour:
-            reopen_first(run);
-            close_element(run, elements[Element::BC]);
-            break;
         case foreground_colour:
             reopen_first(run);
             push(run, Element::FC);
-            break;
-        case foreground_colour_plain_end:
-            reopen_first(run);
-            close_element(run, elements[Element::FC]);
-            break;
-        case end_foreground_colour:
-            close_element(run, elements[Element::FC]);
             break;
         case font:
             reopen_first(run);
             push(run, Element::FT);
             break;
-        case font_plain_end:
-            reopen_first(run);
-            close_element(run, elements[Element::FT]);
-            break;
-        case end_font:
-            close_element(run, elements[Element::FT]);
-            break;
         case character_style:
             reopen_first(run);
             push(run, Element::CS);
-            break;
-        case end_character_style:
-            close_element(run, elements[Element::CS]);
             break;
         case point_size:
             reopen_first(run);
@@ -439,28 +490,19 @@ void RunState::run_action(int rule) {
             close_element(run, elements[Element::PT]);
             set_condition(TEXT);
             break;
-        case end_point_size:
-            close_element(run, elements[Element::PT]);
-            break;
         case code_pn:
             reopen_first(run);
             push(run, Element::PN);
             break;
-        case end_code_pn:
-            close_element(run, elements[Element::PN]);
-            break;
         case subscript:
             reopen_first(run);
-            script_kind = 1;
+            script_kind = ScriptKind::subscript;
             push(run, Element::SB);
             break;
         case superscript:
             reopen_first(run);
-            script_kind = 2;
+            script_kind = ScriptKind::superscript;
             push(run, Element::SP);
-            break;
-        case end_script:
-            end_script_element(run);
             break;
 
         // Tags written as they stand.
@@ -473,7 +515,7 @@ void RunState::run_action(int rule) {
             break;
         case tab_code:
             reopen_first(run);
-            out.write("<TB>", 4);
+            out.write("<TB>");
             set_condition(TEXT);
             break;
 
@@ -482,41 +524,11 @@ void RunState::run_action(int rule) {
             reopen_first(run);
             open_field(run);
             break;
-        case field_end_open:
-            stack.pending.clear();
-            set_condition(FIELDEND);
-            break;
-        case field_end_name:
-            // A name that runs into the end of the input may be cut short
-            // and could end the wrong field: it is only kept for the report.
-            if (token_reaches_end_of_input(scanner))
-                stack.pending.assign(scanner.token_text);
-            else
-                end_field_by_name(run, scanner.token_text);
-            break;
-        case field_end_quote:
-            break;
-        case field_end_close:
-            set_condition(TEXT);
-            break;
 
         // Tab stops.
         case tab_stops_open:
             open_tab_stops(run);
             set_condition(TABSTOPS);
-            break;
-        case tab_stop_value:
-            write_tab_stop_attribute(run, scanner.token_text);
-            break;
-        case tab_stop_separator:
-            if (scanner.token_text[0] == ',')
-                end_tab_stop_parameter(run);
-            else
-                tab_stop_quote(run);
-            break;
-        case tab_stops_close:
-            close_tab_stops(run);
-            set_condition(TEXT);
             break;
 
         // Links, notes and pop-up windows.
@@ -524,10 +536,6 @@ void RunState::run_action(int rule) {
         case object_link: open_link(run, OL_link, Element::OL); break;
         case program_link: open_link(run, PL_link, Element::PL); break;
         case query_link: open_link(run, QL_link, Element::QL); break;
-        case end_jump_link: end_link_of(run, Element::JL); break;
-        case end_object_link: end_link_of(run, Element::OL); break;
-        case end_program_link: end_link_of(run, Element::PL); break;
-        case end_query_link: end_link_of(run, Element::QL); break;
         case end_of_link:
             // Like every code that closes elements, it first opens again
             // what a hard return closed, so that each end tag has its
@@ -539,10 +547,6 @@ void RunState::run_action(int rule) {
                 keep_stray_end_of_link(run);
             set_condition(TEXT);
             break;
-        case end_link_text:
-            close_element(run, elements[Element::LT]);
-            if (windows.link_kind == LT_link) windows.link_kind = no_link;
-            break;
         case note:
             reopen_first(run);
             // A note is a text of its own: a link of the text around it is
@@ -552,9 +556,6 @@ void RunState::run_action(int rule) {
             push(run, Element::NT);
             open_note(run);
             break;
-        case end_of_note:
-            end_note(run);
-            break;
         case popup_window:
             reopen_first(run);
             end_links_before_window(run);
@@ -562,11 +563,6 @@ void RunState::run_action(int rule) {
             stack.text_block_pending = true;
             push(run, Element::PW);
             open_popup(run);
-            break;
-        case end_popup_window:
-            // A pop-up window is ended by its link text code.
-            reopen_first(run);
-            set_condition(TEXT);
             break;
         case link_text:
             reopen_first(run);
@@ -603,9 +599,6 @@ void RunState::run_action(int rule) {
         case underline_end: character_format(run, Element::UN, FormatMode::plain); break;
 
         // Codes outside the vocabulary, kept as processing instructions.
-        case record_like_unknown_code:
-            keep_unknown_code(run, token(run).substr(1));
-            break;
         case unknown_code_name:
             if (at_name) {
                 keep_unknown_code(run, token(run));
@@ -615,23 +608,134 @@ void RunState::run_action(int rule) {
             for (int i = 0; i < scanner.token_length; ++i)
                 report("unexpected character \"", token(run).substr(i, 1), "\" in starttag. Ignored.\n");
             break;
-        case unknown_end_code_name:
-            if (at_name)
-                keep_unknown_end_code(run, token(run));
-            else
-                out.write(token(run));
+    }
+}
+
+void RunState::values_action(ValuesRule rule) {
+    RunState& run = *this;
+    switch (rule) {
+        // Parameter lists.
+        case value_byte:
+            append_to_pending(run, scanner.token_text[0]);
             break;
-        case end_code_other_byte:
+        case value_separator:
+            store_attribute_value(run);
+            break;
+        case empty_last_value:
+            store_attribute_value(run);
+            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            break;
+        case empty_quoted_value:
+            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            break;
+        case quote_open:
+            set_condition(QUOTED);
+            break;
+        case missing_close:
+            report_missing_close(run);
+            finish_parameter_code(run);
+            pushes_before_code = stack.push_count;
+            code_name_next = true;
+            set_condition(CODE);
+            break;
+        case parameter_code_close:
+            finish_parameter_code(run);
+            set_condition(TEXT);
+            break;
+        case parameter_code_close_before_latin:
+            finish_parameter_code(run);
+            write_latin_entity(run, scanner.token_byte(1));
+            set_condition(TEXT);
+            break;
+        case parameter_code_before_group:
+            store_attribute_value(run);
+            commit_or_reject(run);
+            push(run, Element::GR);
+            break;
+    }
+}
+
+void RunState::quoted_action(QuotedRule rule) {
+    RunState& run = *this;
+    switch (rule) {
+        // Parameter lists.
+        case quoted_byte:
+            append_to_pending(run, scanner.token_text[0]);
+            break;
+        case quote_close:
+            set_condition(VALUES);
+            break;
+    }
+}
+
+void RunState::definition_file_action(DefinitionFileRule rule) {
+    scanner::OutputFile& out = output;
+    switch (rule) {
+        // Header, footer and the definition-file reference.
+        case definition_file_rest:
+            // The reference ends at its ">"; the rest of the line is text.
+            write_attribute_value(out, scanner.token_text);
+            show_progress();
+            set_condition(TEXT);
+            break;
+    }
+}
+
+void RunState::field_end_action(FieldEndRule rule) {
+    RunState& run = *this;
+    switch (rule) {
+        // Fields.
+        case field_end_name:
+            // A name that runs into the end of the input may be cut short
+            // and could end the wrong field: it is only kept for the report.
+            if (token_reaches_end_of_input(scanner))
+                stack.pending.assign(scanner.token_text);
+            else
+                end_field_by_name(run, scanner.token_text);
+            break;
+        case field_end_quote:
+            break;
+        case field_end_close:
+            set_condition(TEXT);
+            break;
+    }
+}
+
+void RunState::tab_stops_action(TabStopsRule rule) {
+    RunState& run = *this;
+    switch (rule) {
+        // Tab stops.
+        case tab_stop_value:
+            write_tab_stop_attribute(run, scanner.token_text);
+            break;
+        case tab_stop_separator:
+            if (scanner.token_text[0] == ',')
+                end_tab_stop_parameter(run);
+            else
+                tab_stop_quote(run);
+            break;
+        case tab_stops_close:
+            close_tab_stops(run);
+            set_condition(TEXT);
+            break;
+    }
+}
+
+void RunState::kept_code_action(KeptCodeRule rule) {
+    RunState& run = *this;
+    scanner::OutputFile& out = output;
+    switch (rule) {
+        // Codes outside the vocabulary, kept as processing instructions.
         case kept_code_byte:
         case kept_quoted_byte:
             copy_byte(run);
             break;
         case kept_code_ampersand:
-            out.write("&amp;", 5);
+            out.write("&amp;");
             break;
         case kept_quoted_greater_than:
             // It would end the instruction.
-            out.write("&gt;", 4);
+            out.write("&gt;");
             break;
         case kept_code_quote_open:
             out.put('"');
@@ -651,15 +755,14 @@ void RunState::run_action(int rule) {
             code_name_next = true;
             set_condition(CODE);
             break;
-
-        default:
-            break;
     }
 }
 
 void RunState::finish_code_cut_off_by_end_of_input() {
     RunState& run = *this;
-    switch (scanner.start_condition) {
+    switch (static_cast<Condition>(scanner.start_condition)) {
+        case TEXT:
+            break;  // running text: no code is half-read
         case CODE:
             if (stack.push_count != pushes_before_code) {
                 // The code name has pushed its element: the code stands as
@@ -696,7 +799,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case DEFFILE:
             report("missing \">\" from tag DI\n");
-            output.write("\">", 2);
+            output.write("\">");
             break;
         case KEPT:
         case KEPT_QUOTED:
@@ -706,8 +809,6 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             report("comment not ended by </CM>. Ended at the end of the input.\n");
             end_comment(run);
             break;
-        default:
-            break;  // running text: no code is half-read
     }
     set_condition(TEXT);
 }

@@ -19,7 +19,7 @@ inline void write_attribute_value(scanner::OutputFile& out, std::string_view val
     for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at + 1)) {
         if (at + 1 < value.size() && opens_reference(value[at + 1])) {
             out.write(value.substr(from, at + 1 - from));
-            out.write("amp;", 4);
+            out.write("amp;");
             from = at + 1;
         }
     }

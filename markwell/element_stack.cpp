@@ -18,7 +18,7 @@ void write_tag_of(RunState& run, ElementType& e) {
     for (int i = 0; i < e.value_count; ++i) {
         out.put(' ');
         out.write_text(e.definition->attributes[i].name);
-        out.write("=\"", 2);
+        out.write("=\"");
         write_attribute_value(out, e.value(i).view());
         out.put('"');
     }
@@ -29,7 +29,7 @@ void write_tag_of(RunState& run, ElementType& e) {
 }
 
 void write_end_tag_of(RunState& run, const ElementType& e) {
-    run.output.write("</", 2);
+    run.output.write("</");
     run.output.write_text(e.name());
     run.output.put('>');
 }
@@ -212,10 +212,10 @@ void open_text_block(RunState& run) {
     ElementType& level = run.elements[Element::LEVEL];
     if (e == &level && level.value_count == 1) {
         push_element(run, run.elements[Element::TITLE]);
-        run.output.write("<TITLE>", 7);
+        run.output.write("<TITLE>");
     } else {
         push_element(run, run.elements[Element::PARA]);
-        run.output.write("<PARA>", 6);
+        run.output.write("<PARA>");
     }
     s.text_block_pending = false;
 }
@@ -238,7 +238,7 @@ void end_text_block(RunState& run) {
         clear_carried_list(run, run.context());
         for (int q = top; q > p; --q) write_end_tag_of(run, *s.positions[q]);
         write_end_tag_of(run, *s.positions[p]);
-        run.output.write("\n<PARA>", 7);
+        run.output.write("\n<PARA>");
         s.positions[p] = &run.elements[Element::PARA];
     }
     // The elements above the new paragraph stay on the stack, closed in the

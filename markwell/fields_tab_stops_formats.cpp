@@ -50,7 +50,7 @@ void begin_tab_stop_value(RunState& run) {
 }  // namespace
 
 void open_tab_stops(RunState& run) {
-    run.output.write("<TSGROUP>", 9);
+    run.output.write("<TSGROUP>");
     run.tab_stop_index = 0;
     run.tab_stop_parameter = TabStopParameter::absent;
 }
@@ -92,7 +92,7 @@ void close_tab_stops(RunState& run) {
     if (run.tab_stop_parameter != TabStopParameter::absent) end_tab_stop_parameter(run);
     while (run.tab_stop_index != 0) end_tab_stop_parameter(run);
     run.tab_stop_parameter = TabStopParameter::absent;
-    run.output.write("</TSGROUP>", 10);
+    run.output.write("</TSGROUP>");
 }
 
 void set_character_format(RunState& run, Element format, FormatMode mode) {

@@ -35,7 +35,7 @@ void end_kept_code_without_close(RunState& run) {
 
 void keep_stray_end_of_link(RunState& run) {
     run.output.write(instruction_open);
-    run.output.write("EL>", 3);
+    run.output.write("EL>");
 }
 
 }  // namespace markwell

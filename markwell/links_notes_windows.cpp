@@ -7,7 +7,7 @@
 namespace markwell {
 namespace {
 
-ElementType& link_element(RunState& run, int kind) {
+ElementType& link_element(RunState& run, LinkKind kind) {
     static constexpr Element elements[] = {Element::JL, Element::OL, Element::PL,
                                            Element::QL, Element::PW, Element::LT};
     return run.elements[elements[kind - 1]];
@@ -64,10 +64,11 @@ void end_window(RunState& run, ElementType& e, Context context) {
 // The link element opened last of those that are open in the current text,
 // of the kinds JL to `last` (QL for the links, LT for link text too); a
 // pop-up window is ended only by its link text code.
-ElementType* topmost_link(RunState& run, int last) {
+ElementType* topmost_link(RunState& run, LinkKind last) {
     ElementType* topmost = nullptr;
     int highest = 0;
-    for (int kind = JL_link; kind <= last; ++kind) {
+    for (int k = JL_link; k <= last; ++k) {
+        const auto kind = static_cast<LinkKind>(k);
         if (kind == PW_link) continue;
         ElementType& e = link_element(run, kind);
         const int p = open_position(run, e);
@@ -87,7 +88,7 @@ void close_previous_link(RunState& run) {
 }
 
 void end_link(RunState& run) {
-    int& kind = run.windows.link_kind;
+    LinkKind& kind = run.windows.link_kind;
     if (ElementType* link = topmost_link(run, LT_link))
         close_element(run, *link);
     else if (kind != no_link && kind != PW_link)

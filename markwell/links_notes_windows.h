@@ -11,10 +11,10 @@ namespace markwell {
 struct RunState;
 
 // Which link element is open.
-enum LinkKind : int { no_link = 0, JL_link, OL_link, PL_link, QL_link, PW_link, LT_link };
+enum LinkKind : std::uint8_t { no_link = 0, JL_link, OL_link, PL_link, QL_link, PW_link, LT_link };
 
 struct Windows {
-    int link_kind = no_link;
+    LinkKind link_kind = no_link;
     bool in_popup = false;
     bool in_note = false;
     // They only grow, so that no generated name is used twice in a run.

@@ -6,7 +6,7 @@ namespace {
 constexpr std::uint32_t in(Condition c) { return scanner::condition_bit(c); }
 
 // number, start condition, pattern, trailing context, action
-const scanner::ScanRule rules[] = {
+constexpr scanner::GroupedRule rows[] = {
     {latin_byte, in(TEXT), "[\\x80-\\xff]", nullptr, "latin_byte"},
     {newline_latin_byte, in(TEXT), "\\n[\\x80-\\xff]", nullptr, "newline_latin_byte"},
     {delete_byte, in(TEXT), "\\x7f", nullptr, "delete_byte"},
@@ -151,7 +151,9 @@ const scanner::ScanRule rules[] = {
      "newline_before_record_like_unknown_code"},
 };
 
-const scanner::RuleList list = {"markwell", start_condition_count, rules, sizeof rules / sizeof rules[0]};
+constexpr auto rules = scanner::checked_rules(rows);
+
+const scanner::RuleList list = {"markwell", start_condition_count, rules.data(), rules.size()};
 
 }  // namespace
 

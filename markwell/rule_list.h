@@ -25,8 +25,10 @@ constexpr int start_condition_count = 12;
 
 constexpr int token_limit = 100;
 
-// Rule names; the value is the rule number.
-enum Rule : int {
+// Rule names, one enumeration for each start condition, whose action
+// function switches over it; the value is the rule number. The two
+// conditions of a kept code share a rule, and with it one enumeration.
+enum TextRule : int {  // TEXT
     latin_byte = 0,
     newline_latin_byte = 1,
     delete_byte = 2,
@@ -39,91 +41,91 @@ enum Rule : int {
     background_colour_plain_end = 9,
     font_plain_end = 10,
     foreground_colour_plain_end = 11,
+    comment_open = 14,
+    hard_return = 58,
+    carriage_return = 59,
+    record = 89,
+    record_with_level = 90,
+    text_byte = 118,
+    newline = 119,
+    newlines_before_blank = 120,
+    record_like_unknown_code = 121,
+    newline_before_record_like_unknown_code = 134,
+};
+
+enum EndCodeRule : int {  // ENDCODE
     end_code_close = 12,
     end_code_newline = 13,
-    comment_open = 14,
+    end_background_colour = 35,
+    end_character_style = 40,
+    end_foreground_colour = 45,
+    field_end_open = 47,
+    end_footer = 52,
+    end_font = 54,
+    end_header = 57,
+    end_jump_link = 64,
+    end_link_text = 69,
+    end_of_note = 72,
+    end_object_link = 75,
+    end_code_pn = 78,
+    end_point_size = 82,
+    end_program_link = 84,
+    end_popup_window = 86,
+    end_query_link = 88,
+    end_script = 116,
+    unknown_end_code = 117,
+    unknown_end_code_name = 124,
+    end_code_other_byte = 125,
+};
+
+enum CommentRule : int {  // COMMENT
     comment_byte = 15,
     comment_newline = 16,
     comment_close = 17,
+};
+
+enum CodeRule : int {  // CODE
     plain_code_close_before_latin = 18,
     plain_code_before_group = 19,
     plain_code_close = 20,
     parameter_list_open = 21,
-    value_byte = 22,
-    value_separator = 23,
-    empty_last_value = 24,
-    empty_quoted_value = 25,
-    quote_open = 26,
-    missing_close = 27,
-    parameter_code_close_before_latin = 28,
-    parameter_code_before_group = 29,
-    parameter_code_close = 30,
-    quoted_byte = 31,
-    quote_close = 32,
     format_ap = 33,
     background_colour = 34,
-    end_background_colour = 35,
     format_bk = 36,
     format_bp = 37,
     format_br = 38,
     character_style = 39,
-    end_character_style = 40,
     definition_file = 41,
-    definition_file_rest = 42,
     end_of_link = 43,
     foreground_colour = 44,
-    end_foreground_colour = 45,
     field = 46,
-    field_end_open = 47,
-    field_end_name = 48,
-    field_end_quote = 49,
-    field_end_close = 50,
     footer = 51,
-    end_footer = 52,
     font = 53,
-    end_font = 54,
     group_code = 55,
     header = 56,
-    end_header = 57,
-    hard_return = 58,
-    carriage_return = 59,
     tab_code = 60,
     format_in = 61,
     format_jd = 62,
     jump_link = 63,
-    end_jump_link = 64,
     format_ju = 65,
     format_lh = 66,
     format_ls = 67,
     link_text = 68,
-    end_link_text = 69,
     format_lw = 70,
     note = 71,
-    end_of_note = 72,
     format_ob = 73,
     object_link = 74,
-    end_object_link = 75,
     page_break = 76,
     code_pn = 77,
-    end_code_pn = 78,
     format_ps = 79,
     point_size = 80,
     point_size_plain_end = 81,
-    end_point_size = 82,
     program_link = 83,
-    end_program_link = 84,
     popup_window = 85,
-    end_popup_window = 86,
     query_link = 87,
-    end_query_link = 88,
-    record = 89,
-    record_with_level = 90,
     subscript = 91,
     superscript = 92,
     tab_stops_open = 93,
-    tab_stop_value = 94,
-    tab_stop_separator = 95,
-    tab_stops_close = 96,
     index_term_on = 97,
     index_term_off = 98,
     index_term_end = 99,
@@ -143,16 +145,44 @@ enum Rule : int {
     underline_off = 113,
     underline_end = 114,
     unexpected_character = 115,
-    end_script = 116,
-    unknown_end_code = 117,
-    text_byte = 118,
-    newline = 119,
-    newlines_before_blank = 120,
-    record_like_unknown_code = 121,
     unknown_code_name = 122,
     code_newline = 123,
-    unknown_end_code_name = 124,
-    end_code_other_byte = 125,
+};
+
+enum ValuesRule : int {  // VALUES
+    value_byte = 22,
+    value_separator = 23,
+    empty_last_value = 24,
+    empty_quoted_value = 25,
+    quote_open = 26,
+    missing_close = 27,
+    parameter_code_close_before_latin = 28,
+    parameter_code_before_group = 29,
+    parameter_code_close = 30,
+};
+
+enum QuotedRule : int {  // QUOTED
+    quoted_byte = 31,
+    quote_close = 32,
+};
+
+enum DefinitionFileRule : int {  // DEFFILE
+    definition_file_rest = 42,
+};
+
+enum FieldEndRule : int {  // FIELDEND
+    field_end_name = 48,
+    field_end_quote = 49,
+    field_end_close = 50,
+};
+
+enum TabStopsRule : int {  // TABSTOPS
+    tab_stop_value = 94,
+    tab_stop_separator = 95,
+    tab_stops_close = 96,
+};
+
+enum KeptCodeRule : int {  // KEPT and KEPT_QUOTED
     kept_code_byte = 126,
     kept_code_ampersand = 127,
     kept_code_quote_open = 128,
@@ -161,8 +191,21 @@ enum Rule : int {
     kept_quoted_byte = 131,
     kept_quoted_greater_than = 132,
     kept_quote_close = 133,
-    newline_before_record_like_unknown_code = 134,
 };
+
+// The start conditions whose action function takes each enumeration.
+constexpr std::uint32_t action_conditions(TextRule) { return scanner::condition_bit(TEXT); }
+constexpr std::uint32_t action_conditions(EndCodeRule) { return scanner::condition_bit(ENDCODE); }
+constexpr std::uint32_t action_conditions(CommentRule) { return scanner::condition_bit(COMMENT); }
+constexpr std::uint32_t action_conditions(CodeRule) { return scanner::condition_bit(CODE); }
+constexpr std::uint32_t action_conditions(ValuesRule) { return scanner::condition_bit(VALUES); }
+constexpr std::uint32_t action_conditions(QuotedRule) { return scanner::condition_bit(QUOTED); }
+constexpr std::uint32_t action_conditions(DefinitionFileRule) { return scanner::condition_bit(DEFFILE); }
+constexpr std::uint32_t action_conditions(FieldEndRule) { return scanner::condition_bit(FIELDEND); }
+constexpr std::uint32_t action_conditions(TabStopsRule) { return scanner::condition_bit(TABSTOPS); }
+constexpr std::uint32_t action_conditions(KeptCodeRule) {
+    return scanner::condition_bit(KEPT) | scanner::condition_bit(KEPT_QUOTED);
+}
 
 const scanner::RuleList& rule_list();
 

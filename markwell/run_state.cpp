@@ -11,9 +11,9 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
 
 void RunState::report(std::string_view message, std::string_view name, std::string_view rest) {
     ++error_count;
-    errors.write("Line ", 5);
+    errors.write("Line ");
     errors.write_decimal(scanner.line_number);
-    errors.write(" - ", 3);
+    errors.write(" - ");
     errors.write(message);
     errors.write(name);
     errors.write(rest);

@@ -21,6 +21,9 @@
 
 namespace markwell {
 
+// Which of subscript and superscript was opened last: "</SS>" ends either.
+enum class ScriptKind : std::uint8_t { none, subscript, superscript };
+
 struct RunState {
     explicit RunState(const scanner::Console& run_console);
     RunState(const RunState&) = delete;
@@ -41,7 +44,7 @@ struct RunState {
     KeptCode kept_code;
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
-    int script_kind = 0;       // 1: SB was opened last, 2: SP
+    ScriptKind script_kind = ScriptKind::none;
     bool comment_dash = false; // the comment text written last was a dash
     int tab_stop_index = 0;    // place of the next value in a tab stop's triple
     TabStopParameter tab_stop_parameter = TabStopParameter::absent;
@@ -55,6 +58,19 @@ struct RunState {
 
     // The scanner's calls.
     void run_action(int rule);
+    // The actions of each start condition, in the order of the rule list.
+    // Each switches over its condition's rules with no default, so that a
+    // rule without an action does not build.
+    void text_action(TextRule rule);
+    void end_code_action(EndCodeRule rule, bool at_name);
+    void comment_action(CommentRule rule);
+    void code_action(CodeRule rule, bool at_name);
+    void values_action(ValuesRule rule);
+    void quoted_action(QuotedRule rule);
+    void definition_file_action(DefinitionFileRule rule);
+    void field_end_action(FieldEndRule rule);
+    void tab_stops_action(TabStopsRule rule);
+    void kept_code_action(KeptCodeRule rule);
     int end_of_input() { return 1; }
     [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(console); }
     // Running text, comment text and the text of a kept code are copied as

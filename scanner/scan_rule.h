@@ -3,6 +3,7 @@
 // rule numbers by name.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,38 @@ struct ScanRule {
     const char* trailing;       // trailing context, or nullptr
     const char* name;           // the action's name, for listings
 };
+
+// A rule list whose rule names come in one enumeration for each start
+// condition, or group of conditions, that one action function serves;
+// `action_conditions(name)`, beside the enumeration, gives those conditions.
+struct GroupedName {
+    template <typename Name>
+    constexpr GroupedName(Name name) : number(name), conditions(action_conditions(name)) {}
+    int number;
+    std::uint32_t conditions;  // those of the action function
+};
+
+struct GroupedRule {
+    GroupedName number;
+    std::uint32_t conditions;
+    const char* pattern;
+    const char* trailing;
+    const char* name;
+};
+
+// The rules as the table builder takes them. A rule listed in a condition
+// outside its name's group would match there and never reach its action:
+// such a list is no constant, and does not build.
+template <std::size_t count>
+constexpr std::array<ScanRule, count> checked_rules(const GroupedRule (&rows)[count]) {
+    std::array<ScanRule, count> rules{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const GroupedRule& row = rows[i];
+        if ((row.conditions & ~row.number.conditions) != 0) throw "rule listed outside the conditions of its name";
+        rules[i] = {row.number.number, row.conditions, row.pattern, row.trailing, row.name};
+    }
+    return rules;
+}
 
 struct RuleList {
     const char* program;           // used to name the generated tables

@@ -12,7 +12,7 @@ namespace {
 
 // Elements that a hard return closed are opened again before new content.
 void reopen_first(RunState& run) {
-    if (run.stack.reopen_pending) reopen_deferred_elements(run);
+    if (run.stack.reopen_pending) run.stack.reopen_deferred_elements();
 }
 
 // A byte of 127 or more becomes an entity of its value.
@@ -24,28 +24,28 @@ void write_latin_entity(RunState& run, unsigned char byte) {
 
 void finish_plain_code(RunState& run) {
     if (ElementType* top = run.stack.top()) top->value_count = 0;
-    write_start_tag(run);
-    if (run.stack.text_block_pending) open_text_block(run);
+    run.stack.write_start_tag(run.context());
+    if (run.stack.text_block_pending) run.stack.open_text_block();
 }
 
 void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
     if (run.stack.change_count > 0) {
-        commit_start_tag(run);
+        run.commit_start_tag();
     } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.
         top->value_count = 0;
-        write_start_tag(run);
+        run.stack.write_start_tag(run.context());
     } else {
-        reject_unchanged_start_tag(run);
+        run.stack.reject_unchanged_start_tag();
     }
 }
 
 void finish_parameter_code(RunState& run) {
-    store_attribute_value(run);
+    run.stack.store_attribute_value();
     commit_or_reject(run);
-    if (run.stack.text_block_pending) open_text_block(run);
+    if (run.stack.text_block_pending) run.stack.open_text_block();
 }
 
 // Two dashes in a row would end an SGML comment, and a dash before its
@@ -70,17 +70,12 @@ bool token_reaches_end_of_input(const scanner::ScannerState& s) {
     return s.buffered_count == s.token_length;
 }
 
-std::string_view top_name(const RunState& run) {
-    const ElementType* top = run.stack.top();
-    return top != nullptr ? std::string_view(top->name()) : std::string_view();
-}
-
 // Paragraph formats come from the set of the context the text is in.
 void push_format(RunState& run, ParagraphFormat f) {
-    push_element(run, run.elements.paragraph_format(run.context(), f));
+    run.stack.push(run.elements.paragraph_format(run.context(), f));
 }
 
-void push(RunState& run, Element e) { push_element(run, run.elements[e]); }
+void push(RunState& run, Element e) { run.stack.push(run.elements[e]); }
 
 void open_link(RunState& run, LinkKind kind, Element e) {
     reopen_first(run);
@@ -90,7 +85,7 @@ void open_link(RunState& run, LinkKind kind, Element e) {
 }
 
 void end_link_of(RunState& run, Element e) {
-    close_element(run, run.elements[e]);
+    run.stack.close_element(run.elements[e]);
     run.windows.link_kind = no_link;
 }
 
@@ -103,7 +98,7 @@ void start_record(RunState& run, Element record_element) {
     run.show_progress();
     reopen_first(run);
     run.record_seen = true;
-    close_all_elements(run);
+    run.close_all_elements();
     push(run, record_element);
     run.stack.text_block_pending = true;
 }
@@ -112,12 +107,12 @@ void start_record(RunState& run, Element record_element) {
 void end_script_element(RunState& run) {
     ElementType& sb = run.elements[Element::SB];
     ElementType& sp = run.elements[Element::SP];
-    const int sb_at = open_position(run, sb);
-    const int sp_at = open_position(run, sp);
+    const int sb_at = run.stack.open_position(sb);
+    const int sp_at = run.stack.open_position(sp);
     if (sb_at > 0 || sp_at > 0)
-        close_element(run, sb_at > sp_at ? sb : sp);
+        run.stack.close_element(sb_at > sp_at ? sb : sp);
     else if (run.script_kind != ScriptKind::none)
-        close_element(run, run.script_kind == ScriptKind::subscript ? sb : sp);  // reported as not open
+        run.stack.close_element(run.script_kind == ScriptKind::subscript ? sb : sp);  // reported as not open
     run.script_kind = ScriptKind::none;
 }
 
@@ -128,19 +123,19 @@ void end_script_element(RunState& run) {
 // stays in the window.
 void end_header_or_footer(RunState& run, Element header_or_footer) {
     ElementType& e = run.elements[header_or_footer];
-    const int p = open_position(run, e);
+    const int p = run.stack.open_position(e);
     if (p == 0) {
-        report_not_open(run, e);
+        run.stack.report_not_open(e);
         return;
     }
     if (run.windows.in_popup || run.windows.in_note) {
         ElementStack& s = run.stack;
         while (s.depth >= p) {
-            close_top_element(run);
+            run.stack.close_top_element();
             --s.depth;
         }
     } else {
-        close_all_elements(run);
+        run.close_all_elements();
     }
     if (run.record_seen) run.output.put('\n');
 }
@@ -239,7 +234,7 @@ void RunState::text_action(TextRule rule) {
         case hard_return:
             show_progress();
             reopen_first(run);
-            end_text_block(run);
+            run.stack.end_text_block(run.context());
             set_condition(TEXT);
             break;
         case carriage_return:
@@ -271,15 +266,15 @@ void RunState::text_action(TextRule rule) {
         // Character-level elements with parameters, and their end codes.
         case background_colour_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::BC]);
+            run.stack.close_element(elements[Element::BC]);
             break;
         case foreground_colour_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::FC]);
+            run.stack.close_element(elements[Element::FC]);
             break;
         case font_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::FT]);
+            run.stack.close_element(elements[Element::FT]);
             break;
 
         // Codes outside the vocabulary, kept as processing instructions.
@@ -320,22 +315,22 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
         // Character-level elements with parameters, and their end codes.
         case end_background_colour:
             reopen_first(run);
-            close_element(run, elements[Element::BC]);
+            run.stack.close_element(elements[Element::BC]);
             break;
         case end_foreground_colour:
-            close_element(run, elements[Element::FC]);
+            run.stack.close_element(elements[Element::FC]);
             break;
         case end_font:
-            close_element(run, elements[Element::FT]);
+            run.stack.close_element(elements[Element::FT]);
             break;
         case end_character_style:
-            close_element(run, elements[Element::CS]);
+            run.stack.close_element(elements[Element::CS]);
             break;
         case end_point_size:
-            close_element(run, elements[Element::PT]);
+            run.stack.close_element(elements[Element::PT]);
             break;
         case end_code_pn:
-            close_element(run, elements[Element::PN]);
+            run.stack.close_element(elements[Element::PN]);
             break;
         case end_script:
             end_script_element(run);
@@ -353,7 +348,7 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
         case end_program_link: end_link_of(run, Element::PL); break;
         case end_query_link: end_link_of(run, Element::QL); break;
         case end_link_text:
-            close_element(run, elements[Element::LT]);
+            run.stack.close_element(elements[Element::LT]);
             if (windows.link_kind == LT_link) windows.link_kind = no_link;
             break;
         case end_of_note:
@@ -416,7 +411,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             // The group code belongs to the code before it; the text block
             // opens only when the group is complete.
             if (ElementType* top = stack.top()) top->value_count = 0;
-            write_start_tag(run);
+            run.stack.write_start_tag(run.context());
             push(run, Element::GR);
             set_condition(VALUES);
             break;
@@ -487,7 +482,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case point_size_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::PT]);
+            run.stack.close_element(elements[Element::PT]);
             set_condition(TEXT);
             break;
         case code_pn:
@@ -616,23 +611,23 @@ void RunState::values_action(ValuesRule rule) {
     switch (rule) {
         // Parameter lists.
         case value_byte:
-            append_to_pending(run, scanner.token_text[0]);
+            run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
-            store_attribute_value(run);
+            run.stack.store_attribute_value();
             break;
         case empty_last_value:
-            store_attribute_value(run);
-            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            run.stack.store_attribute_value();
+            report("empty attribute value in tag ", run.stack.top_name(), ". A SERIOUS ERROR.\n");
             break;
         case empty_quoted_value:
-            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            report("empty attribute value in tag ", run.stack.top_name(), ". A SERIOUS ERROR.\n");
             break;
         case quote_open:
             set_condition(QUOTED);
             break;
         case missing_close:
-            report_missing_close(run);
+            run.stack.report_missing_close();
             finish_parameter_code(run);
             pushes_before_code = stack.push_count;
             code_name_next = true;
@@ -648,7 +643,7 @@ void RunState::values_action(ValuesRule rule) {
             set_condition(TEXT);
             break;
         case parameter_code_before_group:
-            store_attribute_value(run);
+            run.stack.store_attribute_value();
             commit_or_reject(run);
             push(run, Element::GR);
             break;
@@ -660,7 +655,7 @@ void RunState::quoted_action(QuotedRule rule) {
     switch (rule) {
         // Parameter lists.
         case quoted_byte:
-            append_to_pending(run, scanner.token_text[0]);
+            run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case quote_close:
             set_condition(VALUES);
@@ -767,7 +762,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             if (stack.push_count != pushes_before_code) {
                 // The code name has pushed its element: the code stands as
                 // its plain form.
-                report_missing_close(run);
+                run.stack.report_missing_close();
                 finish_plain_code(run);
             } else {
                 report("starttag cut off by the end of the input. Tag ignored.\n");
@@ -776,7 +771,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
         case VALUES:
         case QUOTED:
             // As at a "<" in a parameter list: what was collected is kept.
-            report_missing_close(run);
+            run.stack.report_missing_close();
             finish_parameter_code(run);
             break;
         case ENDCODE:

@@ -13,7 +13,7 @@ void open_field(RunState& run) {
     for (int i = 1; i <= field_slot_count; ++i) {
         ElementType& slot = run.elements.field_slot(i);
         if (slot.value(0).length == 0) {
-            push_element(run, slot);
+            run.stack.push(slot);
             return;
         }
     }
@@ -26,10 +26,10 @@ void end_field_by_name(RunState& run, const char* field_name) {
     for (int p = s.depth; p >= 1; --p) {
         ElementType& e = *s.positions[p];
         if (run.elements.is_field_slot(e) && e.value(0).view() == name) {
-            close_element(run, e);
+            run.stack.close_element(e);
             return;
         }
-        if (is_window(run, e)) break;
+        if (run.stack.is_window(e)) break;
     }
     run.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");
 }
@@ -98,13 +98,13 @@ void close_tab_stops(RunState& run) {
 void set_character_format(RunState& run, Element format, FormatMode mode) {
     ElementType& e = run.elements[format];
     if (mode == FormatMode::plain) {
-        close_element(run, e);
+        run.stack.close_element(e);
         run.set_condition(ENDCODE);
         return;
     }
     const bool plus = mode == FormatMode::plus;
     const char* value = format == Element::IX ? (plus ? "AS-ONE" : "NONE") : (plus ? "ON" : "OFF");
-    push_element(run, e);
+    run.stack.push(e);
     run.stack.pending.assign(value);
     run.set_condition(VALUES);
 }

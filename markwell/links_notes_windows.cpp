@@ -29,7 +29,7 @@ void name_window(RunState& run, const char* prefix, std::uint64_t number) {
     std::memcpy(run.windows.window_name, text, static_cast<std::size_t>(n));
     run.windows.window_name_length = static_cast<std::uint8_t>(n);
     run.stack.pending.assign(run.windows.name());
-    store_attribute_value(run);
+    run.stack.store_attribute_value();
 }
 
 bool on_stack(const ElementStack& s, const ElementType& e) {
@@ -50,12 +50,12 @@ void end_window(RunState& run, ElementType& e, Context context) {
         s.change_count = 0;
         return;
     }
-    clear_carried_list(run, context);
+    run.stack.clear_carried_list(context);
     while (s.top() != &e) {
-        close_top_element(run);
+        run.stack.close_top_element();
         --s.depth;
     }
-    close_top_element(run);
+    run.stack.close_top_element();
     --s.depth;
     run.windows.in_note = on_stack(s, note);
     run.windows.in_popup = on_stack(s, popup);
@@ -71,7 +71,7 @@ ElementType* topmost_link(RunState& run, LinkKind last) {
         const auto kind = static_cast<LinkKind>(k);
         if (kind == PW_link) continue;
         ElementType& e = link_element(run, kind);
-        const int p = open_position(run, e);
+        const int p = run.stack.open_position(e);
         if (p > highest) {
             highest = p;
             topmost = &e;
@@ -83,23 +83,23 @@ ElementType* topmost_link(RunState& run, LinkKind last) {
 }  // namespace
 
 void close_previous_link(RunState& run) {
-    if (ElementType* link = topmost_link(run, QL_link)) close_element(run, *link);
+    if (ElementType* link = topmost_link(run, QL_link)) run.stack.close_element(*link);
     run.windows.link_kind = no_link;
 }
 
 void end_link(RunState& run) {
     LinkKind& kind = run.windows.link_kind;
     if (ElementType* link = topmost_link(run, LT_link))
-        close_element(run, *link);
+        run.stack.close_element(*link);
     else if (kind != no_link && kind != PW_link)
         // The link code was dropped, or what it opened is closed already.
-        close_element(run, link_element(run, kind));
+        run.stack.close_element(link_element(run, kind));
     kind = no_link;
 }
 
 void end_links_before_window(RunState& run) {
     end_link(run);
-    while (ElementType* link = topmost_link(run, LT_link)) close_element(run, *link);
+    while (ElementType* link = topmost_link(run, LT_link)) run.stack.close_element(*link);
 }
 
 void open_note(RunState& run) {

@@ -2,7 +2,8 @@
 
 namespace markwell {
 
-RunState::RunState(const scanner::Console& run_console) : console(run_console) {
+RunState::RunState(const scanner::Console& run_console)
+    : console(run_console), diagnostics(errors, console, scanner.line_number), stack(elements, output, diagnostics) {
     buffers.attach(scanner);
     scanner.scan_input = &input;
     scanner.scan_output = &output;
@@ -10,18 +11,18 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
     scanner.start_condition = TEXT;
 }
 
-void RunState::report(std::string_view message, std::string_view name, std::string_view rest) {
-    ++error_count;
-    errors.write("Line ");
-    errors.write_decimal(scanner.line_number);
-    errors.write(" - ");
-    errors.write(message);
-    errors.write(name);
-    errors.write(rest);
+void RunState::commit_start_tag() {
+    ElementType& level = elements[Element::LEVEL];
+    if (levels.pending && stack.top() == &level && stack.opens_outside_paragraphs())
+        change_level(levels, level.value(0).view(), output, console);
+    stack.commit_start_tag(context());
 }
 
-void RunState::stop_at_line(std::string_view reason) {
-    scanner::stop_at_line(console, scanner.line_number, "%.*s", static_cast<int>(reason.size()), reason.data());
+void RunState::close_all_elements() {
+    stack.close_all_elements();
+    windows.link_kind = no_link;
+    windows.in_popup = false;
+    windows.in_note = false;
 }
 
 }  // namespace markwell

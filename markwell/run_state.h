@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "markwell/diagnostics.h"
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
 #include "markwell/fields_tab_stops_formats.h"
@@ -39,6 +40,7 @@ struct RunState {
 
     ElementTable elements;
     Levels levels;
+    Diagnostics diagnostics;
     ElementStack stack;
     Windows windows;
     KeptCode kept_code;
@@ -49,7 +51,6 @@ struct RunState {
     int tab_stop_index = 0;    // place of the next value in a tab stop's triple
     TabStopParameter tab_stop_parameter = TabStopParameter::absent;
     bool tab_stop_ampersand = false;  // an "&" held back at the end of a quoted part
-    long error_count = 0;
     // The element stack's push count at the "<" of the code being read.
     unsigned pushes_before_code = 0;
     // The next token follows "<" or "</" at once: letters there are a code
@@ -90,11 +91,15 @@ struct RunState {
     // start tag.
     void finish_code_cut_off_by_end_of_input();
 
-    // One diagnostic line, "Line n - " and the message, counted.
-    void report(std::string_view message, std::string_view name = {}, std::string_view rest = {});
-    // Stops the run for an exhausted fixed table: "\nFatal Error - ",
-    // the reason, " on line n".
-    [[noreturn]] void stop_at_line(std::string_view reason);
+    void report(std::string_view message, std::string_view name = {}, std::string_view rest = {}) {
+        diagnostics.report(message, name, rest);
+    }
+
+    // The code on top of the stack is complete and changes something. A
+    // level record's own LEVEL element first moves the level nesting.
+    void commit_start_tag();
+    // Ends every element open, and with them every link and window.
+    void close_all_elements();
 
     void set_condition(Condition c) { scanner.start_condition = c; }
     Context context() const {

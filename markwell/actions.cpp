@@ -79,7 +79,7 @@ void push(RunState& run, Element e) { run.stack.push(run.elements[e]); }
 
 void open_link(RunState& run, LinkKind kind, Element e) {
     reopen_first(run);
-    close_previous_link(run);
+    run.windows.close_previous_link();
     run.windows.link_kind = kind;
     push(run, e);
 }
@@ -352,7 +352,8 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             if (windows.link_kind == LT_link) windows.link_kind = no_link;
             break;
         case end_of_note:
-            end_note(run);
+            windows.end_note();
+            set_condition(ENDCODE);
             break;
         case end_popup_window:
             // A pop-up window is ended by its link text code.
@@ -536,8 +537,8 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             // what a hard return closed, so that each end tag has its
             // start tag.
             reopen_first(run);
-            if (link_open_in_current_text(run))
-                end_link(run);
+            if (windows.link_open_in_current_text())
+                windows.end_link();
             else
                 keep_stray_end_of_link(run);
             set_condition(TEXT);
@@ -549,27 +550,28 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             windows.link_kind = no_link;
             stack.text_block_pending = true;
             push(run, Element::NT);
-            open_note(run);
+            windows.open_note();
             break;
         case popup_window:
             reopen_first(run);
-            end_links_before_window(run);
+            windows.end_links_before_window();
             windows.link_kind = PW_link;
             stack.text_block_pending = true;
             push(run, Element::PW);
-            open_popup(run);
+            windows.open_popup();
             break;
         case link_text:
             reopen_first(run);
-            if (windows.in_popup) end_popup(run);
+            if (windows.in_popup) windows.end_popup();
             if (windows.in_note) {
                 // A note has no link text: the code only ends the note.
-                end_note(run);
+                windows.end_note();
+                set_condition(ENDCODE);
                 break;
             }
             windows.link_kind = LT_link;
             push(run, Element::LT);
-            take_window_name(run);
+            windows.take_window_name();
             set_condition(VALUES);
             break;
 

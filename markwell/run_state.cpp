@@ -3,7 +3,8 @@
 namespace markwell {
 
 RunState::RunState(const scanner::Console& run_console)
-    : console(run_console), diagnostics(errors, console, scanner.line_number), stack(elements, output, diagnostics) {
+    : console(run_console), diagnostics(errors, console, scanner.line_number), stack(elements, output, diagnostics),
+      windows(stack) {
     buffers.attach(scanner);
     scanner.scan_input = &input;
     scanner.scan_output = &output;
@@ -20,9 +21,7 @@ void RunState::commit_start_tag() {
 
 void RunState::close_all_elements() {
     stack.close_all_elements();
-    windows.link_kind = no_link;
-    windows.in_popup = false;
-    windows.in_note = false;
+    windows.leave_all();
 }
 
 }  // namespace markwell

@@ -2,16 +2,13 @@
 // the hard-return cases, the carried lists and the shared value buffers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "markwell/diagnostics.h"
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
-#include "scanner/byte_stream.h"
 #include "scanner/run.h"
+#include "tests/markwell/stack_parts.h"
 
 namespace {
 
@@ -20,67 +17,7 @@ using markwell::Element;
 using markwell::ElementType;
 using markwell::ParagraphFormat;
 
-// Only what the stack works over: the element table, the output and the
-// reporter with its line counter.
-class ElementStack : public testing::Test {
-protected:
-    ElementStack() {
-        console_out = std::tmpfile();
-        console.out = console_out;
-        console.err = console_out;
-        output.open_memory(&out);
-        errors.open_memory(&err);
-    }
-    ~ElementStack() override { std::fclose(console_out); }
-
-    ElementType& e(Element which) { return table[which]; }
-
-    // A container pushed and written as a code without parameters.
-    void open_plain(Element which) {
-        stack.push(e(which));
-        e(which).value_count = 0;
-        stack.write_start_tag(Context::main_text);
-    }
-    // A code with parameters, completed as the rules complete it.
-    void code(ElementType& element, std::initializer_list<const char*> values) {
-        stack.push(element);
-        for (const char* v : values) {
-            stack.pending.assign(v);
-            stack.store_attribute_value();
-        }
-        if (stack.change_count > 0)
-            stack.commit_start_tag(Context::main_text);
-        else
-            stack.reject_unchanged_start_tag();
-    }
-    void code(Element which, std::initializer_list<const char*> values) { code(e(which), values); }
-
-    // What was written since the last call.
-    std::string written() {
-        output.flush();
-        std::string text = out;
-        out.clear();
-        return text;
-    }
-    std::string reported() {
-        errors.flush();
-        return err;
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> open;
-        for (int p = 1; p <= stack.depth; ++p) open.push_back(stack.positions[p]->name());
-        return open;
-    }
-
-    std::FILE* console_out = nullptr;
-    scanner::Console console;
-    std::string out, err;
-    scanner::OutputFile output, errors;
-    long long line_number = 1;
-    markwell::ElementTable table;
-    markwell::Diagnostics diagnostics{errors, console, line_number};
-    markwell::ElementStack stack{table, output, diagnostics};
-};
+using ElementStack = markwell_test::StackParts;
 
 using Names = std::vector<std::string>;
 
@@ -228,11 +165,7 @@ TEST_F(ElementStack, StackHolds255Elements) {
     for (int i = 0; i < markwell::stack_capacity; ++i) stack.push(e(Element::BD));
     line_number = 2147483648;
     EXPECT_THROW(stack.push(e(Element::BD)), scanner::FatalStop);
-    std::fflush(console_out);
-    std::rewind(console_out);
-    char message[128] = {};
-    const std::size_t length = std::fread(message, 1, sizeof message - 1, console_out);
-    EXPECT_EQ(std::string(message, length), "\nFatal Error - too many open elements on line 2147483648\n");
+    EXPECT_EQ(on_console(), "\nFatal Error - too many open elements on line 2147483648\n");
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ void end_link_of(RunState& run, Element e) {
 
 void character_format(RunState& run, Element format, FormatMode mode) {
     reopen_first(run);
-    set_character_format(run, format, mode);
+    set_character_format(run.stack, format, mode);
+    run.set_condition(mode == FormatMode::plain ? ENDCODE : VALUES);
 }
 
 void start_record(RunState& run, Element record_element) {
@@ -518,12 +519,12 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         // Fields.
         case field:
             reopen_first(run);
-            open_field(run);
+            open_field(run.stack);
             break;
 
         // Tab stops.
         case tab_stops_open:
-            open_tab_stops(run);
+            tab_stops.open();
             set_condition(TABSTOPS);
             break;
 
@@ -688,7 +689,7 @@ void RunState::field_end_action(FieldEndRule rule) {
             if (token_reaches_end_of_input(scanner))
                 stack.pending.assign(scanner.token_text);
             else
-                end_field_by_name(run, scanner.token_text);
+                end_field_by_name(run.stack, scanner.token_text);
             break;
         case field_end_quote:
             break;
@@ -699,20 +700,19 @@ void RunState::field_end_action(FieldEndRule rule) {
 }
 
 void RunState::tab_stops_action(TabStopsRule rule) {
-    RunState& run = *this;
     switch (rule) {
         // Tab stops.
         case tab_stop_value:
-            write_tab_stop_attribute(run, scanner.token_text);
+            tab_stops.write_attribute(scanner.token_text);
             break;
         case tab_stop_separator:
             if (scanner.token_text[0] == ',')
-                end_tab_stop_parameter(run);
+                tab_stops.end_parameter();
             else
-                tab_stop_quote(run);
+                tab_stops.quote();
             break;
         case tab_stops_close:
-            close_tab_stops(run);
+            tab_stops.close();
             set_condition(TEXT);
             break;
     }
@@ -792,7 +792,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case TABSTOPS:
             report("missing \">\" from tag TS\n");
-            close_tab_stops(run);
+            tab_stops.close();
             break;
         case DEFFILE:
             report("missing \">\" from tag DI\n");

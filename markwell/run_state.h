@@ -44,13 +44,11 @@ struct RunState {
     ElementStack stack;
     Windows windows;
     KeptCode kept_code;
+    TabStops tab_stops{output};
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
     ScriptKind script_kind = ScriptKind::none;
     bool comment_dash = false; // the comment text written last was a dash
-    int tab_stop_index = 0;    // place of the next value in a tab stop's triple
-    TabStopParameter tab_stop_parameter = TabStopParameter::absent;
-    bool tab_stop_ampersand = false;  // an "&" held back at the end of a quoted part
     // The element stack's push count at the "<" of the code being read.
     unsigned pushes_before_code = 0;
     // The next token follows "<" or "</" at once: letters there are a code

@@ -2,9 +2,7 @@
 
 namespace markwell {
 
-RunState::RunState(const scanner::Console& run_console)
-    : console(run_console), diagnostics(errors, console, scanner.line_number), stack(elements, output, diagnostics),
-      windows(stack) {
+RunState::RunState(const scanner::Console& run_console) : console(run_console) {
     buffers.attach(scanner);
     scanner.scan_input = &input;
     scanner.scan_output = &output;

@@ -40,9 +40,9 @@ struct RunState {
 
     ElementTable elements;
     Levels levels;
-    Diagnostics diagnostics;
-    ElementStack stack;
-    Windows windows;
+    Diagnostics diagnostics{errors, console, scanner.line_number};
+    ElementStack stack{elements, output, diagnostics};
+    Windows windows{stack};
     KeptCode kept_code;
     TabStops tab_stops{output};
 

@@ -35,6 +35,7 @@ struct NullProgram {
     long tokens = 0;
     void run_action(int) { ++tokens; }
     int end_of_input() { return 1; }
+    void token_buffer_overflow() {}
 };
 
 template <class State, int Limit>

@@ -809,6 +809,7 @@ struct Actions {
         write_held_end_tags(run);
         return 1;
     }
+    [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(run.console); }
     // Running text and comment text are copied byte for byte; text after a
     // header's end or a held end tag goes through its action, which ends
     // the closing or writes the end tags.

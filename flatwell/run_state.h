@@ -66,7 +66,6 @@ struct RunState {
         buffers.attach(scanner);
         scanner.scan_input = &input;
         scanner.scan_output = &output;
-        scanner.overflow_stream = console.err;
         reopening.ends.reserve(1 << 12);
         reopening.end_codes.reserve(1 << 12);
         reopening.formats.reserve(1 << 12);

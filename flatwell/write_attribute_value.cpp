@@ -11,8 +11,29 @@ void write_value_text(scanner::OutputFile& out, std::string_view value) {
     out.write(value.data(), value.size());
 }
 
+namespace {
+
+// A value that holds a blank, ":", ".", ",", "<" or ">" is quoted: one pass
+// over the value, not a search of the set for each of its bytes.
+bool needs_quotes(std::string_view value) {
+    for (const char c : value) {
+        switch (c) {
+            case ' ':
+            case ':':
+            case '.':
+            case ',':
+            case '<':
+            case '>': return true;
+            default: break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
-    const bool quoted = value.find_first_of(" :.,<>") != std::string_view::npos;
+    const bool quoted = needs_quotes(value);
     if (quoted) out.put('"');
     write_value_text(out, value);
     if (quoted) out.put('"');

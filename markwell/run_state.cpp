@@ -6,7 +6,6 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
     buffers.attach(scanner);
     scanner.scan_input = &input;
     scanner.scan_output = &output;
-    scanner.overflow_stream = console.err;
     scanner.start_condition = TEXT;
 }
 

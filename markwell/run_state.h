@@ -71,6 +71,7 @@ struct RunState {
     void tab_stops_action(TabStopsRule rule);
     void kept_code_action(KeptCodeRule rule);
     int end_of_input() { return 1; }
+    [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(console); }
     // Running text, comment text and the text of a kept code are copied as
     // they stand, except in running text while a hard return has left
     // elements to re-open, and in a comment after a dash, until the next

@@ -143,7 +143,7 @@ void OutputFile::write_block(const char* text, std::size_t length) {
     len_ += length;
 }
 
-void OutputFile::write_text(const char* text) { write(text, std::strlen(text)); }
+void OutputFile::write_long_text(const char* text) { write(text, std::strlen(text)); }
 
 void OutputFile::write_decimal(long long value) {
     char digits[24];

@@ -102,12 +102,31 @@ public:
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
     // Writes a NUL-terminated text up to its first NUL, as "%s" does.
-    void write_text(const char* text);
+    void write_text(const char* text) {
+        // Mostly names of a few letters: copied as they are read, no
+        // separate pass for the length.
+        char* const to = buffer_ + len_;
+        const std::size_t room = sizeof buffer_ - len_;
+        std::size_t i = 0;
+        while (i < room && i < 16 && text[i] != '\0') {
+            to[i] = text[i];
+            ++i;
+        }
+        len_ += i;
+        if (text[i] != '\0') write_long_text(text + i);
+    }
     // The same for a text of known length, such as a token: what stands
     // before its first NUL, if any.
     void write_text(const char* text, std::size_t length) {
-        if (length == 1) {
-            if (*text != '\0') put(*text);
+        // Most tokens are short: copied as their NUL is looked for.
+        if (length <= 16 && length < sizeof buffer_ - len_) {
+            char* const to = buffer_ + len_;
+            std::size_t i = 0;
+            while (i < length && text[i] != '\0') {
+                to[i] = text[i];
+                ++i;
+            }
+            len_ += i;
             return;
         }
         const void* nul = std::memchr(text, '\0', length);
@@ -117,6 +136,7 @@ public:
 
 private:
     void drain();
+    void write_long_text(const char* text);
     void write_block(const char* text, std::size_t length);
 
     std::FILE* file_ = nullptr;

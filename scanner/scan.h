@@ -18,9 +18,6 @@
 
 namespace scanner {
 
-// Writes "yylex: Token buffer overflow" and stops the run with status 1.
-[[noreturn]] void token_buffer_overflow(const ScannerState& state);
-
 template <class State>
 inline State next_state(const ScanTables<State>& t, State s, unsigned char c) {
     for (;;) {
@@ -153,22 +150,26 @@ struct CopyKinds {
     }
 }
 
-template <bool KeepsHistory, class State, class Program>
+template <bool KeepsHistory, bool Unpacked, class State, class Program>
 int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program);
 
-// Program supplies run_action(int) and end_of_input() -> int.
+// Program supplies run_action(int), end_of_input() -> int, and
+// token_buffer_overflow(), called when a token would outgrow the limit: the
+// program stops the run there. Should the hook return, the scan ends, with
+// the result 1, since the token cannot grow further.
 template <class State, class Program>
 int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     // The unpacked loop keeps its last accepting position as it goes: the
     // states along the way are only needed to find where the head of a
     // trailing-context rule ends.
-    bool keeps_history = t.class_next == nullptr;
+    if (t.class_next == nullptr) return scan_with<true, false>(st, t, program);
+    bool keeps_history = false;
     for (int i = 0; i < t.accept_start[t.state_count] && !keeps_history; ++i)
         keeps_history = accept_trailing(t.accept_list[i]) != 0;
-    return keeps_history ? scan_with<true>(st, t, program) : scan_with<false>(st, t, program);
+    return keeps_history ? scan_with<true, true>(st, t, program) : scan_with<false, true>(st, t, program);
 }
 
-template <bool KeepsHistory, class State, class Program>
+template <bool KeepsHistory, bool Unpacked, class State, class Program>
 int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     State* const history = static_cast<State*>(st.state_history);
     const int limit = st.token_limit;
@@ -177,17 +178,19 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     st.token_length = 0;
     st.buffered_count = 0;
 
-    const bool unpacked = t.class_next != nullptr;
     // With the unpacked tables, a byte whose token is always that byte alone
     // skips the automaton; with the packed ones every byte goes through it.
     SingleByteRules single;
-    if (fast && (unpacked || OffersFastCopy<Program>)) find_single_byte_rules(t, single);
+    if (fast && (Unpacked || OffersFastCopy<Program>)) find_single_byte_rules(t, single);
     // Per start condition: the kinds for the program's copy rule, and for
     // none (only bytes that no rule matches).
     CopyKinds copy_kinds[OffersFastCopy<Program> ? SingleByteRules::max_conditions : 1][2];
     const std::int16_t* single_rows[SingleByteRules::max_conditions];
-    for (int c = 0; c < SingleByteRules::max_conditions; ++c)
-        single_rows[c] = fast && unpacked && single.usable[c] ? single.rule[c] : nullptr;
+    bool copies[SingleByteRules::max_conditions];  // the fast copy serves in the condition
+    for (int c = 0; c < SingleByteRules::max_conditions; ++c) {
+        single_rows[c] = fast && Unpacked && single.usable[c] ? single.rule[c] : nullptr;
+        copies[c] = fast && OffersFastCopy<Program> && single.usable[c];
+    }
     const State* const begin_state = t.begin_state;
     const State jam_state = t.jam_state;
     const std::uint16_t* const accept_start = t.accept_start;
@@ -198,7 +201,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
     const std::uint8_t* const byte_class = t.byte_class;
     const std::uint8_t* const state_flags = t.state_flags;
     const int class_count = t.class_count;
-    const StopRanges* const run_stops = fast && unpacked ? t.run_stops : nullptr;
+    const StopRanges* const run_stops = fast && Unpacked ? t.run_stops : nullptr;
     const ScanPath path = st.scan_path;
 
     for (;;) {
@@ -216,30 +219,36 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
             st.token_length = 0;
         }
 
+        const int start_condition = st.start_condition;
+        const unsigned condition = static_cast<unsigned>(start_condition) / 2;
+        const bool tabled = condition < SingleByteRules::max_conditions;
         if constexpr (OffersFastCopy<Program>) {
-            const int c = st.start_condition / 2;
             // After a token that looked ahead, the next byte is mostly
             // markup (a tag after a newline), not the start of a run.
-            if (fast && st.buffered_count == 0 && c < SingleByteRules::max_conditions && single.usable[c]) {
+            // A byte whose token varies (markup) begins no run, whatever
+            // the program's copy rule: it is not asked.
+            if (st.buffered_count == 0 && tabled && copies[condition] &&
+                (in.ahead_count() == 0 || single.rule[condition][in.ahead()[0]] != SingleByteRules::varies)) {
                 const int rule = program.fast_copy_rule();
-                CopyKinds& kinds = copy_kinds[c][rule < 0 ? 1 : 0];
-                if (kinds.built_for != rule) kinds.build(single.rule[c], rule);
+                CopyKinds& kinds = copy_kinds[condition][rule < 0 ? 1 : 0];
+                if (kinds.built_for != rule) kinds.build(single.rule[condition], rule);
                 if (in.ahead_count() == 0 || kinds.kind[in.ahead()[0]] != CopyKinds::stop)
                     copy_plain_run(st, in, kinds, !end_seen);
             }
         }
 
         // 2. Begin.
-        State state = begin_state[st.start_condition + (st.previous_char == '\n' ? 1 : 0)];
+        State state = begin_state[start_condition + (st.previous_char == '\n' ? 1 : 0)];
         int p = 0;
         history[0] = state;
-        const int condition = st.start_condition / 2;
-        const std::int16_t* const single_row =
-            condition < SingleByteRules::max_conditions ? single_rows[condition] : nullptr;
+        const std::int16_t* const single_row = tabled ? single_rows[condition] : nullptr;
 
         // 3. Examine bytes, where they stand in the input's block.
         const unsigned char* bytes = in.ahead();
         int available = static_cast<int>(in.ahead_count());
+        // Where the bytes at hand or the token's room end, whichever comes
+        // first: one test per byte for both.
+        int end = available < limit ? available : limit;
         enum { automaton, copy_first, single_byte, resume } outcome = automaton;
         int single_action = -1;
         // Without the history, the last position whose state accepts is
@@ -249,8 +258,11 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         State accepting_state = jam_state;
         int run_from = 0, run_to = -1;
         for (;;) {
-            if (p >= limit) token_buffer_overflow(st);
-            if (p == available) {
+            if (p == end) {
+                if (p >= limit) {
+                    program.token_buffer_overflow();
+                    return 1;
+                }
                 if (end_seen || !in.read_more()) {
                     if (p == 0) {
                         end_seen = false;
@@ -263,6 +275,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 }
                 bytes = in.ahead();
                 available = static_cast<int>(in.ahead_count());
+                end = available < limit ? available : limit;
             }
             const unsigned char c = bytes[p];
             if (p == 0 && single_row != nullptr) {
@@ -277,7 +290,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                     break;
                 }
             }
-            if (unpacked) {
+            if constexpr (Unpacked) {
                 const State from = state;
                 state = class_next[state * class_count + byte_class[c]];
                 ++p;
@@ -295,10 +308,11 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 // its first bytes one by one (most runs are short), the
                 // rest of a long one many bytes at a time.
                 if (state == from && run_stops != nullptr && run_stops[state].usable()) {
-                    const int room = (available < limit ? available : limit) - p;
+                    const int room = end - p;
                     const State* const row = class_next + state * class_count;
+                    const int first = room < 16 ? room : 16;
                     int k = 0;
-                    while (k < room && k < 16 && row[byte_class[bytes[p + k]]] == state) {
+                    while (k < first && row[byte_class[bytes[p + k]]] == state) {
                         if constexpr (KeepsHistory) history[p + 1 + k] = state;
                         ++k;
                     }
@@ -366,7 +380,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         int q = last_accept;  // the jam state accepts nothing
         if constexpr (KeepsHistory) {
             q = history[p] == jam_state ? p - 1 : p;
-            if (unpacked) {
+            if constexpr (Unpacked) {
                 while (q >= 1 && !(state_flags[history[q]] & state_accepts))
                     q = q >= run_from && q <= run_to ? run_from - 1 : q - 1;
             } else {

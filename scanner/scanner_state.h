@@ -4,8 +4,6 @@
 // run state (ScanBuffers), sized by its limit.
 #pragma once
 
-#include <cstdio>
-
 #include "scanner/byte_run.h"
 #include "scanner/byte_stream.h"
 
@@ -20,9 +18,6 @@ struct ScannerState {
     long long line_number = 1;  // 64-bit: whole collections pass 2^31 lines
     int start_condition = 0;
     unsigned char previous_char = '\n';
-
-    // Where the token buffer overflow message goes.
-    std::FILE* overflow_stream = stderr;
 
     // How runs of bytes are taken; the plain loop is the reference that
     // the faster paths must match byte for byte.

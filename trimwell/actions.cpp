@@ -74,7 +74,7 @@ void TrimwellRun::run_action(int rule) {
             scanner.start_condition = ENDNAME;
             break;
         case start_tag_name:
-            held_name.assign(scanner.token_text);
+            held_name.assign(scanner.token_text, static_cast<std::size_t>(scanner.token_length));  // a name holds no NUL
             scanner.start_condition = TAGREST;
             break;
         case start_tag_rest:

@@ -55,7 +55,6 @@ int run_trimwell(int argc, char** argv, const scanner::Console& console) {
     // off the stack.
     auto state = std::make_unique<TrimwellRun>();
     state->console = console;
-    state->scanner.overflow_stream = console.err;
     Trimwell trimwell(*state);
     return scanner::run_program(trimwell, argc, argv);
 }

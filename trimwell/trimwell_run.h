@@ -31,7 +31,6 @@ struct TrimwellRun {
         buffers.attach(scanner);
         scanner.scan_input = &input;
         scanner.scan_output = &output;
-        scanner.overflow_stream = console.err;
     }
 
     // Runs the scanner over the input with the rules of trimwell.
@@ -40,6 +39,7 @@ struct TrimwellRun {
     // The scanner's calls.
     void run_action(int rule);
     int end_of_input();
+    [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(console); }
     // Between tags with nothing held back, a content byte is only copied.
     int fast_copy_rule() const {
         return scanner.start_condition == OUTSIDE && pending.empty() ? content_byte : -1;

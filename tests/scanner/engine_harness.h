@@ -36,6 +36,8 @@ struct Recorder {
     std::vector<int> token_lengths;
     // Start condition to switch to after each rule, or -1.
     std::vector<int> switch_to;
+    int overflows = 0;
+    int scan_result = -1;
 
     void run_action(int rule) {
         tokens.push_back({rule, std::string(state.token_text, static_cast<std::size_t>(state.token_length)),
@@ -45,6 +47,8 @@ struct Recorder {
             state.start_condition = switch_to[rule];
     }
     int end_of_input() { return 1; }
+    // The programs stop the run here; the recorder lets the scan end.
+    void token_buffer_overflow() { ++overflows; }
 };
 
 struct Rules {
@@ -66,7 +70,7 @@ std::unique_ptr<Recorder<Limit>> run(const scanner::BuiltTables& built, const st
     r->state.scan_output = &r->output;
     r->switch_to = std::move(switch_to);
     scanner::ScanTables<std::uint16_t> view = built.view(packed_only);
-    scanner::scan(r->state, view, *r);
+    r->scan_result = scanner::scan(r->state, view, *r);
     r->output.flush();
     return r;
 }

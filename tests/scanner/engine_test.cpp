@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
 #include "scanner/pattern.h"
-#include "scanner/run.h"
 #include "tests/scanner/engine_harness.h"
 
 namespace {
@@ -72,32 +71,21 @@ TEST(ScanEngine, TokenOfExactlyTheLimitIsAccepted) {
 TEST(ScanEngine, OverflowWhenALongerMatchIsStillPossible) {
     Rules rules{{{0, any, "a", nullptr, "a"}, {1, any, "a+b", nullptr, "run"}}};
     auto built = build_tables(rules.list());
-    std::FILE* err = std::tmpfile();
-    auto recorder = std::make_unique<engine_test::Recorder<4>>();
-    recorder->state.overflow_stream = err;
-    int status = 0;
-    try {
+    for (const bool packed : {false, true}) {
         // Four bytes examined and "a+b" could still match: overflow, although
-        // "a" alone would match.
-        recorder->buffers.attach(recorder->state);
-        recorder->input.open_memory("aaaaaab");
-        recorder->output.open_memory(&recorder->copied);
-        recorder->state.scan_input = &recorder->input;
-        recorder->state.scan_output = &recorder->output;
-        auto view = built.view();
-        scanner::scan(recorder->state, view, *recorder);
-    } catch (const scanner::FatalStop& stop) {
-        status = stop.status;
+        // "a" alone would match. The program's hook decides; when it returns,
+        // nothing more is scanned.
+        auto r = run<4>(built, "aaaaaab", {}, packed);
+        EXPECT_EQ(r->overflows, 1) << packed;
+        EXPECT_EQ(r->scan_result, 1) << packed;
+        EXPECT_TRUE(r->tokens.empty()) << packed;
+        EXPECT_EQ(r->copied, "") << packed;
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_TRUE(recorder->tokens.empty());
-    std::rewind(err);
-    char text[64] = {};
-    EXPECT_NE(std::fgets(text, sizeof text, err), nullptr);
-    EXPECT_STREQ(text, "yylex: Token buffer overflow\n");
-    std::fclose(err);
     // Three bytes before the "b" fit.
-    EXPECT_EQ(run<4>(built, "aaab")->tokens.at(0).text, "aaab");
+    auto fits = run<4>(built, "aaab");
+    EXPECT_EQ(fits->tokens.at(0).text, "aaab");
+    EXPECT_EQ(fits->overflows, 0);
+    EXPECT_EQ(fits->scan_result, 0);
 }
 
 TEST(ScanEngine, NulIsAnOrdinaryByteButEndsTheTokenAsAString) {
@@ -178,12 +166,89 @@ TEST(OutputFile, WritesEmptyTextsOfEveryKind) {
     EXPECT_EQ(sink, "ab-42");
 }
 
+// A text is copied into the block as its NUL is looked for: short and long
+// texts, with the block's end at every place in them.
+TEST(OutputFile, WritesTextsUpToTheirNulAcrossTheBlockEnd) {
+    const std::string text = "FLATFILE-LEVEL-PARA-TITLE-FDNAME-JUSTYLE";
+    constexpr std::size_t block = 1 << 16;
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16},
+                                     std::size_t{17}, text.size()}) {
+        const std::string piece = text.substr(0, length);
+        for (std::size_t before = block - 20; before <= block + 1; ++before) {
+            std::string sink;
+            scanner::OutputFile out;
+            out.open_memory(&sink);
+            const std::string filler(before, 'x');
+            out.write(filler);
+            out.write_text(piece.c_str());
+            out.write_text("\0after");
+            EXPECT_TRUE(out.close());
+            EXPECT_TRUE(sink == filler + piece) << "length " << length << " after " << before;
+        }
+    }
+}
+
 TEST(InputFile, CarriageReturnLineFeedIsOneNewline) {
     scanner::InputFile in;
     in.open_memory("a\r\nb\rc\r");
     std::string seen;
     for (int c; (c = in.get()) >= 0;) seen += static_cast<char>(c);
     EXPECT_EQ(seen, "a\nb\rc\r");
+}
+
+// A block that ends in a carriage return does not yet show whether a line
+// feed follows: every place where the blocks can part must fold the pair.
+TEST(InputFile, CarriageReturnLineFeedSplitAcrossBlocks) {
+    const struct {
+        std::string raw, folded;
+    } cases[] = {
+        {"ab\r\ncd", "ab\ncd"},
+        {"ab\r\r\ncd", "ab\r\ncd"},  // only the last carriage return pairs
+        {"ab\rcd\r", "ab\rcd\r"},     // alone, it stays, also at the end
+        {"\r\n\r\n", "\n\n"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t block = 1; block <= c.raw.size(); ++block) {
+            scanner::InputFile in;
+            in.open_memory(c.raw, block);
+            std::string seen;
+            for (int ch; (ch = in.get()) >= 0;) seen += static_cast<char>(ch);
+            EXPECT_EQ(seen, c.folded) << "block " << block << " of " << testing::PrintToString(c.raw);
+        }
+    }
+}
+
+TEST(ScanEngine, CarriageReturnLineFeedAtTheEndOfTheReadBuffer) {
+    Rules rules{{{0, any, "\\n", nullptr, "newline"}, {1, any, "\\r", nullptr, "carriage_return"}}};
+    auto built = build_tables(rules.list());
+    // The first block read is the buffer's whole capacity: it ends with the
+    // carriage return, and the line feed begins the next one.
+    const std::string before(scanner::InputFile::capacity - 1, 'a');
+    auto r = run(built, before + "\r\nb\rc");
+    std::vector<Token> expected = {{0, "\n", 1}, {1, "\r", 2}};
+    EXPECT_EQ(r->tokens, expected);
+    EXPECT_EQ(r->copied, before + "bc");
+    EXPECT_EQ(r->state.line_number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The line count takes tokens many bytes at a time: every length, every
+// place of a newline, and bytes that differ from one only in the high bit.
+TEST(CountNewlines, EveryLengthAndPlace) {
+    for (std::size_t n = 1; n <= 80; ++n) {
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string bytes(n, 'a');
+            for (std::size_t i = 0; i < n; ++i) bytes[i] = i % 3 == 0 ? '\x8a' : i % 3 == 1 ? '\x0b' : '\x09';
+            bytes[at] = '\n';
+            if (at + 2 < n) bytes[at + 2] = '\n';
+            const long long expected = std::count(bytes.begin(), bytes.end(), '\n');
+            EXPECT_EQ(scanner::count_newlines(reinterpret_cast<const unsigned char*>(bytes.data()), n), expected)
+                << "length " << n << ", newline at " << at;
+        }
+    }
 }
 
 }  // namespace

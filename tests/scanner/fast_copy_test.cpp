@@ -45,6 +45,7 @@ struct Program {
         }
     }
     int end_of_input() { return 1; }
+    void token_buffer_overflow() { log += "overflow"; }
 };
 
 struct FastProgram : Program {

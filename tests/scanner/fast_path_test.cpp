@@ -84,7 +84,6 @@ Outcome run_trimwell(const std::string& doc, ScanPath path, std::size_t block) {
     QuietConsole quiet;
     auto run = std::make_unique<trimwell::TrimwellRun>();
     run->console = quiet.console;
-    run->scanner.overflow_stream = quiet.scratch;
     return collect(*run, &run->errors, doc, path, block, [&run] { run->scan(); });
 }
 

@@ -28,10 +28,22 @@ void finish_plain_code(RunState& run) {
     if (run.stack.text_block_pending) run.stack.open_text_block();
 }
 
+// The code on top of the stack is complete and changes something. Only a
+// level record's own LEVEL element moves the level nesting, before its
+// start tag.
+void commit_start_tag(RunState& run) {
+    if (run.levels.pending) {
+        ElementType& level = run.elements[Element::LEVEL];
+        if (run.stack.top() == &level && run.stack.opens_outside_paragraphs())
+            change_level(run.levels, level.value(0).view(), run.output, run.console);
+    }
+    run.stack.commit_start_tag(run.context());
+}
+
 void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
     if (run.stack.change_count > 0) {
-        run.commit_start_tag();
+        commit_start_tag(run);
     } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.

@@ -161,21 +161,23 @@ void ElementStack::store_attribute_value() {
     pending.clear();
 }
 
-int ElementStack::paragraph_or_same_below_top() const {
+int ElementStack::paragraph_or_same_below_top(const ElementType* para) const {
     const ElementType* n = positions[depth];
-    const ElementType* para = &elements[Element::PARA];
     int q = depth - 1;
     while (q > 0 && positions[q] != para && positions[q] != n) --q;
     return q;
 }
 
-bool ElementStack::opens_outside_paragraphs() const { return depth > 0 && paragraph_or_same_below_top() == 0; }
+bool ElementStack::opens_outside_paragraphs() const {
+    return depth > 0 && paragraph_or_same_below_top(&elements[Element::PARA]) == 0;
+}
 
 void ElementStack::commit_start_tag(Context context) {
     const int t = depth;
     if (t == 0) return;
-    const int q = paragraph_or_same_below_top();
-    if (q == 0 || positions[q] == &elements[Element::PARA]) {
+    const ElementType* para = &elements[Element::PARA];
+    const int q = paragraph_or_same_below_top(para);
+    if (q == 0 || positions[q] == para) {
         write_start_tag(context);
         return;
     }

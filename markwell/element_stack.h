@@ -109,7 +109,7 @@ struct ElementStack {
 private:
     // The position below the top that holds the paragraph or another
     // instance of the top element, 0 when there is neither.
-    int paragraph_or_same_below_top() const;
+    int paragraph_or_same_below_top(const ElementType* para) const;
     void write_tag_of(ElementType& e);
     void write_end_tag_of(const ElementType& e);
 };

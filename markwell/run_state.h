@@ -94,9 +94,6 @@ struct RunState {
         diagnostics.report(message, name, rest);
     }
 
-    // The code on top of the stack is complete and changes something. A
-    // level record's own LEVEL element first moves the level nesting.
-    void commit_start_tag();
     // Ends every element open, and with them every link and window.
     void close_all_elements();
 

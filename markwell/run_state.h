@@ -72,6 +72,15 @@ struct RunState {
     void kept_code_action(KeptCodeRule rule);
     int end_of_input() { return 1; }
     [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(console); }
+    // A run of line ends is read ahead over to see whether a blank follows
+    // it; a run longer than the token limit is no overlong token, but line
+    // ends to take one at a time until what is left fits.
+    bool stops_look_ahead_at_limit(const unsigned char* bytes, int count) const {
+        if (scanner.start_condition != TEXT) return false;
+        for (int i = 0; i < count; ++i)
+            if (bytes[i] != '\n') return false;
+        return true;
+    }
     // Running text, comment text and the text of a kept code are copied as
     // they stand, except in running text while a hard return has left
     // elements to re-open, and in a comment after a dash, until the next

@@ -103,6 +103,16 @@ concept OffersFastCopy = requires(Program& p) {
     { p.fast_copy_rule() } -> std::convertible_to<int>;
 };
 
+// A program may let a look-ahead that reaches the token limit end there,
+// when a shorter match has been found, instead of overflowing: the bytes
+// examined so far tell it whether that shorter match is the token it wants
+// (a run of line ends that a rule with trailing context reads ahead over,
+// say). Otherwise the limit is a token buffer overflow.
+template <class Program>
+concept MayStopAtLimit = requires(const Program& p, const unsigned char* bytes, int count) {
+    { p.stops_look_ahead_at_limit(bytes, count) } -> std::convertible_to<bool>;
+};
+
 // What the fast path does with each byte while a given rule only copies:
 // copy it, copy it and count a line, or stop and leave it to the scanner.
 struct CopyKinds {
@@ -260,6 +270,9 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
         for (;;) {
             if (p == end) {
                 if (p >= limit) {
+                    if constexpr (MayStopAtLimit<Program>) {
+                        if (program.stops_look_ahead_at_limit(bytes, p)) break;  // back up to that match
+                    }
                     program.token_buffer_overflow();
                     return 1;
                 }

@@ -19,6 +19,14 @@ const ConversionCase text_cases[] = {
     {"several_newlines_before_a_blank", "a\n\n\n b<BD>", "a b</FLATFILE>",
      "Line 4 - tried to end element BD when no such element open. Tag ignored.\n"},
     {"newline_kept_before_other_text", "a\nb", "a\nb</FLATFILE>", ""},
+    // Runs of line ends longer than the token limit are no overlong token:
+    // they are taken one at a time until what is left before a blank fits.
+    {"a_run_of_line_ends_past_the_token_limit", "a" + std::string(250, '\n') + "b<BD>",
+     "a" + std::string(250, '\n') + "b</FLATFILE>",
+     "Line 251 - tried to end element BD when no such element open. Tag ignored.\n"},
+    {"a_run_past_the_token_limit_before_a_blank", "a" + std::string(150, '\n') + " b<BD>",
+     "a" + std::string(51, '\n') + " b</FLATFILE>",
+     "Line 151 - tried to end element BD when no such element open. Tag ignored.\n"},
     {"newline_before_hard_return_is_not_written", "<RD>x\n<HR>y", "\n<RD><PARA>x</PARA>\n<PARA>y</PARA></RD></FLATFILE>", ""},
     {"carriage_return_writes_one_newline", "<RD>a\n<CR>b<CR>c", in_record("a\nb\nc"), ""},
     {"bytes_from_127_become_entities", "\xe9\x7f\n\xc8\n\x7f", "&lat233;&lat127;\n&lat200;\n&lat127;</FLATFILE>", ""},
@@ -106,15 +114,18 @@ class Parameters : public testing::TestWithParam<ConversionCase> {};
 TEST_P(Parameters, Converts) { markwell_test::expect_conversion(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Markwell, Parameters, testing::ValuesIn(parameter_cases), CaseName{});
 
-TEST(Newlines, NinetyNineInARowAreScannedAndAHundredOverflowTheTokenBuffer) {
-    auto r = convert("a" + std::string(99, '\n') + "b");
+// The look-ahead for a blank after a run of line ends reaches the token
+// limit at a hundred of them: the first is then taken alone, and the
+// ninety-nine before the blank go as one.
+TEST(Newlines, AHundredInARowBeforeABlankAreNoTokenBufferOverflow) {
+    auto r = convert("a" + std::string(99, '\n') + " b");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.body(), "a" + std::string(99, '\n') + "b</FLATFILE>");
+    EXPECT_EQ(r.body(), "a b</FLATFILE>");
 
     r = convert("a" + std::string(100, '\n') + " b");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console_err, "yylex: Token buffer overflow\n");
-    EXPECT_EQ(r.output, prologue + "a");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.console_err, "");
+    EXPECT_EQ(r.body(), "a\n b</FLATFILE>");
 }
 
 TEST(DefinitionFileReference, HundredBytesOnTheLineOverflowTheTokenBuffer) {

@@ -163,6 +163,22 @@ std::string_view token(const RunState& run) {
     return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
 }
 
+// An unknown code is kept from its name on; the rest of it follows in KEPT.
+void keep_unknown_code(RunState& run, std::string_view name) {
+    run.kept_code.keep(name, false);
+    run.set_condition(KEPT);
+}
+
+void keep_unknown_end_code(RunState& run, std::string_view name) {
+    run.kept_code.keep(name, true);
+    run.set_condition(KEPT);
+}
+
+void end_kept_code_without_close(RunState& run) {
+    run.kept_code.end_without_close();
+    run.set_condition(TEXT);
+}
+
 bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
@@ -553,7 +569,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             if (windows.link_open_in_current_text())
                 windows.end_link();
             else
-                keep_stray_end_of_link(run);
+                run.kept_code.keep_stray_end_of_link();
             set_condition(TEXT);
             break;
         case note:

@@ -43,7 +43,7 @@ struct RunState {
     Diagnostics diagnostics{errors, console, scanner.line_number};
     ElementStack stack{elements, output, diagnostics};
     Windows windows{stack};
-    KeptCode kept_code;
+    KeptCode kept_code{output, diagnostics};
     TabStops tab_stops{output};
 
     bool record_seen = false;  // the header and footer end codes add a line break after one

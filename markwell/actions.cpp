@@ -12,7 +12,7 @@ namespace {
 
 // Elements that a hard return closed are opened again before new content.
 void reopen_first(RunState& run) {
-    if (run.stack.reopen_pending) reopen_deferred_elements(run);
+    if (run.stack.reopen_pending) run.stack.reopen_deferred_elements();
 }
 
 // A byte of 127 or more becomes an entity of its value.
@@ -24,8 +24,20 @@ void write_latin_entity(RunState& run, unsigned char byte) {
 
 void finish_plain_code(RunState& run) {
     if (ElementType* top = run.stack.top()) top->value_count = 0;
-    write_start_tag(run);
-    if (run.stack.text_block_pending) open_text_block(run);
+    run.stack.write_start_tag(run.context());
+    if (run.stack.text_block_pending) run.stack.open_text_block();
+}
+
+// The code on top of the stack is complete and changes something. Only a
+// level record's own LEVEL element moves the level nesting, before its
+// start tag.
+void commit_start_tag(RunState& run) {
+    if (run.levels.pending) {
+        ElementType& level = run.elements[Element::LEVEL];
+        if (run.stack.top() == &level && run.stack.opens_outside_paragraphs())
+            change_level(run.levels, level.value(0).view(), run.output, run.console);
+    }
+    run.stack.commit_start_tag(run.context());
 }
 
 void commit_or_reject(RunState& run) {
@@ -36,16 +48,16 @@ void commit_or_reject(RunState& run) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.
         top->value_count = 0;
-        write_start_tag(run);
+        run.stack.write_start_tag(run.context());
     } else {
-        reject_unchanged_start_tag(run);
+        run.stack.reject_unchanged_start_tag();
     }
 }
 
 void finish_parameter_code(RunState& run) {
-    store_attribute_value(run);
+    run.stack.store_attribute_value();
     commit_or_reject(run);
-    if (run.stack.text_block_pending) open_text_block(run);
+    if (run.stack.text_block_pending) run.stack.open_text_block();
 }
 
 // Two dashes in a row would end an SGML comment, and a dash before its
@@ -70,40 +82,36 @@ bool token_reaches_end_of_input(const scanner::ScannerState& s) {
     return s.buffered_count == s.token_length;
 }
 
-std::string_view top_name(const RunState& run) {
-    const ElementType* top = run.stack.top();
-    return top != nullptr ? std::string_view(top->name()) : std::string_view();
-}
-
 // Paragraph formats come from the set of the context the text is in.
 void push_format(RunState& run, ParagraphFormat f) {
-    push_element(run, run.elements.paragraph_format(run.context(), f));
+    run.stack.push(run.elements.paragraph_format(run.context(), f));
 }
 
-void push(RunState& run, Element e) { push_element(run, run.elements[e]); }
+void push(RunState& run, Element e) { run.stack.push(run.elements[e]); }
 
 void open_link(RunState& run, LinkKind kind, Element e) {
     reopen_first(run);
-    close_previous_link(run);
+    run.windows.close_previous_link();
     run.windows.link_kind = kind;
     push(run, e);
 }
 
 void end_link_of(RunState& run, Element e) {
-    close_element(run, run.elements[e]);
+    run.stack.close_element(run.elements[e]);
     run.windows.link_kind = no_link;
 }
 
 void character_format(RunState& run, Element format, FormatMode mode) {
     reopen_first(run);
-    set_character_format(run, format, mode);
+    set_character_format(run.stack, format, mode);
+    run.set_condition(mode == FormatMode::plain ? ENDCODE : VALUES);
 }
 
 void start_record(RunState& run, Element record_element) {
     run.show_progress();
     reopen_first(run);
     run.record_seen = true;
-    close_all_elements(run);
+    run.close_all_elements();
     push(run, record_element);
     run.stack.text_block_pending = true;
 }
@@ -112,12 +120,12 @@ void start_record(RunState& run, Element record_element) {
 void end_script_element(RunState& run) {
     ElementType& sb = run.elements[Element::SB];
     ElementType& sp = run.elements[Element::SP];
-    const int sb_at = open_position(run, sb);
-    const int sp_at = open_position(run, sp);
+    const int sb_at = run.stack.open_position(sb);
+    const int sp_at = run.stack.open_position(sp);
     if (sb_at > 0 || sp_at > 0)
-        close_element(run, sb_at > sp_at ? sb : sp);
+        run.stack.close_element(sb_at > sp_at ? sb : sp);
     else if (run.script_kind != ScriptKind::none)
-        close_element(run, run.script_kind == ScriptKind::subscript ? sb : sp);  // reported as not open
+        run.stack.close_element(run.script_kind == ScriptKind::subscript ? sb : sp);  // reported as not open
     run.script_kind = ScriptKind::none;
 }
 
@@ -128,19 +136,19 @@ void end_script_element(RunState& run) {
 // stays in the window.
 void end_header_or_footer(RunState& run, Element header_or_footer) {
     ElementType& e = run.elements[header_or_footer];
-    const int p = open_position(run, e);
+    const int p = run.stack.open_position(e);
     if (p == 0) {
-        report_not_open(run, e);
+        run.stack.report_not_open(e);
         return;
     }
     if (run.windows.in_popup || run.windows.in_note) {
         ElementStack& s = run.stack;
         while (s.depth >= p) {
-            close_top_element(run);
+            run.stack.close_top_element();
             --s.depth;
         }
     } else {
-        close_all_elements(run);
+        run.close_all_elements();
     }
     if (run.record_seen) run.output.put('\n');
 }
@@ -153,6 +161,22 @@ void copy_byte(RunState& run) {
 
 std::string_view token(const RunState& run) {
     return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
+}
+
+// An unknown code is kept from its name on; the rest of it follows in KEPT.
+void keep_unknown_code(RunState& run, std::string_view name) {
+    run.kept_code.keep(name, false);
+    run.set_condition(KEPT);
+}
+
+void keep_unknown_end_code(RunState& run, std::string_view name) {
+    run.kept_code.keep(name, true);
+    run.set_condition(KEPT);
+}
+
+void end_kept_code_without_close(RunState& run) {
+    run.kept_code.end_without_close();
+    run.set_condition(TEXT);
 }
 
 bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -239,7 +263,7 @@ void RunState::text_action(TextRule rule) {
         case hard_return:
             show_progress();
             reopen_first(run);
-            end_text_block(run);
+            run.stack.end_text_block(run.context());
             set_condition(TEXT);
             break;
         case carriage_return:
@@ -271,15 +295,15 @@ void RunState::text_action(TextRule rule) {
         // Character-level elements with parameters, and their end codes.
         case background_colour_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::BC]);
+            run.stack.close_element(elements[Element::BC]);
             break;
         case foreground_colour_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::FC]);
+            run.stack.close_element(elements[Element::FC]);
             break;
         case font_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::FT]);
+            run.stack.close_element(elements[Element::FT]);
             break;
 
         // Codes outside the vocabulary, kept as processing instructions.
@@ -320,22 +344,22 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
         // Character-level elements with parameters, and their end codes.
         case end_background_colour:
             reopen_first(run);
-            close_element(run, elements[Element::BC]);
+            run.stack.close_element(elements[Element::BC]);
             break;
         case end_foreground_colour:
-            close_element(run, elements[Element::FC]);
+            run.stack.close_element(elements[Element::FC]);
             break;
         case end_font:
-            close_element(run, elements[Element::FT]);
+            run.stack.close_element(elements[Element::FT]);
             break;
         case end_character_style:
-            close_element(run, elements[Element::CS]);
+            run.stack.close_element(elements[Element::CS]);
             break;
         case end_point_size:
-            close_element(run, elements[Element::PT]);
+            run.stack.close_element(elements[Element::PT]);
             break;
         case end_code_pn:
-            close_element(run, elements[Element::PN]);
+            run.stack.close_element(elements[Element::PN]);
             break;
         case end_script:
             end_script_element(run);
@@ -353,11 +377,12 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
         case end_program_link: end_link_of(run, Element::PL); break;
         case end_query_link: end_link_of(run, Element::QL); break;
         case end_link_text:
-            close_element(run, elements[Element::LT]);
+            run.stack.close_element(elements[Element::LT]);
             if (windows.link_kind == LT_link) windows.link_kind = no_link;
             break;
         case end_of_note:
-            end_note(run);
+            windows.end_note();
+            set_condition(ENDCODE);
             break;
         case end_popup_window:
             // A pop-up window is ended by its link text code.
@@ -416,7 +441,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             // The group code belongs to the code before it; the text block
             // opens only when the group is complete.
             if (ElementType* top = stack.top()) top->value_count = 0;
-            write_start_tag(run);
+            run.stack.write_start_tag(run.context());
             push(run, Element::GR);
             set_condition(VALUES);
             break;
@@ -487,7 +512,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case point_size_plain_end:
             reopen_first(run);
-            close_element(run, elements[Element::PT]);
+            run.stack.close_element(elements[Element::PT]);
             set_condition(TEXT);
             break;
         case code_pn:
@@ -522,12 +547,12 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         // Fields.
         case field:
             reopen_first(run);
-            open_field(run);
+            open_field(run.stack);
             break;
 
         // Tab stops.
         case tab_stops_open:
-            open_tab_stops(run);
+            tab_stops.open();
             set_condition(TABSTOPS);
             break;
 
@@ -541,10 +566,10 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             // what a hard return closed, so that each end tag has its
             // start tag.
             reopen_first(run);
-            if (link_open_in_current_text(run))
-                end_link(run);
+            if (windows.link_open_in_current_text())
+                windows.end_link();
             else
-                keep_stray_end_of_link(run);
+                run.kept_code.keep_stray_end_of_link();
             set_condition(TEXT);
             break;
         case note:
@@ -554,27 +579,28 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             windows.link_kind = no_link;
             stack.text_block_pending = true;
             push(run, Element::NT);
-            open_note(run);
+            windows.open_note();
             break;
         case popup_window:
             reopen_first(run);
-            end_links_before_window(run);
+            windows.end_links_before_window();
             windows.link_kind = PW_link;
             stack.text_block_pending = true;
             push(run, Element::PW);
-            open_popup(run);
+            windows.open_popup();
             break;
         case link_text:
             reopen_first(run);
-            if (windows.in_popup) end_popup(run);
+            if (windows.in_popup) windows.end_popup();
             if (windows.in_note) {
                 // A note has no link text: the code only ends the note.
-                end_note(run);
+                windows.end_note();
+                set_condition(ENDCODE);
                 break;
             }
             windows.link_kind = LT_link;
             push(run, Element::LT);
-            take_window_name(run);
+            windows.take_window_name();
             set_condition(VALUES);
             break;
 
@@ -616,23 +642,23 @@ void RunState::values_action(ValuesRule rule) {
     switch (rule) {
         // Parameter lists.
         case value_byte:
-            append_to_pending(run, scanner.token_text[0]);
+            run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
-            store_attribute_value(run);
+            run.stack.store_attribute_value();
             break;
         case empty_last_value:
-            store_attribute_value(run);
-            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            run.stack.store_attribute_value();
+            report("empty attribute value in tag ", run.stack.top_name(), ". A SERIOUS ERROR.\n");
             break;
         case empty_quoted_value:
-            report("empty attribute value in tag ", top_name(run), ". A SERIOUS ERROR.\n");
+            report("empty attribute value in tag ", run.stack.top_name(), ". A SERIOUS ERROR.\n");
             break;
         case quote_open:
             set_condition(QUOTED);
             break;
         case missing_close:
-            report_missing_close(run);
+            run.stack.report_missing_close();
             finish_parameter_code(run);
             pushes_before_code = stack.push_count;
             code_name_next = true;
@@ -648,7 +674,7 @@ void RunState::values_action(ValuesRule rule) {
             set_condition(TEXT);
             break;
         case parameter_code_before_group:
-            store_attribute_value(run);
+            run.stack.store_attribute_value();
             commit_or_reject(run);
             push(run, Element::GR);
             break;
@@ -660,7 +686,7 @@ void RunState::quoted_action(QuotedRule rule) {
     switch (rule) {
         // Parameter lists.
         case quoted_byte:
-            append_to_pending(run, scanner.token_text[0]);
+            run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case quote_close:
             set_condition(VALUES);
@@ -691,7 +717,7 @@ void RunState::field_end_action(FieldEndRule rule) {
             if (token_reaches_end_of_input(scanner))
                 stack.pending.assign(scanner.token_text);
             else
-                end_field_by_name(run, scanner.token_text);
+                end_field_by_name(run.stack, scanner.token_text);
             break;
         case field_end_quote:
             break;
@@ -702,20 +728,19 @@ void RunState::field_end_action(FieldEndRule rule) {
 }
 
 void RunState::tab_stops_action(TabStopsRule rule) {
-    RunState& run = *this;
     switch (rule) {
         // Tab stops.
         case tab_stop_value:
-            write_tab_stop_attribute(run, scanner.token_text);
+            tab_stops.write_attribute(scanner.token_text);
             break;
         case tab_stop_separator:
             if (scanner.token_text[0] == ',')
-                end_tab_stop_parameter(run);
+                tab_stops.end_parameter();
             else
-                tab_stop_quote(run);
+                tab_stops.quote();
             break;
         case tab_stops_close:
-            close_tab_stops(run);
+            tab_stops.close();
             set_condition(TEXT);
             break;
     }
@@ -767,7 +792,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             if (stack.push_count != pushes_before_code) {
                 // The code name has pushed its element: the code stands as
                 // its plain form.
-                report_missing_close(run);
+                run.stack.report_missing_close();
                 finish_plain_code(run);
             } else {
                 report("starttag cut off by the end of the input. Tag ignored.\n");
@@ -776,7 +801,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
         case VALUES:
         case QUOTED:
             // As at a "<" in a parameter list: what was collected is kept.
-            report_missing_close(run);
+            run.stack.report_missing_close();
             finish_parameter_code(run);
             break;
         case ENDCODE:
@@ -795,7 +820,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             break;
         case TABSTOPS:
             report("missing \">\" from tag TS\n");
-            close_tab_stops(run);
+            tab_stops.close();
             break;
         case DEFFILE:
             report("missing \">\" from tag DI\n");

@@ -8,11 +8,11 @@
 
 #include <string_view>
 
+#include "markwell/diagnostics.h"
 #include "markwell/element_table.h"
+#include "scanner/byte_stream.h"
 
 namespace markwell {
-
-struct RunState;
 
 constexpr int stack_capacity = 255;
 constexpr int carried_list_capacity = 99;
@@ -40,7 +40,18 @@ struct PendingValue {
     void assign(std::string_view v);
 };
 
+// The stack writes its tags to the output and its diagnostics through the
+// run's reporter; the elements it holds are entries of the element table.
 struct ElementStack {
+    ElementStack(ElementTable& table, scanner::OutputFile& out, Diagnostics& reporter)
+        : elements(table), output(out), diagnostics(reporter) {}
+    ElementStack(const ElementStack&) = delete;
+    ElementStack& operator=(const ElementStack&) = delete;
+
+    ElementTable& elements;
+    scanner::OutputFile& output;
+    Diagnostics& diagnostics;
+
     ElementType* positions[stack_capacity + 1] = {};  // 1 to depth; 0 is the bottom
     int depth = 0;
     CarriedList carried[context_count];
@@ -60,33 +71,47 @@ struct ElementStack {
     unsigned push_count = 0;
 
     ElementType* top() const { return depth > 0 ? positions[depth] : nullptr; }
+    // The name of the element on top, empty when the stack is empty.
+    std::string_view top_name() const;
+
+    // A note or pop-up window is a text of its own: an element open only
+    // below it cannot be ended from inside it.
+    bool is_window(const ElementType& e) const;
+    // The highest stack position of `e` in the current text, 0 when it is
+    // not open there.
+    int open_position(const ElementType& e) const;
+
+    void push(ElementType& e);
+    // Empty elements enter the carried list of `context`.
+    void write_start_tag(Context context);
+    void close_top_element();
+    void close_element(ElementType& e);
+    // The diagnostic of an end code whose element is not open; nothing closes.
+    void report_not_open(const ElementType& e);
+    // Ends every element open; the carried list of the main text is emptied.
+    void close_all_elements();
+    void store_attribute_value();
+    // Whether the code on top opens outside every paragraph, with no
+    // instance of its element below it to replace.
+    bool opens_outside_paragraphs() const;
+    void commit_start_tag(Context context);
+    void reject_unchanged_start_tag();
+    void open_text_block();
+    void end_text_block(Context context);
+    void reopen_deferred_elements();
+    void clear_carried_list(Context context);
+    void report_missing_close();
+
+    // Appends one byte of a parameter; a value longer than a value buffer
+    // holds stops the run.
+    void append_to_pending(char c);
+
+private:
+    // The position below the top that holds the paragraph or another
+    // instance of the top element, 0 when there is neither.
+    int paragraph_or_same_below_top(const ElementType* para) const;
+    void write_tag_of(ElementType& e);
+    void write_end_tag_of(const ElementType& e);
 };
-
-// A note or pop-up window is a text of its own: an element open only below
-// it cannot be ended from inside it.
-bool is_window(RunState& run, const ElementType& e);
-// The highest stack position of `e` in the current text, 0 when it is not
-// open there.
-int open_position(RunState& run, const ElementType& e);
-
-void push_element(RunState& run, ElementType& e);
-void write_start_tag(RunState& run);
-void close_top_element(RunState& run);
-void close_element(RunState& run, ElementType& e);
-// The diagnostic of an end code whose element is not open; nothing closes.
-void report_not_open(RunState& run, const ElementType& e);
-void close_all_elements(RunState& run);
-void store_attribute_value(RunState& run);
-void commit_start_tag(RunState& run);
-void reject_unchanged_start_tag(RunState& run);
-void open_text_block(RunState& run);
-void end_text_block(RunState& run);
-void reopen_deferred_elements(RunState& run);
-void clear_carried_list(RunState& run, Context context);
-void report_missing_close(RunState& run);
-
-// Appends one byte of a parameter; a value longer than a value buffer holds
-// stops the run.
-void append_to_pending(RunState& run, char c);
 
 }  // namespace markwell

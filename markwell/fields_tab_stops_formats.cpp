@@ -4,34 +4,32 @@
 #include <string_view>
 
 #include "markwell/attribute_value.h"
-#include "markwell/run_state.h"
 
 namespace markwell {
 
-void open_field(RunState& run) {
+void open_field(ElementStack& stack) {
     // A slot is free while it holds no field name.
     for (int i = 1; i <= field_slot_count; ++i) {
-        ElementType& slot = run.elements.field_slot(i);
+        ElementType& slot = stack.elements.field_slot(i);
         if (slot.value(0).length == 0) {
-            push_element(run, slot);
+            stack.push(slot);
             return;
         }
     }
-    scanner::stop_at_line(run.console, run.scanner.line_number, "Out of memory. No space for field name");
+    stack.diagnostics.stop_at_line("Out of memory. No space for field name");
 }
 
-void end_field_by_name(RunState& run, const char* field_name) {
+void end_field_by_name(ElementStack& stack, const char* field_name) {
     const std::string_view name(field_name);
-    ElementStack& s = run.stack;
-    for (int p = s.depth; p >= 1; --p) {
-        ElementType& e = *s.positions[p];
-        if (run.elements.is_field_slot(e) && e.value(0).view() == name) {
-            close_element(run, e);
+    for (int p = stack.depth; p >= 1; --p) {
+        ElementType& e = *stack.positions[p];
+        if (stack.elements.is_field_slot(e) && e.value(0).view() == name) {
+            stack.close_element(e);
             return;
         }
-        if (is_window(run, e)) break;
+        if (stack.is_window(e)) break;
     }
-    run.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");
+    stack.diagnostics.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");
 }
 
 namespace {
@@ -41,72 +39,70 @@ namespace {
 constexpr std::string_view tab_stop_before[] = {"<TS TSLOC=\"", "TSJUST=\"", "TSLEADER=\""};
 constexpr std::string_view tab_stop_after[] = {"\" ", "\" ", "\">"};
 
-void begin_tab_stop_value(RunState& run) {
-    if (run.tab_stop_parameter == TabStopParameter::written) return;
-    run.output.write(tab_stop_before[run.tab_stop_index]);
-    run.tab_stop_parameter = TabStopParameter::written;
-}
-
 }  // namespace
 
-void open_tab_stops(RunState& run) {
-    run.output.write("<TSGROUP>");
-    run.tab_stop_index = 0;
-    run.tab_stop_parameter = TabStopParameter::absent;
+void TabStops::begin_value() {
+    if (parameter == TabStopParameter::written) return;
+    output.write(tab_stop_before[index]);
+    parameter = TabStopParameter::written;
 }
 
-void write_tab_stop_attribute(RunState& run, const char* value) {
+void TabStops::open() {
+    output.write("<TSGROUP>");
+    index = 0;
+    parameter = TabStopParameter::absent;
+}
+
+void TabStops::write_attribute(const char* value) {
     // Text on both sides of a quoted part belongs to the same value, so an
     // "&" that ends one part is written when the next part shows what
     // follows it.
-    begin_tab_stop_value(run);
+    begin_value();
     std::string_view text(value);
     if (text.empty()) return;  // a value is text: a NUL byte ends it
-    if (run.tab_stop_ampersand) {
-        run.output.write(opens_reference(text.front()) ? "&amp;" : "&");
-        run.tab_stop_ampersand = false;
+    if (ampersand) {
+        output.write(opens_reference(text.front()) ? "&amp;" : "&");
+        ampersand = false;
     }
     if (text.back() == '&') {
         text.remove_suffix(1);
-        run.tab_stop_ampersand = true;
+        ampersand = true;
     }
-    write_attribute_value(run.output, text);
+    write_attribute_value(output, text);
 }
 
-void tab_stop_quote(RunState& run) {
+void TabStops::quote() {
     // "" is a parameter, if an empty one.
-    if (run.tab_stop_parameter == TabStopParameter::absent) run.tab_stop_parameter = TabStopParameter::empty;
+    if (parameter == TabStopParameter::absent) parameter = TabStopParameter::empty;
 }
 
-void end_tab_stop_parameter(RunState& run) {
-    begin_tab_stop_value(run);
-    if (run.tab_stop_ampersand) run.output.put('&');
-    run.tab_stop_ampersand = false;
-    run.output.write(tab_stop_after[run.tab_stop_index]);
-    run.tab_stop_index = (run.tab_stop_index + 1) % 3;
+void TabStops::end_parameter() {
+    begin_value();
+    if (ampersand) output.put('&');
+    ampersand = false;
+    output.write(tab_stop_after[index]);
+    index = (index + 1) % 3;
     // What follows a comma is a parameter, even when nothing comes before the ">".
-    run.tab_stop_parameter = TabStopParameter::empty;
+    parameter = TabStopParameter::empty;
 }
 
-void close_tab_stops(RunState& run) {
-    if (run.tab_stop_parameter != TabStopParameter::absent) end_tab_stop_parameter(run);
-    while (run.tab_stop_index != 0) end_tab_stop_parameter(run);
-    run.tab_stop_parameter = TabStopParameter::absent;
-    run.output.write("</TSGROUP>");
+void TabStops::close() {
+    if (parameter != TabStopParameter::absent) end_parameter();
+    while (index != 0) end_parameter();
+    parameter = TabStopParameter::absent;
+    output.write("</TSGROUP>");
 }
 
-void set_character_format(RunState& run, Element format, FormatMode mode) {
-    ElementType& e = run.elements[format];
+void set_character_format(ElementStack& stack, Element format, FormatMode mode) {
+    ElementType& e = stack.elements[format];
     if (mode == FormatMode::plain) {
-        close_element(run, e);
-        run.set_condition(ENDCODE);
+        stack.close_element(e);
         return;
     }
     const bool plus = mode == FormatMode::plus;
     const char* value = format == Element::IX ? (plus ? "AS-ONE" : "NONE") : (plus ? "ON" : "OFF");
-    push_element(run, e);
-    run.stack.pending.assign(value);
-    run.set_condition(VALUES);
+    stack.push(e);
+    stack.pending.assign(value);
 }
 
 }  // namespace markwell

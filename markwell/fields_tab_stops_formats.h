@@ -3,11 +3,11 @@
 // and end forms of the character formats.
 #pragma once
 
+#include "markwell/element_stack.h"
 #include "markwell/element_table.h"
+#include "scanner/byte_stream.h"
 
 namespace markwell {
-
-struct RunState;
 
 enum class FormatMode { plus, minus, plain };
 
@@ -15,18 +15,35 @@ enum class FormatMode { plus, minus, plain };
 // so far (after a comma or a quote), or one whose value is being written.
 enum class TabStopParameter { absent, empty, written };
 
-void open_field(RunState& run);
-void end_field_by_name(RunState& run, const char* field_name);
+void open_field(ElementStack& stack);
+void end_field_by_name(ElementStack& stack, const char* field_name);
+
 // A tab stop code: its values fill triples of location, alignment and
 // leader, one TS start tag each, inside one TSGROUP. An empty parameter
 // keeps its place, and a triple left unfinished at the ">" is completed
 // with empty values, so that every TS start tag is closed.
-void open_tab_stops(RunState& run);
-void write_tab_stop_attribute(RunState& run, const char* value);
-void tab_stop_quote(RunState& run);
-void end_tab_stop_parameter(RunState& run);
-void close_tab_stops(RunState& run);
-// `format` is one of BD, IT, HD, SO, UN and IX.
-void set_character_format(RunState& run, Element format, FormatMode mode);
+struct TabStops {
+    explicit TabStops(scanner::OutputFile& out) : output(out) {}
+    TabStops(const TabStops&) = delete;
+    TabStops& operator=(const TabStops&) = delete;
+
+    scanner::OutputFile& output;
+    int index = 0;  // place of the next value in the triple
+    TabStopParameter parameter = TabStopParameter::absent;
+    bool ampersand = false;  // an "&" held back at the end of a quoted part
+
+    void open();
+    void write_attribute(const char* value);
+    void quote();
+    void end_parameter();
+    void close();
+
+private:
+    void begin_value();
+};
+
+// `format` is one of BD, IT, HD, SO, UN and IX. An end form closes the
+// format; the others open it, with the value that their form gives.
+void set_character_format(ElementStack& stack, Element format, FormatMode mode);
 
 }  // namespace markwell

@@ -6,32 +6,36 @@
 
 #include <string_view>
 
+#include "markwell/diagnostics.h"
 #include "markwell/rule_list.h"
+#include "scanner/byte_stream.h"
 
 namespace markwell {
 
-struct RunState;
-
 // The name of the code being kept ("/" and the name for an end code), for
-// the report of a ">" that never comes.
+// the report of a ">" that never comes. The rest of a kept code is copied
+// by its rules as it stands.
 struct KeptCode {
+    KeptCode(scanner::OutputFile& out, Diagnostics& reporter) : output(out), diagnostics(reporter) {}
+    KeptCode(const KeptCode&) = delete;
+    KeptCode& operator=(const KeptCode&) = delete;
+
+    scanner::OutputFile& output;
+    Diagnostics& diagnostics;
     char name[token_limit + 2] = {};
     int length = 0;
 
     std::string_view view() const { return {name, static_cast<std::size_t>(length)}; }
+
+    // At the name of an unknown code: reports the code, once, and writes
+    // the start of its instruction.
+    void keep(std::string_view code_name, bool end_code);
+    // A "<" outside quotes, or the end of the input, before the code's ">":
+    // reported as a missing ">", and the instruction is closed.
+    void end_without_close();
+    // An "<EL>" with no link to end in the current text: it may end a link
+    // that only the infobase knows, such as an unknown pop-up link code.
+    void keep_stray_end_of_link();
 };
-
-// At the name of an unknown code: reports the code, once, and writes the
-// start of its instruction; the rest of the code follows in KEPT.
-void keep_unknown_code(RunState& run, std::string_view name);
-void keep_unknown_end_code(RunState& run, std::string_view name);
-
-// A "<" outside quotes, or the end of the input, before the code's ">":
-// reported as a missing ">", and the instruction is closed.
-void end_kept_code_without_close(RunState& run);
-
-// An "<EL>" with no link to end in the current text: it may end a link
-// that only the infobase knows, such as an unknown pop-up link code.
-void keep_stray_end_of_link(RunState& run);
 
 }  // namespace markwell

@@ -6,14 +6,23 @@
 #include <cstdint>
 #include <string_view>
 
-namespace markwell {
+#include "markwell/element_stack.h"
+#include "markwell/element_table.h"
 
-struct RunState;
+namespace markwell {
 
 // Which link element is open.
 enum LinkKind : std::uint8_t { no_link = 0, JL_link, OL_link, PL_link, QL_link, PW_link, LT_link };
 
+// Links and windows are elements on the stack; what is kept here is which
+// of them are open and the names that tie them together.
 struct Windows {
+    explicit Windows(ElementStack& elements_stack) : stack(elements_stack) {}
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    ElementStack& stack;
+
     LinkKind link_kind = no_link;
     bool in_popup = false;
     bool in_note = false;
@@ -27,21 +36,33 @@ struct Windows {
     std::uint8_t window_name_length = 0;
 
     std::string_view name() const { return {window_name, window_name_length}; }
+
+    void close_previous_link();
+    void end_link();
+    // A pop-up window stands outside every link: its code ends each link
+    // open in the current text, not only the one opened last.
+    void end_links_before_window();
+    void open_note();
+    void open_popup();
+    void end_note();
+    void end_popup();
+    void take_window_name();
+    // Every element was ended: no link or window is open any more.
+    void leave_all() {
+        link_kind = no_link;
+        in_popup = false;
+        in_note = false;
+    }
+
+    // Whether a link or link text is open in the text being written, above
+    // the innermost open note or pop-up window: what a link end would close.
+    bool link_open_in_current_text() const;
+
+private:
+    ElementType& link_element(LinkKind kind) const;
+    void name_window(const char* prefix, std::uint64_t number);
+    void end_window(ElementType& e, Context context);
+    ElementType* topmost_link(LinkKind last) const;
 };
-
-void close_previous_link(RunState& run);
-void end_link(RunState& run);
-// A pop-up window stands outside every link: its code ends each link open
-// in the current text, not only the one opened last.
-void end_links_before_window(RunState& run);
-void open_note(RunState& run);
-void open_popup(RunState& run);
-void end_note(RunState& run);
-void end_popup(RunState& run);
-void take_window_name(RunState& run);
-
-// Whether a link or link text is open in the text being written, above the
-// innermost open note or pop-up window: what a link end would close.
-bool link_open_in_current_text(RunState& run);
 
 }  // namespace markwell

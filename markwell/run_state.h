@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "markwell/diagnostics.h"
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
 #include "markwell/fields_tab_stops_formats.h"
@@ -39,17 +40,15 @@ struct RunState {
 
     ElementTable elements;
     Levels levels;
-    ElementStack stack;
-    Windows windows;
-    KeptCode kept_code;
+    Diagnostics diagnostics{errors, console, scanner.line_number};
+    ElementStack stack{elements, output, diagnostics};
+    Windows windows{stack};
+    KeptCode kept_code{output, diagnostics};
+    TabStops tab_stops{output};
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
     ScriptKind script_kind = ScriptKind::none;
     bool comment_dash = false; // the comment text written last was a dash
-    int tab_stop_index = 0;    // place of the next value in a tab stop's triple
-    TabStopParameter tab_stop_parameter = TabStopParameter::absent;
-    bool tab_stop_ampersand = false;  // an "&" held back at the end of a quoted part
-    long error_count = 0;
     // The element stack's push count at the "<" of the code being read.
     unsigned pushes_before_code = 0;
     // The next token follows "<" or "</" at once: letters there are a code
@@ -100,11 +99,12 @@ struct RunState {
     // start tag.
     void finish_code_cut_off_by_end_of_input();
 
-    // One diagnostic line, "Line n - " and the message, counted.
-    void report(std::string_view message, std::string_view name = {}, std::string_view rest = {});
-    // Stops the run for an exhausted fixed table: "\nFatal Error - ",
-    // the reason, " on line n".
-    [[noreturn]] void stop_at_line(std::string_view reason);
+    void report(std::string_view message, std::string_view name = {}, std::string_view rest = {}) {
+        diagnostics.report(message, name, rest);
+    }
+
+    // Ends every element open, and with them every link and window.
+    void close_all_elements();
 
     void set_condition(Condition c) { scanner.start_condition = c; }
     Context context() const {

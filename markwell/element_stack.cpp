@@ -112,6 +112,9 @@ void ElementStack::close_element(ElementType& e) {
         report_not_open(e);
         return;
     }
+    // Each end tag needs its start tag: what a hard return closed is opened
+    // again first. An end code that ends nothing leaves it closed.
+    if (reopen_pending) reopen_deferred_elements();
     if (p == t) {
         close_top_element();
         --depth;

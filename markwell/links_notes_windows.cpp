@@ -50,6 +50,7 @@ void Windows::end_window(ElementType& e, Context context) {
         s.change_count = 0;
         return;
     }
+    if (s.reopen_pending) s.reopen_deferred_elements();
     s.clear_carried_list(context);
     while (s.top() != &e) {
         s.close_top_element();

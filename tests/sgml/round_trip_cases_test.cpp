@@ -149,6 +149,12 @@ const TripCase cases[] = {
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p<HE>h<BD STATE=\"ON\">b</BD></HE>\ny</PARA></PW>"
                "<LT REF=\"PW1\">l</LT>"),
      ""},
+    // An end code that ends nothing does not open again what a hard return
+    // closed: the header goes on only with the text that comes after it.
+    {"header_after_a_hard_return_and_end_codes_that_end_nothing", "<RD:\"Book\"><HE>x<HR></PT><BD></PW><GM>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><HE>x</HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n</FLATFILE>",
+     "Line 1 - tried to end element PT when no such element open. Tag ignored.\n"
+     "Line 1 - tried to end element BD when no such element open. Tag ignored.\n"},
     // A hard return with no paragraph to end is ignored: the paragraph
     // formats in force stay so.
     {"hard_return_before_the_first_record_keeps_the_paragraph_formats", "<PS:Body><HR><PS:Body>x",

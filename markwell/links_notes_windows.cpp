@@ -96,8 +96,16 @@ void Windows::end_link() {
 }
 
 void Windows::end_links_before_window() {
-    end_link();
-    while (ElementType* link = topmost_link(LT_link)) stack.close_element(*link);
+    if (!link_open_in_current_text()) {
+        end_link();  // reports a link whose code was dropped
+        return;
+    }
+    // Ended together, so that what stands above a link inside link text
+    // is not opened between the two only to be closed at once.
+    ElementType* const links[] = {&link_element(JL_link), &link_element(OL_link), &link_element(PL_link),
+                                  &link_element(QL_link), &link_element(LT_link)};
+    stack.close_elements(links);
+    link_kind = no_link;
 }
 
 void Windows::open_note() {

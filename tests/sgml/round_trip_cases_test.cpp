@@ -170,6 +170,11 @@ const TripCase cases[] = {
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<OL OLSTYLE=\"O\">o</OL></LT>"
                "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
      ""},
+    {"pop_up_window_after_a_link_inside_link_text_under_a_format", "<RD><PW:a>p<LT>l<JL:j>k<BD+>b<PW:c>q<LT>r",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k"
+               "<BD STATE=\"ON\">b</BD></JL></LT><BD STATE=\"ON\"><PW PWID=\"PW2\" PWSTYLE=\"c\"><PARA>q</PARA></PW>"
+               "<LT REF=\"PW2\">r</LT></BD>"),
+     ""},
     // </SS> ends the subscript or superscript opened last.
     {"superscript_inside_a_subscript_across_a_paragraph_end", "<RD><SB:2>a<SP:1>b<HR>c",
      "\n<RD><PARA><SB OFFSET=\"2\">a<SP OFFSET=\"1\">b</SP></SB></PARA>\n"

@@ -133,6 +133,17 @@ const TripCase cases[] = {
     {"format_inside_a_note_ended_there", "<RD><IT+>a<NT:1>b<IT->c<IT>d</NT>e<IT>f",
      in_record("<IT STATE=\"ON\">a<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>b<IT STATE=\"OFF\">c</IT>d</PARA></NT>e</IT>f"),
      ""},
+    // A window that ends with the record or with the window around it ends
+    // its paragraph: its codes are no repeat of the next ones.
+    {"pop_up_window_group_ended_by_the_record", "<RD><PW:S><PS:Body><GR:Group>p\n<RD><GR:Group>x",
+     "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA><PS PSNAME=\"Body\"><GR GRNAME=\"Group\">p</PARA></PW>"
+     "</PARA></RD>\n<RD><GR GRNAME=\"Group\"><PARA>x</PARA></RD></FLATFILE>",
+     ""},
+    {"pop_up_window_group_ended_with_the_note_around_it", "<RD><NT:1><PW:S><PS:Body><GR:G>p</NT><PW:S><PS:Body><GR:G>q<LT>l",
+     in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA><PS PSNAME=\"Body\">"
+               "<GR GRNAME=\"G\">p</PARA></PW></PARA></NT><PW PWID=\"PW2\" PWSTYLE=\"S\"><PARA><PS PSNAME=\"Body\">"
+               "<GR GRNAME=\"G\">q</PARA></PW><LT REF=\"PW2\">l</LT>"),
+     ""},
     // A window ended twice: the second end ends nothing.
     {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),

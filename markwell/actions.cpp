@@ -223,28 +223,37 @@ void RunState::text_action(TextRule rule) {
         case newlines_before_blank:
             // The line is joined to the next; the blank separates the words.
             break;
+        // Bytes that are written in another form are text all the same: they
+        // go inside what a hard return left to re-open.
         case latin_byte:
+            reopen_first(run);
             write_latin_entity(run, scanner.token_byte(0));
             break;
         case newline_latin_byte:
+            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, scanner.token_byte(1));
             break;
         case delete_byte:
+            reopen_first(run);
             write_latin_entity(run, 127);
             break;
         case newline_delete_byte:
+            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, 127);
             break;
         case tab_character:
+            reopen_first(run);
             out.write("<TB>");
             break;
         case doubled_less_than:
+            reopen_first(run);
             out.write("&lt;");
             set_condition(TEXT);
             break;
         case ampersand:
+            reopen_first(run);
             out.write("&amp;");
             break;
 

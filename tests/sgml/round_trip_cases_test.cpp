@@ -166,6 +166,12 @@ const TripCase cases[] = {
      "\n<LEVEL NAME=\"Book\"><TITLE><HE>x</HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n</FLATFILE>",
      "Line 1 - tried to end element PT when no such element open. Tag ignored.\n"
      "Line 1 - tried to end element BD when no such element open. Tag ignored.\n"},
+    // A tab, an ampersand, a doubled "<" and a Latin-1 byte are text too:
+    // they go inside the footer that goes on after the hard return.
+    {"footer_across_a_hard_return_before_bytes_written_in_another_form", "<RD:\"Book\"><FO>f<HR>\t&<<\xe9",
+     "\n<LEVEL NAME=\"Book\"><TITLE><FO>f</FO></TITLE>\n<PARA><FO><TB>&amp;&lt;&lat233;</FO></PARA></LEVEL>\n"
+     "</FLATFILE>",
+     ""},
     // A hard return with no paragraph to end is ignored: the paragraph
     // formats in force stay so.
     {"hard_return_before_the_first_record_keeps_the_paragraph_formats", "<PS:Body><HR><PS:Body>x",

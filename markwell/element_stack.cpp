@@ -124,8 +124,22 @@ void ElementStack::close_elements(std::span<ElementType* const> ends) {
         lowest = std::min(lowest, p);
     }
     if (lowest > depth) return;
-    // Each end tag needs its start tag: what a hard return closed is opened
-    // again first. An end code that ends nothing leaves it closed.
+    if (reopen_pending && lowest >= reopen_from) {
+        // Closed in the output by a hard return and not opened since: they
+        // end where the hard return closed them, and the others wait to be
+        // opened again as before.
+        int to = lowest;
+        for (int q = lowest; q <= depth; ++q) {
+            if (ending[q])
+                positions[q]->clear_values();
+            else
+                positions[to++] = positions[q];
+        }
+        depth = to - 1;
+        attribute_index = 0;
+        return;
+    }
+    // Each end tag needs its start tag.
     if (reopen_pending) reopen_deferred_elements();
     const int t = depth;
     for (int q = t; q >= lowest; --q) {

@@ -166,6 +166,12 @@ const TripCase cases[] = {
      "\n<LEVEL NAME=\"Book\"><TITLE><HE>x</HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n</FLATFILE>",
      "Line 1 - tried to end element PT when no such element open. Tag ignored.\n"
      "Line 1 - tried to end element BD when no such element open. Tag ignored.\n"},
+    // An element that a hard return closed and an end code ends before
+    // any text ends where the hard return closed it.
+    {"format_in_a_header_ended_after_a_hard_return", "<RD:\"Book\"><HE><PT:12>x<HR></PT><GM>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><HE><PT PTSIZE=\"12\">x</PT></HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n"
+     "</FLATFILE>",
+     ""},
     // A tab, an ampersand, a doubled "<" and a Latin-1 byte are text too:
     // they go inside the footer that goes on after the hard return.
     {"footer_across_a_hard_return_before_bytes_written_in_another_form", "<RD:\"Book\"><FO>f<HR>\t&<<\xe9",

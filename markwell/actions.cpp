@@ -15,6 +15,25 @@ void reopen_first(RunState& run) {
     if (run.stack.reopen_pending) run.stack.reopen_deferred_elements();
 }
 
+// A code whose element holds text opens again what a hard return closed
+// only once it is written: one dropped as changing nothing leaves no trace,
+// and opens nothing either. The code's own element, on top, is not yet
+// written. When it is one of those the hard return closed, it shares their
+// values: opened again with the new values, it is replaced in its place
+// and the code is done (true).
+bool reopen_under_code(RunState& run) {
+    ElementStack& s = run.stack;
+    const ElementType* top = s.top();
+    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return false;
+    const int t = s.depth;
+    bool replaced = false;
+    for (int q = s.reopen_from; q < t; ++q) replaced = replaced || s.positions[q] == top;
+    s.depth = t - 1;
+    s.reopen_deferred_elements();
+    if (!replaced) s.depth = t;
+    return replaced;
+}
+
 // A byte of 127 or more becomes an entity of its value.
 void write_latin_entity(RunState& run, unsigned char byte) {
     run.output.write("&lat");
@@ -24,6 +43,7 @@ void write_latin_entity(RunState& run, unsigned char byte) {
 
 void finish_plain_code(RunState& run) {
     if (ElementType* top = run.stack.top()) top->value_count = 0;
+    reopen_under_code(run);
     run.stack.write_start_tag(run.context());
     if (run.stack.text_block_pending) run.stack.open_text_block();
 }
@@ -43,11 +63,12 @@ void commit_start_tag(RunState& run) {
 void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
     if (run.stack.change_count > 0) {
-        commit_start_tag(run);
+        if (!reopen_under_code(run)) commit_start_tag(run);
     } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.
         top->value_count = 0;
+        reopen_under_code(run);
         run.stack.write_start_tag(run.context());
     } else {
         run.stack.reject_unchanged_start_tag();
@@ -102,8 +123,6 @@ void end_link_of(RunState& run, Element e) {
 }
 
 void character_format(RunState& run, Element format, FormatMode mode) {
-    // The plain form re-opens only if it ends something (close_element).
-    if (mode != FormatMode::plain) reopen_first(run);
     set_character_format(run.stack, format, mode);
     run.set_condition(mode == FormatMode::plain ? ENDCODE : VALUES);
 }
@@ -503,23 +522,18 @@ void RunState::code_action(CodeRule rule, bool at_name) {
 
         // Character-level elements with parameters, and their end codes.
         case background_colour:
-            reopen_first(run);
             push(run, Element::BC);
             break;
         case foreground_colour:
-            reopen_first(run);
             push(run, Element::FC);
             break;
         case font:
-            reopen_first(run);
             push(run, Element::FT);
             break;
         case character_style:
-            reopen_first(run);
             push(run, Element::CS);
             break;
         case point_size:
-            reopen_first(run);
             push(run, Element::PT);
             break;
         case point_size_plain_end:
@@ -527,16 +541,13 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             set_condition(TEXT);
             break;
         case code_pn:
-            reopen_first(run);
             push(run, Element::PN);
             break;
         case subscript:
-            reopen_first(run);
             script_kind = ScriptKind::subscript;
             push(run, Element::SB);
             break;
         case superscript:
-            reopen_first(run);
             script_kind = ScriptKind::superscript;
             push(run, Element::SP);
             break;
@@ -557,7 +568,6 @@ void RunState::code_action(CodeRule rule, bool at_name) {
 
         // Fields.
         case field:
-            reopen_first(run);
             open_field(run.stack);
             break;
 
@@ -601,7 +611,6 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             windows.open_popup();
             break;
         case link_text:
-            reopen_first(run);
             if (windows.in_popup) windows.end_popup();
             if (windows.in_note) {
                 // A note has no link text: the code only ends the note.

@@ -172,6 +172,19 @@ const TripCase cases[] = {
      "\n<LEVEL NAME=\"Book\"><TITLE><HE><PT PTSIZE=\"12\">x</PT></HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n"
      "</FLATFILE>",
      ""},
+    // A code dropped as changing nothing opens nothing again either.
+    {"footer_across_a_hard_return_before_codes_that_change_nothing", "<RD:\"Book\"><FO><CS:Quote>a<HR><CS:Quote><LT><PS:Body>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><FO><CS CSSTYLE=\"Quote\">a</CS></FO></TITLE>\n"
+     "<PARA><PS PSNAME=\"Body\"><FO><CS CSSTYLE=\"Quote\"></CS></FO></PARA></LEVEL>\n</FLATFILE>",
+     "Line 1 - starttag CS causes no change to current characteristics. Tag ignored.\n"
+     "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    // A format replaced after a hard return is opened again once, with
+    // the new values.
+    {"formats_replaced_after_hard_returns", "<RD><CS:A><BD+>a<HR><CS:B>b<HR><BD->c",
+     "\n<RD><PARA><CS CSSTYLE=\"A\"><BD STATE=\"ON\">a</BD></CS></PARA>\n"
+     "<PARA><CS CSSTYLE=\"B\"><BD STATE=\"ON\">b</BD></CS></PARA>\n"
+     "<PARA><CS CSSTYLE=\"B\"><BD STATE=\"OFF\">c</BD></CS></PARA></RD></FLATFILE>",
+     ""},
     // A tab, an ampersand, a doubled "<" and a Latin-1 byte are text too:
     // they go inside the footer that goes on after the hard return.
     {"footer_across_a_hard_return_before_bytes_written_in_another_form", "<RD:\"Book\"><FO>f<HR>\t&<<\xe9",

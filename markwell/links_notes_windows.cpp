@@ -62,6 +62,9 @@ void Windows::end_window(ElementType& e) {
     --s.depth;
     in_note = on_stack(s, note);
     in_popup = on_stack(s, popup);
+    // A link opened in the window ended with it; one of the text around
+    // the window was not the window's to name.
+    link_kind = no_link;
     if (note_was_open && !in_note) s.clear_carried_list(Context::note);
     if (popup_was_open && !in_popup) s.clear_carried_list(Context::popup);
 }

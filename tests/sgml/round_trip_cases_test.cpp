@@ -144,6 +144,12 @@ const TripCase cases[] = {
                "<GR GRNAME=\"G\">p</PARA></PW></PARA></NT><PW PWID=\"PW2\" PWSTYLE=\"S\"><PARA><PS PSNAME=\"Body\">"
                "<GR GRNAME=\"G\">q</PARA></PW><LT REF=\"PW2\">l</LT>"),
      ""},
+    // A link opened in a note ends with the note: the pop-up window after
+    // it finds no link to end.
+    {"pop_up_window_after_a_note_that_held_a_link", "<RD><NT><JL:J,x>a</NT>b<PW:S>p<LT>l",
+     in_record("<NT><PARA><JL JLSTYLE=\"J\" JLDESTIN=\"x\">a</JL></PARA></NT>b<PW PWID=\"PW1\" PWSTYLE=\"S\">"
+               "<PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"),
+     ""},
     // A window ended twice: the second end ends nothing.
     {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),

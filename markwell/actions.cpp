@@ -18,20 +18,32 @@ void reopen_first(RunState& run) {
 // A code whose element holds text opens again what a hard return closed
 // only once it is written: one dropped as changing nothing leaves no trace,
 // and opens nothing either. The code's own element, on top, is not yet
-// written. When it is one of those the hard return closed, it shares their
-// values: opened again with the new values, it is replaced in its place
-// and the code is done (true).
-bool reopen_under_code(RunState& run) {
+// written.
+void reopen_under_code(RunState& run) {
     ElementStack& s = run.stack;
     const ElementType* top = s.top();
-    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return false;
-    const int t = s.depth;
-    bool replaced = false;
-    for (int q = s.reopen_from; q < t; ++q) replaced = replaced || s.positions[q] == top;
-    s.depth = t - 1;
+    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return;
+    --s.depth;
     s.reopen_deferred_elements();
-    if (!replaced) s.depth = t;
-    return replaced;
+    ++s.depth;
+}
+
+// A code whose element is one of those a hard return closed replaces it in
+// its place: they share their values, so it is done, and is opened again
+// with the new values with the others, before the next content (true).
+bool replaces_a_closed_element(RunState& run) {
+    ElementStack& s = run.stack;
+    ElementType* top = s.top();
+    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return false;
+    for (int q = s.reopen_from; q < s.depth; ++q) {
+        if (s.positions[q] != top) continue;
+        --s.depth;
+        top->cursor = 0;
+        s.change_count = 0;
+        s.attribute_index = 0;
+        return true;
+    }
+    return false;
 }
 
 // A byte of 127 or more becomes an entity of its value.
@@ -63,7 +75,10 @@ void commit_start_tag(RunState& run) {
 void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
     if (run.stack.change_count > 0) {
-        if (!reopen_under_code(run)) commit_start_tag(run);
+        if (!replaces_a_closed_element(run)) {
+            reopen_under_code(run);
+            commit_start_tag(run);
+        }
     } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.

@@ -191,6 +191,13 @@ const TripCase cases[] = {
      "<PARA><CS CSSTYLE=\"B\"><BD STATE=\"ON\">b</BD></CS></PARA>\n"
      "<PARA><CS CSSTYLE=\"B\"><BD STATE=\"OFF\">c</BD></CS></PARA></RD></FLATFILE>",
      ""},
+    // Link text started again after a hard return replaces the one that
+    // goes on there, in its place: the paragraph format before any text
+    // stays outside the footer.
+    {"link_text_in_a_footer_started_again_after_a_hard_return", "<RD:\"Book\"><FO><PW:S>p<LT>l<HR><LT><PS:Body>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><FO><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
+     "</FO></TITLE>\n<PARA><PS PSNAME=\"Body\"><FO><LT REF=\"PW1\"></LT></FO></PARA></LEVEL>\n</FLATFILE>",
+     ""},
     // A tab, an ampersand, a doubled "<" and a Latin-1 byte are text too:
     // they go inside the footer that goes on after the hard return.
     {"footer_across_a_hard_return_before_bytes_written_in_another_form", "<RD:\"Book\"><FO>f<HR>\t&<<\xe9",

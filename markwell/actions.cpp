@@ -598,14 +598,15 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         case program_link: open_link(run, PL_link, Element::PL); break;
         case query_link: open_link(run, QL_link, Element::QL); break;
         case end_of_link:
-            // Like every code that closes elements, it first opens again
-            // what a hard return closed, so that each end tag has its
-            // start tag.
-            reopen_first(run);
-            if (windows.link_open_in_current_text())
+            // Like every end code, it opens again what a hard return closed
+            // only where it ends something there (close_element); kept as
+            // it stands, it is written inside it.
+            if (windows.link_open_in_current_text()) {
                 windows.end_link();
-            else
+            } else {
+                reopen_first(run);
                 run.kept_code.keep_stray_end_of_link();
+            }
             set_condition(TEXT);
             break;
         case note:

@@ -58,7 +58,9 @@ const ConversionCase cases[] = {
      "\n<RD><PARA><UN STATE=\"ON\">a</UN></PARA>\n<PARA>\n<UN STATE=\"ON\">b</UN></PARA></RD></FLATFILE>", ""},
 
     // After a hard return the elements of the paragraph are closed in the
-    // output; whatever ends them first opens them again.
+    // output; the end of the input or a record code opens them again to
+    // close them, an end code that ends one of them leaves it where the hard
+    // return closed it.
     {"end_of_input_after_a_hard_return", "<RD><IT+>a<HR>",
      "\n<RD><PARA><IT STATE=\"ON\">a</IT></PARA>\n<PARA><IT STATE=\"ON\"></IT></PARA></RD></FLATFILE>", ""},
     {"two_formats_open_at_the_end_of_input", "<RD><BD+><IT+>a<HR>",
@@ -66,10 +68,10 @@ const ConversionCase cases[] = {
      "<PARA><BD STATE=\"ON\"><IT STATE=\"ON\"></IT></BD></PARA></RD></FLATFILE>",
      ""},
     {"end_of_link_after_a_hard_return", "<RD><JL:a>link<HR><EL>",
-     "\n<RD><PARA><JL JLSTYLE=\"a\">link</JL></PARA>\n<PARA><JL JLSTYLE=\"a\"></JL></PARA></RD></FLATFILE>", ""},
+     "\n<RD><PARA><JL JLSTYLE=\"a\">link</JL></PARA>\n<PARA></PARA></RD></FLATFILE>", ""},
     {"end_of_link_after_a_hard_return_with_a_format_below", "<RD><BD+><JL:a>l<HR><EL>x",
      "\n<RD><PARA><BD STATE=\"ON\"><JL JLSTYLE=\"a\">l</JL></BD></PARA>\n"
-     "<PARA><BD STATE=\"ON\"><JL JLSTYLE=\"a\"></JL>x</BD></PARA></RD></FLATFILE>",
+     "<PARA><BD STATE=\"ON\">x</BD></PARA></RD></FLATFILE>",
      ""},
 };
 

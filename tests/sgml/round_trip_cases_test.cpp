@@ -178,6 +178,10 @@ const TripCase cases[] = {
      "\n<LEVEL NAME=\"Book\"><TITLE><HE><PT PTSIZE=\"12\">x</PT></HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n"
      "</FLATFILE>",
      ""},
+    {"link_in_a_header_ended_after_a_hard_return", "<RD:\"Book\">t<HE><OL:O>o<HR><EL><TS:1,L,>",
+     "\n<LEVEL NAME=\"Book\"><TITLE>t<HE><OL OLSTYLE=\"O\">o</OL></HE></TITLE>\n"
+     "<PARA><TSGROUP><TS TSLOC=\"1\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP><HE></HE></PARA></LEVEL>\n</FLATFILE>",
+     ""},
     // A code dropped as changing nothing opens nothing again either.
     {"footer_across_a_hard_return_before_codes_that_change_nothing", "<RD:\"Book\"><FO><CS:Quote>a<HR><CS:Quote><LT><PS:Body>",
      "\n<LEVEL NAME=\"Book\"><TITLE><FO><CS CSSTYLE=\"Quote\">a</CS></FO></TITLE>\n"

@@ -125,9 +125,11 @@ void push_format(RunState& run, ParagraphFormat f) {
 
 void push(RunState& run, Element e) { run.stack.push(run.elements[e]); }
 
+// A link that a hard return closed ends where it was closed, before the
+// others are opened again.
 void open_link(RunState& run, LinkKind kind, Element e) {
-    reopen_first(run);
     run.windows.close_previous_link();
+    reopen_first(run);
     run.windows.link_kind = kind;
     push(run, e);
 }
@@ -619,8 +621,8 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             windows.open_note();
             break;
         case popup_window:
-            reopen_first(run);
             windows.end_links_before_window();
+            reopen_first(run);
             windows.link_kind = PW_link;
             stack.text_block_pending = true;
             push(run, Element::PW);

@@ -182,6 +182,13 @@ const TripCase cases[] = {
      "\n<LEVEL NAME=\"Book\"><TITLE>t<HE><OL OLSTYLE=\"O\">o</OL></HE></TITLE>\n"
      "<PARA><TSGROUP><TS TSLOC=\"1\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP><HE></HE></PARA></LEVEL>\n</FLATFILE>",
      ""},
+    {"links_in_a_header_ended_by_links_and_windows_after_hard_returns",
+     "<RD:\"Book\"><HE><JL:J,x>a<HR><JL:K,y>b<HR><PW:S>p<LT>l",
+     "\n<LEVEL NAME=\"Book\"><TITLE><HE><JL JLSTYLE=\"J\" JLDESTIN=\"x\">a</JL></HE></TITLE>\n"
+     "<PARA><HE><JL JLSTYLE=\"K\" JLDESTIN=\"y\">b</JL></HE></PARA>\n"
+     "<PARA><HE><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT></HE></PARA></LEVEL>\n"
+     "</FLATFILE>",
+     ""},
     // A code dropped as changing nothing opens nothing again either.
     {"footer_across_a_hard_return_before_codes_that_change_nothing", "<RD:\"Book\"><FO><CS:Quote>a<HR><CS:Quote><LT><PS:Body>",
      "\n<LEVEL NAME=\"Book\"><TITLE><FO><CS CSSTYLE=\"Quote\">a</CS></FO></TITLE>\n"

@@ -72,9 +72,21 @@ void commit_start_tag(RunState& run) {
     run.stack.commit_start_tag(run.context());
 }
 
+// A note or pop-up window is a text of its own: the values of an element
+// open only around it are not in force in it.
+bool open_only_around_the_window(const ElementStack& s) {
+    const ElementType* e = s.top();
+    bool around = false;
+    for (int q = s.depth - 1; q >= 1; --q) {
+        if (s.positions[q] == e) return around;
+        if (s.is_window(*s.positions[q])) around = true;
+    }
+    return false;
+}
+
 void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
-    if (run.stack.change_count > 0) {
+    if (run.stack.change_count > 0 || open_only_around_the_window(run.stack)) {
         if (!replaces_a_closed_element(run)) {
             reopen_under_code(run);
             commit_start_tag(run);

@@ -78,8 +78,52 @@ int ElementStack::open_position(const ElementType& e) const {
 
 void ElementStack::push(ElementType& e) {
     if (depth == stack_capacity) diagnostics.stop_at_line("too many open elements");
+    if (!e.is_empty_element() && e.slot_count() > 0) set_aside_values_around_window(e);
     positions[++depth] = &e;
     ++push_count;
+}
+
+void ElementStack::set_aside_values_around_window(ElementType& e) {
+    int window = 0;
+    int p = depth;
+    for (; p >= 1 && positions[p] != &e; --p)
+        if (window == 0 && is_window(*positions[p])) window = p;
+    // Open in the current text, or nowhere: nothing is shared.
+    if (p == 0 || window == 0) return;
+    for (int i = 0; i < set_aside_count; ++i)
+        if (set_aside[i].element == &e && set_aside[i].window_position == window) return;
+    int length = 0;
+    for (int i = 0; i < e.value_count; ++i) length += e.value(i).length;
+    if (set_aside_count == set_aside_capacity || set_aside_text_used + length > set_aside_text_capacity ||
+        e.value_count > max_set_aside_slots)
+        diagnostics.stop_at_line("too many elements open both inside and around windows");
+    SetAsideValues& kept = set_aside[set_aside_count++];
+    kept.element = &e;
+    kept.window_position = window;
+    kept.value_count = e.value_count;
+    kept.text_at = set_aside_text_used;
+    for (int i = 0; i < e.value_count; ++i) {
+        const Value& v = e.value(i);
+        std::memcpy(set_aside_text + set_aside_text_used, v.text, v.length);
+        set_aside_text_used += v.length;
+        kept.lengths[i] = v.length;
+    }
+}
+
+void ElementStack::give_back_set_aside_values(int window_position) {
+    while (set_aside_count > 0 && set_aside[set_aside_count - 1].window_position >= window_position) {
+        const SetAsideValues& kept = set_aside[--set_aside_count];
+        ElementType& e = *kept.element;
+        for (int i = 0; i < e.slot_count(); ++i) e.value(i).clear();
+        int at = kept.text_at;
+        for (int i = 0; i < kept.value_count; ++i) {
+            e.value(i).assign({set_aside_text + at, kept.lengths[i]});
+            at += kept.lengths[i];
+        }
+        e.value_count = kept.value_count;
+        e.cursor = 0;
+        set_aside_text_used = kept.text_at;
+    }
 }
 
 void ElementStack::write_start_tag(Context context) {
@@ -161,6 +205,9 @@ void ElementStack::close_elements(std::span<ElementType* const> ends) {
 }
 
 void ElementStack::close_all_elements() {
+    // Every window ends, and the elements around them with them.
+    set_aside_count = 0;
+    set_aside_text_used = 0;
     clear_carried_list(Context::main_text);
     while (depth > 0) {
         close_top_element();

@@ -6,6 +6,7 @@
 // content.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -26,6 +27,21 @@ static_assert(carried_list_capacity >= 3 * paragraph_format_count + 2);
 struct CarriedList {
     ElementType* entries[carried_list_capacity] = {};
     int count = 0;
+};
+
+// An element open around a note or pop-up window and opened again inside
+// it is one entry with one set of values: those of the instance around the
+// window are set aside when the inner one opens, and given back when the
+// window ends.
+constexpr int set_aside_capacity = 255;
+constexpr int set_aside_text_capacity = 65536;
+constexpr int max_set_aside_slots = 5;
+struct SetAsideValues {
+    ElementType* element = nullptr;
+    int window_position = 0;  // of the innermost window open when it was set aside
+    int value_count = 0;
+    int text_at = 0;  // in the shared text buffer, the values one after the other
+    std::uint16_t lengths[max_set_aside_slots] = {};
 };
 
 // The parameter being collected.
@@ -67,6 +83,11 @@ struct ElementStack {
     bool reopen_pending = false;
     int reopen_from = 0;
 
+    SetAsideValues set_aside[set_aside_capacity];
+    int set_aside_count = 0;
+    char set_aside_text[set_aside_text_capacity] = {};
+    int set_aside_text_used = 0;
+
     // Every push counts: a code cut off by the end of the input tells by it
     // whether its name pushed the element that its ">" would have opened.
     unsigned push_count = 0;
@@ -83,6 +104,9 @@ struct ElementStack {
     int open_position(const ElementType& e) const;
 
     void push(ElementType& e);
+    // The window at `window_position` and every window inside it ended:
+    // the elements around them get their own values back.
+    void give_back_set_aside_values(int window_position);
     // Empty elements enter the carried list of `context`.
     void write_start_tag(Context context);
     void close_top_element();
@@ -111,6 +135,7 @@ struct ElementStack {
     void append_to_pending(char c);
 
 private:
+    void set_aside_values_around_window(ElementType& e);
     // The position below the top that holds the paragraph or another
     // instance of the top element, 0 when there is neither.
     int paragraph_or_same_below_top(const ElementType* para) const;

@@ -60,6 +60,7 @@ void Windows::end_window(ElementType& e) {
     }
     s.close_top_element();
     --s.depth;
+    s.give_back_set_aside_values(s.depth + 1);
     in_note = on_stack(s, note);
     in_popup = on_stack(s, popup);
     // A link opened in the window ended with it; one of the text around

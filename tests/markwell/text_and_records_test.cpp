@@ -159,6 +159,21 @@ TEST(FixedTables, TwoHundredAndFiftySixthOpenElementStopsTheRun) {
     EXPECT_EQ(convert("<RD>\n" + fewer + "x").status, 0);
 }
 
+TEST(FixedTables, ValuesSetAsideForWindowsFillTheirBufferAndStopTheRun) {
+    // A query link open around each of the notes, and one inside each:
+    // the values around every note are set aside until it ends.
+    const std::string link = "<QL:Q," + std::string(1000, 'q') + ",Y>";
+    std::string notes;
+    for (int i = 0; i < 70; ++i) notes += "<NT:1,1>" + link;
+    auto r = convert("<RD>\n" + link + notes + "x");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.console, "\nFatal Error - too many elements open both inside and around windows on line 2\n");
+
+    std::string fewer;
+    for (int i = 0; i < 60; ++i) fewer += "<NT:1,1>" + link;
+    EXPECT_EQ(convert("<RD>\n" + link + fewer + "x").status, 0);
+}
+
 TEST(Runs, RepeatInOneProcessWithNothingCarriedOver) {
     const std::string flat = "<RD:Book>t<NT:1,1>n</NT><FD:F>f<HR><IT+>x";
     auto first = convert(flat);

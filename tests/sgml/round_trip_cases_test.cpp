@@ -150,6 +150,17 @@ const TripCase cases[] = {
      in_record("<NT><PARA><JL JLSTYLE=\"J\" JLDESTIN=\"x\">a</JL></PARA></NT>b<PW PWID=\"PW1\" PWSTYLE=\"S\">"
                "<PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"),
      ""},
+    // A code in a window with the values of the element open around the
+    // window changes the window's text; the element around the window
+    // keeps its own values.
+    {"format_in_a_note_as_around_it", "<RD><BD+>a<NT><BD+>b</NT>c",
+     in_record("<BD STATE=\"ON\">a<NT><PARA><BD STATE=\"ON\">b</BD></PARA></NT>c</BD>"), ""},
+    {"style_in_a_note_replaced_by_the_one_around_it", "<RD><CS:A>a<NT><CS:B><CS:A>n</NT>x",
+     in_record("<CS CSSTYLE=\"A\">a<NT><PARA><CS CSSTYLE=\"B\"></CS><CS CSSTYLE=\"A\">n</CS></PARA></NT>x</CS>"), ""},
+    {"style_around_a_window_after_a_hard_return", "<RD><CS:A>a<PW:S><CS:B>p<LT>l<EL>x<HR>y",
+     "\n<RD><PARA><CS CSSTYLE=\"A\">a<PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA><CS CSSTYLE=\"B\">p</CS></PARA></PW>"
+     "<LT REF=\"PW1\">l</LT>x</CS></PARA>\n<PARA><CS CSSTYLE=\"A\">y</CS></PARA></RD></FLATFILE>",
+     ""},
     // A window ended twice: the second end ends nothing.
     {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),

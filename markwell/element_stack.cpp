@@ -78,7 +78,8 @@ int ElementStack::open_position(const ElementType& e) const {
 
 void ElementStack::push(ElementType& e) {
     if (depth == stack_capacity) diagnostics.stop_at_line("too many open elements");
-    if (!e.is_empty_element() && e.slot_count() > 0) set_aside_values_around_window(e);
+    // Only an element that holds values can share them.
+    if (e.value_count > 0 && !e.is_empty_element()) set_aside_values_around_window(e);
     positions[++depth] = &e;
     ++push_count;
 }
@@ -150,31 +151,33 @@ void ElementStack::report_not_open(const ElementType& e) {
 }
 
 void ElementStack::close_element(ElementType& e) {
-    if (open_position(e) == 0) {
+    const int p = open_position(e);
+    if (p == 0) {
         report_not_open(e);
         return;
     }
-    ElementType* const ends[] = {&e};
-    close_elements(ends);
+    close_positions(&p, 1);
 }
 
 void ElementStack::close_elements(std::span<ElementType* const> ends) {
-    bool ending[stack_capacity + 1] = {};
-    int lowest = depth + 1;
-    for (ElementType* e : ends) {
-        const int p = open_position(*e);
-        if (p == 0) continue;
-        ending[p] = true;
-        lowest = std::min(lowest, p);
-    }
-    if (lowest > depth) return;
+    // The positions that end: a handful at most, one per element asked for.
+    int ending_at[max_ends_at_once];
+    int count = 0;
+    for (ElementType* e : ends.first(std::min(ends.size(), std::size_t{max_ends_at_once})))
+        if (const int p = open_position(*e); p > 0) ending_at[count++] = p;
+    if (count > 0) close_positions(ending_at, count);
+}
+
+void ElementStack::close_positions(const int* ending_at, int count) {
+    const int lowest = *std::min_element(ending_at, ending_at + count);
+    const auto ending = [&](int q) { return std::find(ending_at, ending_at + count, q) != ending_at + count; };
     if (reopen_pending && lowest >= reopen_from) {
         // Closed in the output by a hard return and not opened since: they
         // end where the hard return closed them, and the others wait to be
         // opened again as before.
         int to = lowest;
         for (int q = lowest; q <= depth; ++q) {
-            if (ending[q])
+            if (ending(q))
                 positions[q]->clear_values();
             else
                 positions[to++] = positions[q];
@@ -187,7 +190,7 @@ void ElementStack::close_elements(std::span<ElementType* const> ends) {
     if (reopen_pending) reopen_deferred_elements();
     const int t = depth;
     for (int q = t; q >= lowest; --q) {
-        if (ending[q]) {
+        if (ending(q)) {
             depth = q;
             close_top_element();
         } else {
@@ -197,7 +200,7 @@ void ElementStack::close_elements(std::span<ElementType* const> ends) {
     // The others move down and open again, each once.
     int to = lowest;
     for (int q = lowest; q <= t; ++q) {
-        if (ending[q]) continue;
+        if (ending(q)) continue;
         positions[to++] = positions[q];
         write_tag_of(*positions[to - 1]);
     }

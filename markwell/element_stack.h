@@ -111,8 +111,10 @@ struct ElementStack {
     void write_start_tag(Context context);
     void close_top_element();
     void close_element(ElementType& e);
-    // Ends each of `ends` that is open in the current text at once: the
-    // elements above them are opened again only once all are closed.
+    // Ends each of `ends` (up to max_ends_at_once) that is open in the
+    // current text at once: the elements above them are opened again only
+    // once all are closed.
+    static constexpr std::size_t max_ends_at_once = 8;
     void close_elements(std::span<ElementType* const> ends);
     // The diagnostic of an end code whose element is not open; nothing closes.
     void report_not_open(const ElementType& e);
@@ -135,6 +137,8 @@ struct ElementStack {
     void append_to_pending(char c);
 
 private:
+    // Ends the elements at the `count` stack positions `ending_at`.
+    void close_positions(const int* ending_at, int count);
     void set_aside_values_around_window(ElementType& e);
     // The position below the top that holds the paragraph or another
     // instance of the top element, 0 when there is neither.

@@ -1,5 +1,6 @@
 // The actions of the rules: the one place that ties each rule of the rule
 // list to what it does.
+#include <algorithm>
 #include <utility>
 
 #include "markwell/attribute_value.h"
@@ -84,9 +85,24 @@ bool open_only_around_the_window(const ElementStack& s) {
     return false;
 }
 
+// An empty element's values are in force only in the current paragraph of
+// the context whose carried list holds it: the same values stored for
+// another context, such as a group in the text around a note, are no
+// repeat.
+bool values_stored_for_another_context(const RunState& run) {
+    const ElementType* e = run.stack.top();
+    if (e == nullptr || !e->is_empty_element()) return false;
+    const CarriedList& list = run.stack.carried[static_cast<int>(run.context())];
+    if (std::find(list.entries, list.entries + list.count, e) != list.entries + list.count) return false;
+    for (int i = 0; i < e->value_count; ++i)
+        if (e->value(i).length > 0) return true;
+    return false;
+}
+
 void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
-    if (run.stack.change_count > 0 || open_only_around_the_window(run.stack)) {
+    if (run.stack.change_count > 0 || open_only_around_the_window(run.stack) ||
+        values_stored_for_another_context(run)) {
         if (!replaces_a_closed_element(run)) {
             reopen_under_code(run);
             commit_start_tag(run);

@@ -161,6 +161,9 @@ const TripCase cases[] = {
      "\n<RD><PARA><CS CSSTYLE=\"A\">a<PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA><CS CSSTYLE=\"B\">p</CS></PARA></PW>"
      "<LT REF=\"PW1\">l</LT>x</CS></PARA>\n<PARA><CS CSSTYLE=\"A\">y</CS></PARA></RD></FLATFILE>",
      ""},
+    {"group_in_a_note_as_around_it", "<RD><PS:Body><GR:G>a<NT><PS:Body><GR:G>n</NT>b",
+     in_record("<PS PSNAME=\"Body\"><GR GRNAME=\"G\">a<NT><PARA><PS PSNAME=\"Body\"><GR GRNAME=\"G\">n</PARA></NT>b"),
+     ""},
     // A window ended twice: the second end ends nothing.
     {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),

@@ -115,15 +115,19 @@ void ElementStack::give_back_set_aside_values(int window_position) {
     while (set_aside_count > 0 && set_aside[set_aside_count - 1].window_position >= window_position) {
         const SetAsideValues& kept = set_aside[--set_aside_count];
         ElementType& e = *kept.element;
+        set_aside_text_used = kept.text_at;
         for (int i = 0; i < e.slot_count(); ++i) e.value(i).clear();
+        e.value_count = 0;
+        e.cursor = 0;
+        // The instance the values were set aside for may have ended with the
+        // window, inside an outer one: then nothing is open to take them.
+        if (std::find(positions + 1, positions + depth + 1, &e) == positions + depth + 1) continue;
         int at = kept.text_at;
         for (int i = 0; i < kept.value_count; ++i) {
             e.value(i).assign({set_aside_text + at, kept.lengths[i]});
             at += kept.lengths[i];
         }
         e.value_count = kept.value_count;
-        e.cursor = 0;
-        set_aside_text_used = kept.text_at;
     }
 }
 

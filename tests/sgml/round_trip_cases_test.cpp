@@ -161,6 +161,11 @@ const TripCase cases[] = {
      "\n<RD><PARA><CS CSSTYLE=\"A\">a<PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA><CS CSSTYLE=\"B\">p</CS></PARA></PW>"
      "<LT REF=\"PW1\">l</LT>x</CS></PARA>\n<PARA><CS CSSTYLE=\"A\">y</CS></PARA></RD></FLATFILE>",
      ""},
+    {"index_term_around_a_window_ended_with_it_inside_a_note", "<RD><NT:1><NT><IX-><PW:S><IX->p</NT>\n<RD><IX->x",
+     "\n<RD><PARA><NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA><NT><PARA><IX IXTERM=\"NONE\"><PW PWID=\"PW1\" PWSTYLE=\"S\">"
+     "<PARA><IX IXTERM=\"NONE\">p</IX></PARA></PW></IX></PARA></NT></PARA></NT></PARA></RD>\n"
+     "<RD><PARA><IX IXTERM=\"NONE\">x</IX></PARA></RD></FLATFILE>",
+     ""},
     {"group_in_a_note_as_around_it", "<RD><PS:Body><GR:G>a<NT><PS:Body><GR:G>n</NT>b",
      in_record("<PS PSNAME=\"Body\"><GR GRNAME=\"G\">a<NT><PARA><PS PSNAME=\"Body\"><GR GRNAME=\"G\">n</PARA></NT>b"),
      ""},

@@ -75,8 +75,9 @@ bool ends_everything(int rule) {
 // end tags.
 bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule == title_end; }
 
-void write_end_tag(RunState& run, int rule) {
-    switch (rule) {
+// The end code of a character-level element.
+void write_end_tag(RunState& run, int end_tag) {
+    switch (static_cast<CharacterEndRule>(end_tag)) {
         case point_size_end: return write(run, "<PT>");
         case back_colour_end: return write(run, "<BC>");
         case fore_colour_end: return write(run, "<FC>");
@@ -658,25 +659,6 @@ void content_action(RunState& run, ContentRule rule) {
         case strikeout_off: return write(run, "<SO->");
         case underline_off: return write(run, "<UN->");
 
-        case point_size_end:
-        case back_colour_end:
-        case fore_colour_end:
-        case font_end:
-        case link_end:
-        case note_end:
-        case popup_end:
-        case subscript_end:
-        case superscript_end:
-        case index_end:
-        case bold_end:
-        case italic_end:
-        case hidden_end:
-        case strikeout_end:
-        case underline_end:
-        case field_end:
-        case window_link_end:
-        case code_CS_end:
-        case code_PN_end: return write_end_tag(run, rule);
         case tab_group_end:
             run.tab_group_open = false;
             return write(run, ">");
@@ -816,7 +798,9 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
     }
     // A rule matches only in the start conditions it is listed in.
     switch (static_cast<StartCondition>(run.scanner.start_condition)) {
-        case CONTENT: return content_action(run, static_cast<ContentRule>(rule));
+        case CONTENT:
+            if (ends_a_character_element(rule)) return write_end_tag(run, rule);
+            return content_action(run, static_cast<ContentRule>(rule));
         case ATTLIST: return attribute_list_action(run, static_cast<AttributeListRule>(rule));
         case ATTVALUE: return attribute_value_action(run, static_cast<AttributeValueRule>(rule));
         case SGMLCOMMENT: return comment_action(run, static_cast<CommentRule>(rule));

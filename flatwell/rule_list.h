@@ -102,7 +102,38 @@ enum ContentRule : int {  // CONTENT
     strikeout_off = 65,
     underline_off = 66,
 
-    // End tags.
+    // End tags; those of character-level elements have their own
+    // enumeration (below).
+    tab_group_end = 84,
+
+    // Links, notes and pop-up windows.
+    window_link = 85,
+    note_with_name = 86,
+    popup_with_name = 87,
+
+    // Tab stops.
+    tab_group_start = 88,
+    tab_stop = 89,
+
+    // Notes and pop-up windows without parameters.
+    note_without_parameters = 101,
+    popup_without_parameters = 102,
+
+    // Processing instructions.
+    kept_code_start = 105,
+    processing_start = 106,
+
+    // A footer start tag within a line, as markwell writes it when it opens
+    // a footer again in a new paragraph.
+    footer_start_in_line = 111,
+    // A tag that the flat file has as it stands, such as <GA>.
+    group_tag = 112,
+};
+
+// The end tags of the elements that a record, a level, the document's end
+// and a header's or footer's end close all at once, whatever the flat file
+// ended itself: each writes the end code of its element. Also in CONTENT.
+enum CharacterEndRule : int {
     point_size_end = 67,
     back_colour_end = 68,
     fore_colour_end = 69,
@@ -120,34 +151,9 @@ enum ContentRule : int {  // CONTENT
     underline_end = 81,
     field_end = 82,
     window_link_end = 83,
-    tab_group_end = 84,
-
-    // Links, notes and pop-up windows.
-    window_link = 85,
-    note_with_name = 86,
-    popup_with_name = 87,
-
-    // Tab stops.
-    tab_group_start = 88,
-    tab_stop = 89,
-
-    // Notes and pop-up windows without parameters.
-    note_without_parameters = 101,
-    popup_without_parameters = 102,
-
     // End tags that the flat file writes as they stand.
     code_CS_end = 103,
     code_PN_end = 104,
-
-    // Processing instructions.
-    kept_code_start = 105,
-    processing_start = 106,
-
-    // A footer start tag within a line, as markwell writes it when it opens
-    // a footer again in a new paragraph.
-    footer_start_in_line = 111,
-    // A tag that the flat file has as it stands, such as <GA>.
-    group_tag = 112,
 };
 
 enum AttributeListRule : int {  // ATTLIST
@@ -182,6 +188,7 @@ enum InstructionRule : int {  // KEPTCODE and PROCESSING
 
 // The start conditions whose action function takes each enumeration.
 constexpr std::uint32_t action_conditions(ContentRule) { return scanner::condition_bit(CONTENT); }
+constexpr std::uint32_t action_conditions(CharacterEndRule) { return scanner::condition_bit(CONTENT); }
 constexpr std::uint32_t action_conditions(AttributeListRule) { return scanner::condition_bit(ATTLIST); }
 constexpr std::uint32_t action_conditions(AttributeValueRule) { return scanner::condition_bit(ATTVALUE); }
 constexpr std::uint32_t action_conditions(CommentRule) { return scanner::condition_bit(SGMLCOMMENT); }
@@ -191,5 +198,8 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 }
 
 const scanner::RuleList& rule_list();
+
+// Whether a rule is one of the character-level end tags.
+bool ends_a_character_element(int rule);
 
 }  // namespace flatwell

@@ -508,8 +508,14 @@ void run_action(RunState& run, int rule) {
             return;
         }
         if (rule == paragraph_start && reopening.paragraph_ended) {
+            // What the empty paragraph held, such as a paragraph format,
+            // stays before its end.
             reopening.paragraph_ended = false;
-            ++reopening.hard_returns_owed;
+            reopening.capture.flush();
+            const std::size_t hard_return = reopening.captured.size();
+            write(run, "\n<HR>");
+            reopening.capture.flush();
+            reopening.formats.append(reopening.captured, hard_return);
             return;
         }
         if (ends_everything(rule) && reopening.paragraph_ended) {

@@ -199,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"LinkTextOfANestedWindowAcrossAParagraphEnd", "<RD><PW:a><PW:b>p<LT>l<HR>m<EL>",
          "\n<RD><PW:a><PW:b>p<LT>l\n<HR>m"},
     Trip{"LinkTextOfANestedWindowAboveAFormatThatEnds", "<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m<EL>",
-         "\n<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m"}),
+         "\n<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m"},
+    // A paragraph format stays in the paragraph that held it, where the
+    // header it stands in opens again only after the paragraph's end.
+    Trip{"ParagraphFormatInAHeaderBeforeAnEmptyParagraph", "<RD:Chapter>t<HE><AP:1><HR><PS:Body><HR>",
+         "\n<RD:Chapter>t\n<HE><AP:1>\n<HR><PS:Body>\n<HR>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

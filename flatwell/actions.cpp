@@ -343,6 +343,7 @@ bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
         if (r.without_end_code[i]) return false;
     stop_capturing(run);
     for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
+    write(run, r.formats);
     if (r.replaced)
         write(run, std::string_view(r.captured).substr(0, r.replacement_end));
     else
@@ -371,8 +372,10 @@ void write_reopening_as_markwell_does(RunState& run) {
         for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
         write(run, r.formats);
     } else if (r.replaced) {
+        write(run, r.formats);
         write(run, std::string_view(r.captured).substr(0, r.replacement_end));
     } else {
+        write(run, r.formats);
         write(run, end_code(r, r.closed - 1));
     }
 }
@@ -444,9 +447,10 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         return;
     }
     int reopened = next;
-    if (r.paragraph && event.container && event.print != 0) {
+    if (event.container && event.print != 0) {
         // Elements at the bottom that do not open again were ended at once
-        // by the code after the hard return: the flat file ends them there.
+        // by the code after the hard return, or by the codes that ended
+        // the element below them: the flat file ends them there.
         while (reopened >= 0 && event.print != r.elements[reopened].print && !r.without_end_code[reopened])
             --reopened;
         if (reopened >= 0 && event.print == r.elements[reopened].print)

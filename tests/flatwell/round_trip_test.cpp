@@ -203,7 +203,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A paragraph format stays in the paragraph that held it, where the
     // header it stands in opens again only after the paragraph's end.
     Trip{"ParagraphFormatInAHeaderBeforeAnEmptyParagraph", "<RD:Chapter>t<HE><AP:1><HR><PS:Body><HR>",
-         "\n<RD:Chapter>t\n<HE><AP:1>\n<HR><PS:Body>\n<HR>"}),
+         "\n<RD:Chapter>t\n<HE><AP:1>\n<HR><PS:Body>\n<HR>"},
+    // A field ended in a footer, and then the link below both: the footer
+    // opens again, the field does not, and the flat file ends both.
+    Trip{"FieldEndedInAFooterThenTheLinkBelow", "<RD><JL:J,q><FD:A><FO>u</FD:A><JL:J,r>l",
+         "\n<RD><JL:J,q><FD:A><FO>u</FD:\"A\"><EL><JL:J,r>l<EL></FO>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -176,8 +176,13 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
     held.rules[held.count] = rule;
     held.closed[held.count] = closed;
+    // A link text code names the window opened last: link text of another
+    // window cannot be opened again in the flat file.
+    const bool names_an_earlier_window =
+        closed.print != 0 && run.window_link_print != 0 && closed.print != run.window_link_print;
     held.without_end_code[held.count] =
-        ends_header_or_footer(rule) || (rule == window_link_end && run.open_elements.inside_window());
+        ends_header_or_footer(rule) ||
+        (rule == window_link_end && (run.open_elements.inside_window() || names_an_earlier_window));
     ++held.count;
 }
 
@@ -560,6 +565,15 @@ bool is_content(int rule) {
 
 namespace {
 
+// The link text start tag that names a window, from the window's start
+// tag: <NT NTID="NT1" gives <LT REF="NT1">.
+std::uint64_t link_print_of_window(std::string_view window_start) {
+    const std::size_t open = window_start.find('"');
+    const std::size_t close = window_start.rfind('"');
+    if (open == std::string_view::npos || close <= open) return 0;
+    return print_of("\">", print_of(window_start.substr(open + 1, close - open - 1), print_of("<LT REF=\"")));
+}
+
 // The actions of each start condition, in the order of the rule list. Each
 // switches over its condition's rules with no default, so that a rule
 // without an action does not build.
@@ -644,7 +658,6 @@ void content_action(RunState& run, ContentRule rule) {
         case code_FT:
         case code_IN:
         case code_JL:
-        case code_NT:
         case code_OB:
         case code_OL:
         case code_PL:
@@ -675,10 +688,12 @@ void content_action(RunState& run, ContentRule rule) {
 
         case window_link: return write(run, "<LT>");
         case note_with_name:
+            run.window_link_print = link_print_of_window(token(run));
             write(run, "<NT:");
             run.first_para_pending = true;
             return begin(run, ATTLIST);
         case popup_with_name:
+            run.window_link_print = link_print_of_window(token(run));
             write(run, "<PW:");
             run.popup_open = true;
             run.first_para_pending = true;
@@ -692,11 +707,14 @@ void content_action(RunState& run, ContentRule rule) {
             write(run, ",");
             return begin(run, ATTLIST);
 
+        case code_NT: run.window_link_print = 0; return start_code(run);
         case note_without_parameters:
+            run.window_link_print = 0;
             write(run, "<NT>");
             run.first_para_pending = true;
             return;
         case popup_without_parameters:
+            run.window_link_print = 0;
             write(run, "<PW>");
             run.popup_open = true;
             run.first_para_pending = true;

@@ -86,6 +86,9 @@ struct RunState {
     FieldNameStack field_names;
     // The link end that follows a pop-up window's start ends the pop-up link.
     bool popup_open = false;
+    // The print of the link text start tag that names the window opened
+    // last, which a link text code names; 0 when not known.
+    std::uint64_t window_link_print = 0;
     // The tab stops of a group run on as one code, closed by the group's end.
     bool tab_group_open = false;
     // The end of a header or footer ends everything that is open: the end

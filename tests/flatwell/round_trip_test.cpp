@@ -207,7 +207,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A field ended in a footer, and then the link below both: the footer
     // opens again, the field does not, and the flat file ends both.
     Trip{"FieldEndedInAFooterThenTheLinkBelow", "<RD><JL:J,q><FD:A><FO>u</FD:A><JL:J,r>l",
-         "\n<RD><JL:J,q><FD:A><FO>u</FD:\"A\"><EL><JL:J,r>l<EL></FO>"}),
+         "\n<RD><JL:J,q><FD:A><FO>u</FD:\"A\"><EL><JL:J,r>l<EL></FO>"},
+    // Link text of a window goes on across a paragraph end after a later
+    // window, which a link text code would name.
+    Trip{"LinkTextAcrossAParagraphEndAfterANoteWithAWindow", "<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l<HR>m<EL>",
+         "\n<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l\n<HR>m"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

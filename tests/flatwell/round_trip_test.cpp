@@ -211,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // Link text of a window goes on across a paragraph end after a later
     // window, which a link text code would name.
     Trip{"LinkTextAcrossAParagraphEndAfterANoteWithAWindow", "<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l<HR>m<EL>",
-         "\n<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l\n<HR>m"}),
+         "\n<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l\n<HR>m"},
+    // A tab character comes before the footer that the paragraph opens
+    // again; a tab code would open it first.
+    Trip{"TabCharacterBeforeAFooterOpensAgain", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR>\t"},
+    Trip{"TabCharacterThenTextInAFooter", "<RD>t<FO>f<HR>\tx", "\n<RD>t<FO>f\n<HR>\tx</FO>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -263,6 +263,17 @@ void stop_capturing(RunState& run) {
     r.matching = false;
 }
 
+// The end code of a jump, object, program or query link by its start tag.
+std::string_view own_link_end_code(int start_rule) {
+    switch (start_rule) {
+        case code_JL: return "</JL>";
+        case code_OL: return "</OL>";
+        case code_PL: return "</PL>";
+        case code_QL: return "</QL>";
+        default: return "";
+    }
+}
+
 void start_reopening(RunState& run, bool paragraph) {
     Reopening& r = run.reopening;
     HeldEndTags& held = run.held_end_tags;
@@ -288,6 +299,7 @@ void start_reopening(RunState& run, bool paragraph) {
     r.ends.clear();
     r.end_codes.clear();
     bool after_header = run.closing_after_header;
+    bool link_text_above = false;
     for (int i = 0; i < held.count; ++i) {
         const int rule = held.rules[i];
         r.without_end_code[i] = held.without_end_code[i];
@@ -300,7 +312,15 @@ void start_reopening(RunState& run, bool paragraph) {
             const std::size_t mark = r.captured.size();
             write_end_tag(run, rule);
             r.capture.flush();
-            r.end_codes.append(r.captured, mark);
+            // The end-of-link code ends the link text above the link, which
+            // markwell may open again: the link's own end code ends the link.
+            const std::string_view own_end =
+                rule == link_end && link_text_above ? own_link_end_code(held.closed[i].rule) : "";
+            if (!own_end.empty())
+                r.end_codes += own_end;
+            else
+                r.end_codes.append(r.captured, mark);
+            link_text_above = link_text_above || rule == window_link_end;
             if (!after_header) r.ends.append(r.captured, mark);
             r.captured.resize(mark);
         }

@@ -215,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A tab character comes before the footer that the paragraph opens
     // again; a tab code would open it first.
     Trip{"TabCharacterBeforeAFooterOpensAgain", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR>\t"},
-    Trip{"TabCharacterThenTextInAFooter", "<RD>t<FO>f<HR>\tx", "\n<RD>t<FO>f\n<HR>\tx</FO>"}),
+    Trip{"TabCharacterThenTextInAFooter", "<RD>t<FO>f<HR>\tx", "\n<RD>t<FO>f\n<HR>\tx</FO>"},
+    // A link ended below link text that opens again: the end-of-link code
+    // would end the link text.
+    Trip{"LinkEndedBelowLinkTextInAFooter", "<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x<JL:J,r>y",
+         "\n<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x</QL><JL:J,r>y<EL></FO>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -592,6 +592,10 @@ bool is_content(int rule) {
 
 namespace {
 
+// A window whose name its start tag does not give: link text of a window
+// named before it is not its link text.
+constexpr std::uint64_t unnamed_window = 1;
+
 // The link text start tag that names a window, from the window's start
 // tag: <NT NTID="NT1" gives <LT REF="NT1">.
 std::uint64_t link_print_of_window(std::string_view window_start) {
@@ -735,14 +739,16 @@ void content_action(RunState& run, ContentRule rule) {
             write(run, ",");
             return begin(run, ATTLIST);
 
-        case code_NT: run.window_link_print = 0; return start_code(run);
+        case code_NT:
+            run.window_link_print = unnamed_window;
+            return start_code(run);
         case note_without_parameters:
-            run.window_link_print = 0;
+            run.window_link_print = unnamed_window;
             write(run, "<NT>");
             run.first_para_pending = true;
             return;
         case popup_without_parameters:
-            run.window_link_print = 0;
+            run.window_link_print = unnamed_window;
             write(run, "<PW>");
             run.popup_open = true;
             run.first_para_pending = true;

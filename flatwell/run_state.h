@@ -87,7 +87,7 @@ struct RunState {
     // The link end that follows a pop-up window's start ends the pop-up link.
     bool popup_open = false;
     // The print of the link text start tag that names the window opened
-    // last, which a link text code names; 0 when not known.
+    // last, which a link text code names; 0 before the first window.
     std::uint64_t window_link_print = 0;
     // The tab stops of a group run on as one code, closed by the group's end.
     bool tab_group_open = false;

@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // window, which a link text code would name.
     Trip{"LinkTextAcrossAParagraphEndAfterANoteWithAWindow", "<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l<HR>m<EL>",
          "\n<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l\n<HR>m"},
+    Trip{"LinkTextAcrossAParagraphEndAfterWindowsWithoutParameters", "<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l<HR>m<EL>",
+         "\n<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l\n<HR>m"},
     // A tab character comes before the footer that the paragraph opens
     // again; a tab code would open it first.
     Trip{"TabCharacterBeforeAFooterOpensAgain", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR>\t"},

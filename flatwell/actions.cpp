@@ -843,7 +843,7 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
             return start_reopening(run, true);
         } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
+                   !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
                    (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
             start_reopening(run, false);
         } else {

@@ -212,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // window, which a link text code would name.
     Trip{"LinkTextAcrossAParagraphEndAfterANoteWithAWindow", "<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l<HR>m<EL>",
          "\n<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l\n<HR>m"},
+    // Link text in a window has an end code, though no code opens it
+    // again there: the header above it goes on.
+    Trip{"HeaderInLinkTextOfANestedWindowGoesOnAfterTheLinkEnds", "<RD><PW:a><PW:b><LT><HE>t<EL>c",
+         "\n<RD><PW:a><PW:b><LT>\n<HE>t<EL>c</HE>"},
     Trip{"LinkTextAcrossAParagraphEndAfterWindowsWithoutParameters", "<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l<HR>m<EL>",
          "\n<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l\n<HR>m"},
     // A tab character comes before the footer that the paragraph opens

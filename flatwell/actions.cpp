@@ -120,13 +120,14 @@ void end_silently(RunState& run, int rule) {
 bool ends_header_or_footer(int rule) { return rule == header_end || rule == footer_end; }
 
 // A header's or footer's end code ends everything open: the end tags after
-// it are markwell's closing of the rest.
-void write_held_end_tag(RunState& run, int rule) {
+// it are markwell's closing of the rest. In a window it ends only what
+// stands above the header, and the end tags after it are the flat file's.
+void write_held_end_tag(RunState& run, int rule, bool in_window) {
     if (run.closing_after_header) {
         end_silently(run, rule);
     } else if (ends_header_or_footer(rule)) {
         write(run, rule == header_end ? "</HE>" : "</FO>");
-        run.closing_after_header = true;
+        run.closing_after_header = !in_window;
         run.header_end_written = true;
     } else {
         write_end_tag(run, rule);
@@ -135,7 +136,7 @@ void write_held_end_tag(RunState& run, int rule) {
 
 void write_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
-    for (int i = 0; i < held.count; ++i) write_held_end_tag(run, held.rules[i]);
+    for (int i = 0; i < held.count; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i]);
     held.count = 0;
     held.paragraph_ended = false;
 }
@@ -145,7 +146,7 @@ void write_held_end_tags(RunState& run) {
 bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
     for (int i = 0; i < held.count; ++i) {
         if (held.rules[i] == note_end || held.rules[i] == popup_end) return false;
-        if (ends_header_or_footer(held.rules[i])) return true;
+        if (ends_header_or_footer(held.rules[i]) && !held.in_window[i]) return true;
     }
     return false;
 }
@@ -180,6 +181,7 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     // window cannot be opened again in the flat file.
     const bool names_an_earlier_window =
         closed.print != 0 && run.window_link_print != 0 && closed.print != run.window_link_print;
+    held.in_window[held.count] = run.open_elements.inside_window();
     held.without_end_code[held.count] =
         ends_header_or_footer(rule) ||
         (rule == window_link_end && (run.open_elements.inside_window() || names_an_earlier_window));
@@ -306,7 +308,7 @@ void start_reopening(RunState& run, bool paragraph) {
         r.end_from[i] = r.end_codes.size();
         if (ends_header_or_footer(rule)) {
             if (!after_header) r.ends += rule == header_end ? "</HE>" : "</FO>";
-            after_header = true;
+            after_header = after_header || !held.in_window[i];
         } else {
             r.capture.flush();
             const std::size_t mark = r.captured.size();
@@ -636,7 +638,7 @@ void content_action(RunState& run, ContentRule rule) {
             return show_progress(run);
         case header_end:
             write(run, "</HE>");
-            run.closing_after_header = true;
+            run.closing_after_header = !run.open_elements.inside_window();
             run.header_end_written = true;
             return;
         case footer_start_in_line: return write(run, "<FO>");
@@ -647,7 +649,7 @@ void content_action(RunState& run, ContentRule rule) {
             return show_progress(run);
         case footer_end:
             write(run, "</FO>");
-            run.closing_after_header = true;
+            run.closing_after_header = !run.open_elements.inside_window();
             return;
         case record_start:
             write(run, "\n<RD>");

@@ -215,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // Link text in a window has an end code, though no code opens it
     // again there: the header above it goes on.
     Trip{"HeaderInLinkTextOfANestedWindowGoesOnAfterTheLinkEnds", "<RD><PW:a><PW:b><LT><HE>t<EL>c",
-         "\n<RD><PW:a><PW:b><LT>\n<HE>t<EL>c</HE>"},
+         "\n<RD><PW:a><PW:b><LT>\n<HE>t<EL>c"},
+    // In a window a header's end ends only what stands above the header:
+    // the end tags after it are the flat file's own.
+    Trip{"HeaderEndInAWindowAfterTheCodeBelowItEnded", "<RD><PW:a><PN:p><HE>n</PN></HE>x",
+         "\n<RD><PW:a><PN:p>\n<HE>n</HE></PN>\nx"},
     Trip{"LinkTextAcrossAParagraphEndAfterWindowsWithoutParameters", "<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l<HR>m<EL>",
          "\n<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l\n<HR>m"},
     // A tab character comes before the footer that the paragraph opens

@@ -582,7 +582,8 @@ bool is_content(int rule) {
         case tab_character:
         case other_character:
         case group_tag:
-        case tab_tag: return true;
+        case tab_tag:
+        case kept_code_start: return true;
         default: {
             const TagKind kind = tag_kind(rule);
             return rule != record_start && rule != record_start_with_attributes && rule != level_start &&

@@ -184,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><IX->\n<HE><FD:A>a</FD:\"A\"><IX+>x</HE>"},
     // An empty footer that trimwell took out still ended the record.
     Trip{"EmptyFooterBeforeText", "<RD:Book><FO></FO>q", "\n<RD:Book>\n<HE></HE>q"},
+    Trip{"EmptyHeaderBeforeACodeThatMarkwellKept", "<RD:Book><HE></HE><PX:a>", "\n<RD:Book>\n<HE></HE><PX:a>"},
     // ... and a note in the text after it leaves that text where it was.
     Trip{"NoteAfterAnEmptyFooterInsideAFormat", "<RD:Book><FO></FO><BD+><NT:1,2>n</NT>x",
          "\n<RD:Book>\n<HE></HE><BD+><NT:1,2>n</NT>x"},

@@ -102,7 +102,8 @@ void end_link_of(RunState& run, Element e) {
 }
 
 void character_format(RunState& run, Element format, FormatMode mode) {
-    reopen_first(run);
+    // The plain form re-opens only if it ends something (close_element).
+    if (mode != FormatMode::plain) reopen_first(run);
     set_character_format(run.stack, format, mode);
     run.set_condition(mode == FormatMode::plain ? ENDCODE : VALUES);
 }
@@ -141,6 +142,7 @@ void end_header_or_footer(RunState& run, Element header_or_footer) {
         run.stack.report_not_open(e);
         return;
     }
+    reopen_first(run);
     if (run.windows.in_popup || run.windows.in_note) {
         ElementStack& s = run.stack;
         while (s.depth >= p) {
@@ -221,28 +223,37 @@ void RunState::text_action(TextRule rule) {
         case newlines_before_blank:
             // The line is joined to the next; the blank separates the words.
             break;
+        // Bytes that are written in another form are text all the same: they
+        // go inside what a hard return left to re-open.
         case latin_byte:
+            reopen_first(run);
             write_latin_entity(run, scanner.token_byte(0));
             break;
         case newline_latin_byte:
+            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, scanner.token_byte(1));
             break;
         case delete_byte:
+            reopen_first(run);
             write_latin_entity(run, 127);
             break;
         case newline_delete_byte:
+            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, 127);
             break;
         case tab_character:
+            reopen_first(run);
             out.write("<TB>");
             break;
         case doubled_less_than:
+            reopen_first(run);
             out.write("&lt;");
             set_condition(TEXT);
             break;
         case ampersand:
+            reopen_first(run);
             out.write("&amp;");
             break;
 
@@ -287,22 +298,21 @@ void RunState::text_action(TextRule rule) {
             set_condition(CODE);
             break;
         case end_code_open:
-            reopen_first(run);
+            // What a hard return closed is opened again by the end code
+            // that ends something, not by one that ends nothing and leaves
+            // no trace in the document.
             code_name_next = true;
             set_condition(ENDCODE);
             break;
 
         // Character-level elements with parameters, and their end codes.
         case background_colour_plain_end:
-            reopen_first(run);
             run.stack.close_element(elements[Element::BC]);
             break;
         case foreground_colour_plain_end:
-            reopen_first(run);
             run.stack.close_element(elements[Element::FC]);
             break;
         case font_plain_end:
-            reopen_first(run);
             run.stack.close_element(elements[Element::FT]);
             break;
 
@@ -327,6 +337,7 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             break;
         case unknown_end_code:
             if (at_name) {
+                reopen_first(run);
                 keep_unknown_end_code(run, token(run));
                 break;
             }
@@ -343,7 +354,6 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
 
         // Character-level elements with parameters, and their end codes.
         case end_background_colour:
-            reopen_first(run);
             run.stack.close_element(elements[Element::BC]);
             break;
         case end_foreground_colour:
@@ -385,19 +395,21 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             set_condition(ENDCODE);
             break;
         case end_popup_window:
-            // A pop-up window is ended by its link text code.
-            reopen_first(run);
+            // A pop-up window is ended by its link text code: this one ends
+            // nothing.
             set_condition(TEXT);
             break;
 
         // Codes outside the vocabulary, kept as processing instructions.
         case unknown_end_code_name:
+            reopen_first(run);
             if (at_name)
                 keep_unknown_end_code(run, token(run));
             else
                 out.write(token(run));
             break;
         case end_code_other_byte:
+            reopen_first(run);
             copy_byte(run);
             break;
     }
@@ -511,7 +523,6 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             push(run, Element::PT);
             break;
         case point_size_plain_end:
-            reopen_first(run);
             run.stack.close_element(elements[Element::PT]);
             set_condition(TEXT);
             break;

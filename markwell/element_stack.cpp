@@ -106,25 +106,58 @@ void ElementStack::report_not_open(const ElementType& e) {
 }
 
 void ElementStack::close_element(ElementType& e) {
-    const int t = depth;
-    const int p = open_position(e);
-    if (p == 0) {
+    if (open_position(e) == 0) {
         report_not_open(e);
         return;
     }
-    if (p == t) {
-        close_top_element();
-        --depth;
+    ElementType* const ends[] = {&e};
+    close_elements(ends);
+}
+
+void ElementStack::close_elements(std::span<ElementType* const> ends) {
+    bool ending[stack_capacity + 1] = {};
+    int lowest = depth + 1;
+    for (ElementType* e : ends) {
+        const int p = open_position(*e);
+        if (p == 0) continue;
+        ending[p] = true;
+        lowest = std::min(lowest, p);
+    }
+    if (lowest > depth) return;
+    if (reopen_pending && lowest >= reopen_from) {
+        // Closed in the output by a hard return and not opened since: they
+        // end where the hard return closed them, and the others wait to be
+        // opened again as before.
+        int to = lowest;
+        for (int q = lowest; q <= depth; ++q) {
+            if (ending[q])
+                positions[q]->clear_values();
+            else
+                positions[to++] = positions[q];
+        }
+        depth = to - 1;
+        attribute_index = 0;
         return;
     }
-    for (int q = t; q > p; --q) write_end_tag_of(*positions[q]);
-    depth = p;
-    close_top_element();
-    for (int q = p; q < t; ++q) {
-        positions[q] = positions[q + 1];
-        write_tag_of(*positions[q]);
+    // Each end tag needs its start tag.
+    if (reopen_pending) reopen_deferred_elements();
+    const int t = depth;
+    for (int q = t; q >= lowest; --q) {
+        if (ending[q]) {
+            depth = q;
+            close_top_element();
+        } else {
+            write_end_tag_of(*positions[q]);
+        }
     }
-    depth = t - 1;
+    // The others move down and open again, each once.
+    int to = lowest;
+    for (int q = lowest; q <= t; ++q) {
+        if (ending[q]) continue;
+        positions[to++] = positions[q];
+        write_tag_of(*positions[to - 1]);
+    }
+    depth = to - 1;
 }
 
 void ElementStack::close_all_elements() {

@@ -6,6 +6,7 @@
 // content.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "markwell/diagnostics.h"
@@ -86,6 +87,9 @@ struct ElementStack {
     void write_start_tag(Context context);
     void close_top_element();
     void close_element(ElementType& e);
+    // Ends each of `ends` that is open in the current text at once: the
+    // elements above them are opened again only once all are closed.
+    void close_elements(std::span<ElementType* const> ends);
     // The diagnostic of an end code whose element is not open; nothing closes.
     void report_not_open(const ElementType& e);
     // Ends every element open; the carried list of the main text is emptied.

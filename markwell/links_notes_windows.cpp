@@ -41,7 +41,7 @@ void Windows::name_window(const char* prefix, std::uint64_t number) {
 // Closes everything down to and including the innermost `e`, a note or a
 // pop-up window. A window ended already is reported and nothing is closed.
 // A window closed on the way, one opened inside the other, is left too.
-void Windows::end_window(ElementType& e, Context context) {
+void Windows::end_window(ElementType& e) {
     ElementStack& s = stack;
     ElementType& note = s.elements[Element::NT];
     ElementType& popup = s.elements[Element::PW];
@@ -50,7 +50,10 @@ void Windows::end_window(ElementType& e, Context context) {
         s.change_count = 0;
         return;
     }
-    s.clear_carried_list(context);
+    if (s.reopen_pending) s.reopen_deferred_elements();
+    // Each window ended here ends its paragraph, the inner one too.
+    const bool note_was_open = on_stack(s, note);
+    const bool popup_was_open = on_stack(s, popup);
     while (s.top() != &e) {
         s.close_top_element();
         --s.depth;
@@ -59,6 +62,8 @@ void Windows::end_window(ElementType& e, Context context) {
     --s.depth;
     in_note = on_stack(s, note);
     in_popup = on_stack(s, popup);
+    if (note_was_open && !in_note) s.clear_carried_list(Context::note);
+    if (popup_was_open && !in_popup) s.clear_carried_list(Context::popup);
 }
 
 // The link element opened last of those that are open in the current text,
@@ -95,8 +100,16 @@ void Windows::end_link() {
 }
 
 void Windows::end_links_before_window() {
-    end_link();
-    while (ElementType* link = topmost_link(LT_link)) stack.close_element(*link);
+    if (!link_open_in_current_text()) {
+        end_link();  // reports a link whose code was dropped
+        return;
+    }
+    // Ended together, so that what stands above a link inside link text
+    // is not opened between the two only to be closed at once.
+    ElementType* const links[] = {&link_element(JL_link), &link_element(OL_link), &link_element(PL_link),
+                                  &link_element(QL_link), &link_element(LT_link)};
+    stack.close_elements(links);
+    link_kind = no_link;
 }
 
 void Windows::open_note() {
@@ -109,9 +122,9 @@ void Windows::open_popup() {
     name_window("PW", ++popup_counter);
 }
 
-void Windows::end_note() { end_window(stack.elements[Element::NT], Context::note); }
+void Windows::end_note() { end_window(stack.elements[Element::NT]); }
 
-void Windows::end_popup() { end_window(stack.elements[Element::PW], Context::popup); }
+void Windows::end_popup() { end_window(stack.elements[Element::PW]); }
 
 bool Windows::link_open_in_current_text() const { return topmost_link(LT_link) != nullptr; }
 

@@ -61,7 +61,7 @@ struct Windows {
 private:
     ElementType& link_element(LinkKind kind) const;
     void name_window(const char* prefix, std::uint64_t number);
-    void end_window(ElementType& e, Context context);
+    void end_window(ElementType& e);
     ElementType* topmost_link(LinkKind last) const;
 };
 

@@ -10,6 +10,10 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
 }
 
 void RunState::close_all_elements() {
+    // A window ended with everything else ends its paragraph too: a code in
+    // the next window or record is no repeat of one in it.
+    if (windows.in_popup) stack.clear_carried_list(Context::popup);
+    if (windows.in_note) stack.clear_carried_list(Context::note);
     stack.close_all_elements();
     windows.leave_all();
 }

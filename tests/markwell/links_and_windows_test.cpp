@@ -64,6 +64,12 @@ const ConversionCase cases[] = {
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l</LT>"
                "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
      ""},
+    // The links inside link text end together: the header above them is
+    // opened again once, and holds the new window.
+    {"popup_code_ends_a_link_inside_link_text_under_a_header", "<RD><PW:a>p<LT>l<JL:j>k<HE>h<PW:b>q",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k<HE>h</HE></JL>"
+               "</LT><HE><PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW></HE>"),
+     ""},
     {"note_ended_twice", "<RD>a<NT:1,1>n<LT>b</NT>c",
      in_record("a<NT NTID=\"NT1\" NTWIDTH=\"1\" NTHEIGHT=\"1\"><PARA>n</PARA></NT>bc"),
      "Line 1 - tried to end element NT" + not_open},

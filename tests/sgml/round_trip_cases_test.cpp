@@ -133,6 +133,17 @@ const TripCase cases[] = {
     {"format_inside_a_note_ended_there", "<RD><IT+>a<NT:1>b<IT->c<IT>d</NT>e<IT>f",
      in_record("<IT STATE=\"ON\">a<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>b<IT STATE=\"OFF\">c</IT>d</PARA></NT>e</IT>f"),
      ""},
+    // A window that ends with the record or with the window around it ends
+    // its paragraph: its codes are no repeat of the next ones.
+    {"pop_up_window_group_ended_by_the_record", "<RD><PW:S><PS:Body><GR:Group>p\n<RD><GR:Group>x",
+     "\n<RD><PARA><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA><PS PSNAME=\"Body\"><GR GRNAME=\"Group\">p</PARA></PW>"
+     "</PARA></RD>\n<RD><GR GRNAME=\"Group\"><PARA>x</PARA></RD></FLATFILE>",
+     ""},
+    {"pop_up_window_group_ended_with_the_note_around_it", "<RD><NT:1><PW:S><PS:Body><GR:G>p</NT><PW:S><PS:Body><GR:G>q<LT>l",
+     in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA><PS PSNAME=\"Body\">"
+               "<GR GRNAME=\"G\">p</PARA></PW></PARA></NT><PW PWID=\"PW2\" PWSTYLE=\"S\"><PARA><PS PSNAME=\"Body\">"
+               "<GR GRNAME=\"G\">q</PARA></PW><LT REF=\"PW2\">l</LT>"),
+     ""},
     // A window ended twice: the second end ends nothing.
     {"note_ended_by_its_link_text_and_its_end_code", "<RD><NT:1>n<LT></NT>b",
      in_record("<NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n</PARA></NT>b"),
@@ -149,6 +160,24 @@ const TripCase cases[] = {
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"P\"><PARA>p<HE>h<BD STATE=\"ON\">b</BD></HE>\ny</PARA></PW>"
                "<LT REF=\"PW1\">l</LT>"),
      ""},
+    // An end code that ends nothing does not open again what a hard return
+    // closed: the header goes on only with the text that comes after it.
+    {"header_after_a_hard_return_and_end_codes_that_end_nothing", "<RD:\"Book\"><HE>x<HR></PT><BD></PW><GM>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><HE>x</HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n</FLATFILE>",
+     "Line 1 - tried to end element PT when no such element open. Tag ignored.\n"
+     "Line 1 - tried to end element BD when no such element open. Tag ignored.\n"},
+    // An element that a hard return closed and an end code ends before
+    // any text ends where the hard return closed it.
+    {"format_in_a_header_ended_after_a_hard_return", "<RD:\"Book\"><HE><PT:12>x<HR></PT><GM>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><HE><PT PTSIZE=\"12\">x</PT></HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n"
+     "</FLATFILE>",
+     ""},
+    // A tab, an ampersand, a doubled "<" and a Latin-1 byte are text too:
+    // they go inside the footer that goes on after the hard return.
+    {"footer_across_a_hard_return_before_bytes_written_in_another_form", "<RD:\"Book\"><FO>f<HR>\t&<<\xe9",
+     "\n<LEVEL NAME=\"Book\"><TITLE><FO>f</FO></TITLE>\n<PARA><FO><TB>&amp;&lt;&lat233;</FO></PARA></LEVEL>\n"
+     "</FLATFILE>",
+     ""},
     // A hard return with no paragraph to end is ignored: the paragraph
     // formats in force stay so.
     {"hard_return_before_the_first_record_keeps_the_paragraph_formats", "<PS:Body><HR><PS:Body>x",
@@ -163,6 +192,11 @@ const TripCase cases[] = {
     {"pop_up_window_after_a_link_inside_link_text", "<RD><PW:a>p<LT>l<OL:O>o<PW:b>q<LT>r<EL>",
      in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<OL OLSTYLE=\"O\">o</OL></LT>"
                "<PW PWID=\"PW2\" PWSTYLE=\"b\"><PARA>q</PARA></PW><LT REF=\"PW2\">r</LT>"),
+     ""},
+    {"pop_up_window_after_a_link_inside_link_text_under_a_format", "<RD><PW:a>p<LT>l<JL:j>k<BD+>b<PW:c>q<LT>r",
+     in_record("<PW PWID=\"PW1\" PWSTYLE=\"a\"><PARA>p</PARA></PW><LT REF=\"PW1\">l<JL JLSTYLE=\"j\">k"
+               "<BD STATE=\"ON\">b</BD></JL></LT><BD STATE=\"ON\"><PW PWID=\"PW2\" PWSTYLE=\"c\"><PARA>q</PARA></PW>"
+               "<LT REF=\"PW2\">r</LT></BD>"),
      ""},
     // </SS> ends the subscript or superscript opened last.
     {"superscript_inside_a_subscript_across_a_paragraph_end", "<RD><SB:2>a<SP:1>b<HR>c",

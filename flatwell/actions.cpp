@@ -425,7 +425,7 @@ bool keeps_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0) return true;
     if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != tab_tag && rule != newline && rule != group_tag)
+        rule != newline && rule != group_tag)
         return false;
     r.capture.flush();
     r.kept_from = r.captured.size();
@@ -437,12 +437,6 @@ void keep_written_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0 && rule != r.kept_until) return;
     r.kept_until = -1;
-    // A tab before the re-opening is a tab character in the flat file: the
-    // tab code would open the elements again first.
-    if (rule == tab_character || rule == tab_tag) {
-        r.formats += '\t';
-        return;
-    }
     r.capture.flush();
     r.formats.append(r.captured, r.kept_from, std::string::npos);
 }
@@ -582,7 +576,6 @@ bool is_content(int rule) {
         case tab_character:
         case other_character:
         case group_tag:
-        case tab_tag:
         case kept_code_start: return true;
         default: {
             const TagKind kind = tag_kind(rule);
@@ -644,7 +637,6 @@ void content_action(RunState& run, ContentRule rule) {
             return;
         case footer_start_in_line: return write(run, "<FO>");
         case group_tag: return write(run, token(run));
-        case tab_tag: return write(run, "<TB>");
         case footer_start:
             write(run, "\n<FO>");
             return show_progress(run);

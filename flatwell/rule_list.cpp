@@ -169,7 +169,6 @@ constexpr Row rows[] = {
 
     {footer_start_in_line, content, R"(<FO>)", nullptr, "footer_start_in_line"},
     {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
-    {tab_tag, content, R"(<TB>)", nullptr, "tab_tag"},
 };
 
 template <typename Indices>
@@ -195,7 +194,7 @@ constexpr bool numbered_in_order() {
     return true;
 }
 static_assert(numbered_in_order());
-static_assert(std::size(rules) == tab_tag + 1);
+static_assert(std::size(rules) == group_tag + 1);
 
 constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules.data(), rules.size()};
 

@@ -128,8 +128,6 @@ enum ContentRule : int {  // CONTENT
     footer_start_in_line = 111,
     // A tag that the flat file has as it stands, such as <GA>.
     group_tag = 112,
-    // The tab that markwell writes for a tab code or a tab character.
-    tab_tag = 113,
 };
 
 // The end tags of the elements that a record, a level, the document's end

@@ -223,10 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><PW:a><PN:p>\n<HE>n</HE></PN>\nx"},
     Trip{"LinkTextAcrossAParagraphEndAfterWindowsWithoutParameters", "<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l<HR>m<EL>",
          "\n<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l\n<HR>m"},
-    // A tab character comes before the footer that the paragraph opens
-    // again; a tab code would open it first.
-    Trip{"TabCharacterBeforeAFooterOpensAgain", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR>\t"},
-    Trip{"TabCharacterThenTextInAFooter", "<RD>t<FO>f<HR>\tx", "\n<RD>t<FO>f\n<HR>\tx</FO>"},
+    // A tab after a hard return is in the footer that markwell opens again.
+    Trip{"TabCharacterInAFooterAfterAHardReturn", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR><TB></FO>"},
     // A link ended below link text that opens again: the end-of-link code
     // would end the link text.
     Trip{"LinkEndedBelowLinkTextInAFooter", "<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x<JL:J,r>y",

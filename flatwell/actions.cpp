@@ -181,7 +181,8 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     // window cannot be opened again in the flat file.
     const bool names_an_earlier_window =
         closed.print != 0 && run.window_link_print != 0 && closed.print != run.window_link_print;
-    held.in_window[held.count] = run.open_elements.inside_window();
+    // Only a header's or footer's end asks: the search runs down the stack.
+    held.in_window[held.count] = ends_header_or_footer(rule) && run.open_elements.inside_window();
     held.without_end_code[held.count] =
         ends_header_or_footer(rule) ||
         (rule == window_link_end && (run.open_elements.inside_window() || names_an_earlier_window));

@@ -180,11 +180,7 @@ struct Grouped<std::index_sequence<index...>> {
 
 constexpr auto rules = scanner::checked_rules(Grouped<std::make_index_sequence<std::size(rows)>>::rules);
 
-constexpr auto character_ends = [] {
-    std::array<bool, std::size(rows)> ends{};
-    for (const Row& row : rows) ends[static_cast<std::size_t>(row.rule.number.number)] = row.ends_character_element;
-    return ends;
-}();
+
 
 // Actions switch over the rule names, so the list must hold every name once,
 // at the index its number gives.
@@ -194,7 +190,7 @@ constexpr bool numbered_in_order() {
     return true;
 }
 static_assert(numbered_in_order());
-static_assert(std::size(rules) == group_tag + 1);
+static_assert(std::size(rules) == rule_count);
 
 constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules.data(), rules.size()};
 
@@ -202,8 +198,10 @@ constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules.dat
 
 const scanner::RuleList& rule_list() { return list; }
 
-bool ends_a_character_element(int rule) {
-    return rule >= 0 && rule < static_cast<int>(character_ends.size()) && character_ends[static_cast<std::size_t>(rule)];
-}
+constexpr std::array<bool, rule_count> character_end_rules = [] {
+    std::array<bool, rule_count> ends{};
+    for (const Row& row : rows) ends[static_cast<std::size_t>(row.rule.number.number)] = row.ends_character_element;
+    return ends;
+}();
 
 }  // namespace flatwell

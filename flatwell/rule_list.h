@@ -3,6 +3,9 @@
 // actions can write the flat-file codes they stand for.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "scanner/scan_rule.h"
 
 namespace flatwell {
@@ -199,7 +202,14 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 
 const scanner::RuleList& rule_list();
 
-// Whether a rule is one of the character-level end tags.
-bool ends_a_character_element(int rule);
+constexpr int rule_count = group_tag + 1;
+
+// Which rules are the character-level end tags, by number; taken from the
+// rule list.
+extern const std::array<bool, rule_count> character_end_rules;
+
+inline bool ends_a_character_element(int rule) {
+    return rule >= 0 && rule < rule_count && character_end_rules[static_cast<std::size_t>(rule)];
+}
 
 }  // namespace flatwell

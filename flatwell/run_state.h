@@ -25,7 +25,7 @@ struct HeldEndTags {
     // on: a header's or footer's end code ends everything, and link text
     // in a window cannot be opened again there.
     bool without_end_code[capacity];
-    bool in_window[capacity];  // in a note or pop-up window, below its end
+    bool in_window[capacity];  // a header's or footer's end in a note or pop-up window
     int count = 0;
     // A paragraph or title ended after them.
     bool paragraph_ended = false;

@@ -151,6 +151,21 @@ bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
     return false;
 }
 
+void write_held_end_tags_through_the_last_note_end(RunState& run) {
+    HeldEndTags& held = run.held_end_tags;
+    int written = 0;
+    for (int i = 0; i < held.count; ++i)
+        if (held.rules[i] == note_end) written = i + 1;
+    for (int i = 0; i < written; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i]);
+    for (int i = written; i < held.count; ++i) {
+        held.rules[i - written] = held.rules[i];
+        held.closed[i - written] = held.closed[i];
+        held.without_end_code[i - written] = held.without_end_code[i];
+        held.in_window[i - written] = held.in_window[i];
+    }
+    held.count -= written;
+}
+
 void drop_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
     // A header's end code before a record ends what the record code would,
@@ -173,7 +188,11 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     // A note's end code ends everything open in the note, a pop-up window
     // opened in it included: the end tags before it need no codes, and a
     // code there would end nothing in an unended window.
-    if (rule == note_end) drop_held_end_tags(run);
+    // The end of a note inside it ended that note only, and is written.
+    if (rule == note_end) {
+        write_held_end_tags_through_the_last_note_end(run);
+        drop_held_end_tags(run);
+    }
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
     held.rules[held.count] = rule;
     held.closed[held.count] = closed;

@@ -193,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},
     // A note's end ends everything in it, an unended pop-up window too.
     Trip{"PopupWindowEndedWithItsNote", "<RD><NT:2,3><IT+>a<PW:P>p</NT>b", "\n<RD><NT:2,3><IT+>a<PW:P>p</NT>b"},
+    // ... but the end of a note in it is written.
+    Trip{"NoteInANoteEndedWithIt", "<RD><NT><BD+>b<NT:1,2>n<BD>m</NT></NT>x",
+         "\n<RD><NT><BD+>b<NT:1,2>nm</NT></NT>x"},
     Trip{"PopupWindowInANoteEndedByLinkText", "<RD><IT-><NT><IT+>a<PW:S>p<LT>l<IT>m",
          "\n<RD><IT-><NT><IT+>a<PW:S>p</NT>l<IT>m"},
     Trip{"LinkTextAroundAHeaderStartedAgain", "<RD><PW:S,1,2><LT><HE>p<LT>l",

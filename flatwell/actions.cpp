@@ -75,8 +75,9 @@ bool ends_everything(int rule) {
 // end tags.
 bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule == title_end; }
 
-// The end code of a character-level element.
-void write_end_tag(RunState& run, int end_tag) {
+// The end code of a character-level element; `last` when no other end
+// tag stands between it and the token being converted.
+void write_end_tag(RunState& run, int end_tag, bool last = true) {
     switch (static_cast<CharacterEndRule>(end_tag)) {
         case point_size_end: return write(run, "<PT>");
         case back_colour_end: return write(run, "<BC>");
@@ -87,7 +88,7 @@ void write_end_tag(RunState& run, int end_tag) {
         case popup_end:
             // A pop-up window ends at its link text; where the link text
             // was empty and trimwell took it out, it is written empty.
-            if (run.breaking_rule == window_link) return;
+            if (last && run.breaking_rule == window_link) return;
             run.popup_open = false;
             return write(run, "<LT><EL>");
         case subscript_end:
@@ -122,7 +123,7 @@ bool ends_header_or_footer(int rule) { return rule == header_end || rule == foot
 // A header's or footer's end code ends everything open: the end tags after
 // it are markwell's closing of the rest. In a window it ends only what
 // stands above the header, and the end tags after it are the flat file's.
-void write_held_end_tag(RunState& run, int rule, bool in_window) {
+void write_held_end_tag(RunState& run, int rule, bool in_window, bool last) {
     if (run.closing_after_header) {
         end_silently(run, rule);
     } else if (ends_header_or_footer(rule)) {
@@ -130,13 +131,14 @@ void write_held_end_tag(RunState& run, int rule, bool in_window) {
         run.closing_after_header = !in_window;
         run.header_end_written = true;
     } else {
-        write_end_tag(run, rule);
+        write_end_tag(run, rule, last);
     }
 }
 
 void write_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
-    for (int i = 0; i < held.count; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i]);
+    for (int i = 0; i < held.count; ++i)
+        write_held_end_tag(run, held.rules[i], held.in_window[i], i == held.count - 1);
     held.count = 0;
     held.paragraph_ended = false;
 }
@@ -156,7 +158,7 @@ void write_held_end_tags_through_the_last_note_end(RunState& run) {
     int written = 0;
     for (int i = 0; i < held.count; ++i)
         if (held.rules[i] == note_end) written = i + 1;
-    for (int i = 0; i < written; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i]);
+    for (int i = 0; i < written; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i], false);
     for (int i = written; i < held.count; ++i) {
         held.rules[i - written] = held.rules[i];
         held.closed[i - written] = held.closed[i];

@@ -191,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // Link text that trimwell took out as empty still ended its window.
     Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
     Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},
+    Trip{"NestedPopupWindowWithEmptyLinkTextBeforeTheOuterOnesLinkText", "<RD><PW:P><PW:Q><LT><LT>x",
+         "\n<RD><PW:P><PW:Q><LT><EL><LT>x"},
     // A note's end ends everything in it, an unended pop-up window too.
     Trip{"PopupWindowEndedWithItsNote", "<RD><NT:2,3><IT+>a<PW:P>p</NT>b", "\n<RD><NT:2,3><IT+>a<PW:P>p</NT>b"},
     // ... but the end of a note in it is written.

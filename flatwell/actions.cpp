@@ -304,6 +304,7 @@ void start_reopening(RunState& run, bool paragraph) {
     r.paragraph = paragraph;
     r.hard_returns_owed = paragraph && !run.first_para_pending ? 1 : 0;
     r.paragraph_ended = false;
+    r.header_ended = false;
     if (paragraph) run.first_para_pending = false;
     r.closed = held.count;
     for (int i = 0; i < held.count; ++i) {
@@ -331,6 +332,7 @@ void start_reopening(RunState& run, bool paragraph) {
         if (ends_header_or_footer(rule)) {
             if (!after_header) r.ends += rule == header_end ? "</HE>" : "</FO>";
             after_header = after_header || !held.in_window[i];
+            r.header_ended = r.header_ended || !held.in_window[i];
         } else {
             r.capture.flush();
             const std::size_t mark = r.captured.size();
@@ -533,6 +535,7 @@ bool outside_text_after_a_record(const RunState& run) {
 }
 
 void convert_token(RunState& run, int rule, const TagEvent& event);
+bool is_content(int rule);
 
 void run_action(RunState& run, int rule) {
     // Text and line ends with nothing held or being compared: the common
@@ -573,6 +576,14 @@ void run_action(RunState& run, int rule) {
         }
         if (ends_everything(rule) && reopening.paragraph_ended) {
             write_reopening_as_markwell_does(run);
+            return convert_token(run, rule, event);
+        }
+        if (is_content(rule) && reopening.paragraph_ended && reopening.header_ended) {
+            // Text after the paragraph, outside it: the header's or
+            // footer's end code stood right after the hard return.
+            write_reopening_as_markwell_does(run);
+            write(run, reopening.ends);
+            run.header_end_written = true;
             return convert_token(run, rule, event);
         }
     }

@@ -40,6 +40,7 @@ struct Reopening {
     bool paragraph = false;         // a new paragraph began after the run
     int hard_returns_owed = 0;      // ... and its "<HR>" is not yet written
     bool paragraph_ended = false;   // that paragraph ended before anything opened again
+    bool header_ended = false;      // the run ended a header or footer outside windows
     int closed = 0;
     OpenElement elements[HeldEndTags::capacity];
     int matched = 0;

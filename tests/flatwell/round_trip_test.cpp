@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><IX->\n<HE><FD:A>a</FD:\"A\"><IX+>x</HE>"},
     // An empty footer that trimwell took out still ended the record.
     Trip{"EmptyFooterBeforeText", "<RD:Book><FO></FO>q", "\n<RD:Book>\n<HE></HE>q"},
+    // A header's end right after a hard return ends the new paragraph, and
+    // the text after it stands outside the paragraph.
+    Trip{"HeaderEndRightAfterAHardReturn", "<RD:Book><HE>h<HR></HE>x", "\n<RD:Book>\n<HE>h\n<HR></HE>x"},
+    Trip{"FooterEndAfterAHardReturnAndAParagraphFormat", "<RD:Book><FO>h<HR><PS:Body></FO>x",
+         "\n<RD:Book><FO>h\n<HR><PS:Body></FO>x"},
     Trip{"EmptyHeaderBeforeACodeThatMarkwellKept", "<RD:Book><HE></HE><PX:a>", "\n<RD:Book>\n<HE></HE><PX:a>"},
     // ... and a note in the text after it leaves that text where it was.
     Trip{"NoteAfterAnEmptyFooterInsideAFormat", "<RD:Book><FO></FO><BD+><NT:1,2>n</NT>x",

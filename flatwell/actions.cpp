@@ -479,9 +479,10 @@ void compare_reopening(RunState& run, const TagEvent& event) {
     const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
     const OpenElement& bottom = r.elements[r.closed - 1];
     // A window's link text code ends the link text and starts it again with
-    // the same reference.
+    // the same reference. A field code opens a field of its own, and
+    // replaces none.
     if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
-        element_of(event.rule) == element_of(bottom.rule) &&
+        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start &&
         (event.print != bottom.print || event.rule == window_link)) {
         r.replaced = true;
         r.capture.flush();

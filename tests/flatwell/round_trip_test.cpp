@@ -235,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l\n<HR>m"},
     // A tab after a hard return is in the footer that markwell opens again.
     Trip{"TabCharacterInAFooterAfterAHardReturn", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR><TB></FO>"},
+    // A field opened again above the field that ended is another field,
+    // not the ended one with another name.
+    Trip{"OuterFieldEndedUnderAHeaderInAnInnerField", "<RD><FD:A><FD:B><HE>x</FD:A>y",
+         "\n<RD><FD:A><FD:B>\n<HE>x</FD:\"A\">y</HE>"},
     // A link ended below link text that opens again: the end-of-link code
     // would end the link text.
     Trip{"LinkEndedBelowLinkTextInAFooter", "<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x<JL:J,r>y",

@@ -498,6 +498,16 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
         return;
     }
+    if (!r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
+        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
+        event.rule != field_start && event.rule != window_link) {
+        // The same code with other values: the flat file replaced the
+        // element before it ended the one below.
+        r.capture.flush();
+        r.formats.append(r.captured, r.tag_from, std::string::npos);
+        if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
+        return;
+    }
     int reopened = next;
     if (event.container && event.print != 0) {
         // Elements at the bottom that do not open again were ended at once

@@ -239,6 +239,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // not the ended one with another name.
     Trip{"OuterFieldEndedUnderAHeaderInAnInnerField", "<RD><FD:A><FD:B><HE>x</FD:A>y",
          "\n<RD><FD:A><FD:B>\n<HE>x</FD:\"A\">y</HE>"},
+    // A code replaced under a header just before the code below it ended.
+    Trip{"FormatReplacedUnderAHeaderBeforeTheStyleBelowEnds", "<RD><CS:a><IX+><HE>h<IX-></CS>x",
+         "\n<RD><CS:a><IX+>\n<HE>h<IX-></CS>x</HE>"},
+    Trip{"SubscriptReplacedUnderAHeaderAfterTheFieldBelowEnded", "<RD><FD:A><SB:3><HE>h</FD:A><SB:2>x",
+         "\n<RD><FD:A><SB:3>\n<HE>h<SB:2></FD:\"A\">x</HE>"},
     // A link ended below link text that opens again: the end-of-link code
     // would end the link text.
     Trip{"LinkEndedBelowLinkTextInAFooter", "<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x<JL:J,r>y",

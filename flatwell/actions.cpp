@@ -564,6 +564,15 @@ void run_action(RunState& run, int rule) {
         convert_token(run, rule, event);
         return keep_written_before_reopening(run, rule);
     }
+    if (reopening.matching && reopening.paragraph && reopening.matched == 0 && reopening.paragraph_ended &&
+        reopening.header_ended && is_content(rule)) {
+        // Text or codes after the paragraph, outside it: the header's or
+        // footer's end code stood right after the hard return.
+        write_reopening_as_markwell_does(run);
+        write(run, reopening.ends);
+        run.header_end_written = true;
+        return convert_token(run, rule, event);
+    }
     if (reopening.matching && reopening.paragraph && reopening.matched == 0 &&
         (!event.in_start_tag || rule == paragraph_start || ends_everything(rule))) {
         // A paragraph that ends before anything in it is empty: markwell
@@ -587,14 +596,6 @@ void run_action(RunState& run, int rule) {
         }
         if (ends_everything(rule) && reopening.paragraph_ended) {
             write_reopening_as_markwell_does(run);
-            return convert_token(run, rule, event);
-        }
-        if (is_content(rule) && reopening.paragraph_ended && reopening.header_ended) {
-            // Text after the paragraph, outside it: the header's or
-            // footer's end code stood right after the hard return.
-            write_reopening_as_markwell_does(run);
-            write(run, reopening.ends);
-            run.header_end_written = true;
             return convert_token(run, rule, event);
         }
     }

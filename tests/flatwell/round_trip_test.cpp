@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A header's end right after a hard return ends the new paragraph, and
     // the text after it stands outside the paragraph.
     Trip{"HeaderEndRightAfterAHardReturn", "<RD:Book><HE>h<HR></HE>x", "\n<RD:Book>\n<HE>h\n<HR></HE>x"},
+    Trip{"FooterEndRightAfterAHardReturnBeforeALink", "<RD:Book><FO>h<HR></FO><JL:J,x>y",
+         "\n<RD:Book><FO>h\n<HR></FO><JL:J,x>y"},
     Trip{"FooterEndAfterAHardReturnAndAParagraphFormat", "<RD:Book><FO>h<HR><PS:Body></FO>x",
          "\n<RD:Book><FO>h\n<HR><PS:Body></FO>x"},
     Trip{"EmptyHeaderBeforeACodeThatMarkwellKept", "<RD:Book><HE></HE><PX:a>", "\n<RD:Book>\n<HE></HE><PX:a>"},

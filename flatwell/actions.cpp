@@ -325,6 +325,7 @@ void start_reopening(RunState& run, bool paragraph) {
     r.end_codes.clear();
     bool after_header = run.closing_after_header;
     bool link_text_above = false;
+    bool link_above = false;
     for (int i = 0; i < held.count; ++i) {
         const int rule = held.rules[i];
         r.without_end_code[i] = held.without_end_code[i];
@@ -340,13 +341,16 @@ void start_reopening(RunState& run, bool paragraph) {
             r.capture.flush();
             // The end-of-link code ends the link text above the link, which
             // markwell may open again: the link's own end code ends the link.
-            const std::string_view own_end =
-                rule == link_end && link_text_above ? own_link_end_code(held.closed[i].rule) : "";
+            // Likewise the link text's own end code ends it below a link.
+            const std::string_view own_end = rule == link_end && link_text_above ? own_link_end_code(held.closed[i].rule)
+                                             : rule == window_link_end && link_above ? "</LT>"
+                                                                                     : "";
             if (!own_end.empty())
                 r.end_codes += own_end;
             else
                 r.end_codes.append(r.captured, mark);
             link_text_above = link_text_above || rule == window_link_end;
+            link_above = link_above || rule == link_end;
             if (!after_header) r.ends.append(r.captured, mark);
             r.captured.resize(mark);
         }

@@ -249,7 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A link ended below link text that opens again: the end-of-link code
     // would end the link text.
     Trip{"LinkEndedBelowLinkTextInAFooter", "<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x<JL:J,r>y",
-         "\n<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x</QL><JL:J,r>y<EL></FO>"}),
+         "\n<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x</QL><JL:J,r>y<EL></FO>"},
+    // ... and link text ended below a link gets its own end code too.
+    Trip{"LinkTextEndedBelowALinkOpenedInIt", "<RD><PW><LT><JL:J,x>a</LT>b",
+         "\n<RD><PW><LT><JL:J,x>a</LT>b"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

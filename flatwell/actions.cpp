@@ -329,6 +329,7 @@ void start_reopening(RunState& run, bool paragraph) {
     for (int i = 0; i < held.count; ++i) {
         const int rule = held.rules[i];
         r.without_end_code[i] = held.without_end_code[i];
+        r.header_or_footer[i] = ends_header_or_footer(rule);
         r.end_from[i] = r.end_codes.size();
         if (ends_header_or_footer(rule)) {
             if (!after_header) r.ends += rule == header_end ? "</HE>" : "</FO>";
@@ -517,7 +518,7 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         // Elements at the bottom that do not open again were ended at once
         // by the code after the hard return, or by the codes that ended
         // the element below them: the flat file ends them there.
-        while (reopened >= 0 && event.print != r.elements[reopened].print && !r.without_end_code[reopened])
+        while (reopened >= 0 && event.print != r.elements[reopened].print && !r.header_or_footer[reopened])
             --reopened;
         if (reopened >= 0 && event.print == r.elements[reopened].print)
             for (int i = next; i > reopened; --i) r.formats += end_code(r, i);

@@ -53,6 +53,7 @@ struct Reopening {
     std::size_t end_from[HeldEndTags::capacity];
     std::size_t end_to[HeldEndTags::capacity];
     bool without_end_code[HeldEndTags::capacity];
+    bool header_or_footer[HeldEndTags::capacity];  // whose end code ends everything
     std::string captured;  // what the start tags since wrote
     std::size_t tag_from = 0;  // where the start tag being read begins in it
     std::string formats;   // the paragraph formats among them, and what else comes before

@@ -237,6 +237,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l\n<HR>m"},
     // A tab after a hard return is in the footer that markwell opens again.
     Trip{"TabCharacterInAFooterAfterAHardReturn", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR><TB></FO>"},
+    // Link text of an earlier window ended with the format below it: only
+    // the footer above both opens again.
+    Trip{"LinkTextOfAnEarlierWindowEndedWithTheFormatBelowIt", "<RD><NT>n</NT><BD-><LT><FO>f</LT><BD>g",
+         "\n<RD><NT>n</NT><BD-><LT><FO>f</LT><BD>g</FO>"},
     // A field opened again above the field that ended is another field,
     // not the ended one with another name.
     Trip{"OuterFieldEndedUnderAHeaderInAnInnerField", "<RD><FD:A><FD:B><HE>x</FD:A>y",

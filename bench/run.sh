@@ -13,11 +13,17 @@
 # those programs on the same three documents, interleaved, and prints the
 # ratio of the new time per byte to theirs.
 #
+# BENCH_CPU=N runs every timed command on processor N alone (taskset, Debian
+# package util-linux): on a machine shared with other work the figures then
+# move far less from run to run.
+#
 # Needs /usr/bin/time (Debian package time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 reference=${REFERENCE:-}
+pin=()
+[ -n "${BENCH_CPU:-}" ] && pin=(taskset -c "$BENCH_CPU")
 cd "$top"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build >/dev/null
@@ -34,7 +40,7 @@ time_run() {
   local start end out=/dev/null
   [ "$1" = cat ] && out=$work/cat.out
   start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/rss" "$@" >"$out"
+  "${pin[@]}" /usr/bin/time -f %M -o "$work/rss" "$@" >"$out"
   end=$(date +%s%N)
   echo "$name $size $round $(((end - start) / 1000)) $(cat "$work/rss")" >>"$work/log"
 }
@@ -68,7 +74,7 @@ for doc in 10 lines tags; do
 done
 
 size_of() { stat -c %s "$1"; }
-echo "machine: $(nproc) cpus, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(awk '/^MemTotal/ { printf "%.0f", $2 / 1048576 }' /proc/meminfo) GB of memory"
+echo "machine: $(nproc --all) cpus${BENCH_CPU:+ (timed on processor $BENCH_CPU)}, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(awk '/^MemTotal/ { printf "%.0f", $2 / 1048576 }' /proc/meminfo) GB of memory"
 echo "runs: $runs each, interleaved; times are wall-clock medians, ratios medians of each round's ratio"
 awk -v fff10="$(size_of "$data/10.fff")" -v fff200="$(size_of "$data/200.fff")" \
     -v sgm10="$(size_of "$data/10.sgm")" -v sgm200="$(size_of "$data/200.sgm")" \

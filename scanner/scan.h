@@ -161,7 +161,19 @@ struct CopyKinds {
 }
 
 template <bool KeepsHistory, bool Unpacked, class State, class Program>
-int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program);
+int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, int stop_from);
+
+// The first state of the unpacked tables from which every state stops the
+// scan, where the table builder numbered them so (all that stop after all
+// that do not); -1 where they are not.
+template <class State>
+int first_stopping_state(const ScanTables<State>& t) {
+    int from = t.state_count;
+    while (from > 0 && (t.state_flags[from - 1] & state_stops)) --from;
+    for (int s = 0; s < from; ++s)
+        if (t.state_flags[s] & state_stops) return -1;
+    return from;
+}
 
 // Program supplies run_action(int), end_of_input() -> int, and
 // token_buffer_overflow(), called when a token would outgrow the limit: the
@@ -172,15 +184,17 @@ int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     // The unpacked loop keeps its last accepting position as it goes: the
     // states along the way are only needed to find where the head of a
     // trailing-context rule ends.
-    if (t.class_next == nullptr) return scan_with<true, false>(st, t, program);
+    const int stop_from = t.class_next == nullptr ? -1 : first_stopping_state(t);
+    if (stop_from < 0) return scan_with<true, false>(st, t, program, stop_from);
     bool keeps_history = false;
     for (int i = 0; i < t.accept_start[t.state_count] && !keeps_history; ++i)
         keeps_history = accept_trailing(t.accept_list[i]) != 0;
-    return keeps_history ? scan_with<true, true>(st, t, program) : scan_with<false, true>(st, t, program);
+    return keeps_history ? scan_with<true, true>(st, t, program, stop_from)
+                         : scan_with<false, true>(st, t, program, stop_from);
 }
 
 template <bool KeepsHistory, bool Unpacked, class State, class Program>
-int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
+int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, int stop_from) {
     State* const history = static_cast<State*>(st.state_history);
     const int limit = st.token_limit;
     const bool fast = st.scan_path != ScanPath::plain;
@@ -308,14 +322,16 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program) {
                 state = class_next[state * class_count + byte_class[c]];
                 ++p;
                 if constexpr (KeepsHistory) history[p] = state;
-                const std::uint8_t flags = state_flags[state];
+                const std::uint8_t flags = KeepsHistory ? 0 : state_flags[state];
                 if constexpr (!KeepsHistory) {
                     if (flags & state_accepts) {
                         last_accept = p;
                         accepting_state = state;
                     }
                 }
-                if (flags & state_stops) break;
+                // With the history kept, the flags are not needed here: the
+                // states that stop are the last ones.
+                if (KeepsHistory ? state >= stop_from : (flags & state_stops) != 0) break;
                 // A second byte that keeps the state, as in names, values
                 // and runs of newlines: the rest of the run is taken here,
                 // its first bytes one by one (most runs are short), the

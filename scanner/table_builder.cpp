@@ -410,7 +410,9 @@ BuiltTables build_tables(const RuleList& list) {
     std::vector<int> block = minimal_blocks(dfa, block_count);
 
     // Number the blocks in the order they are reached from the begin states,
-    // the dead block last: it is the jam state.
+    // those without transitions after all others and the dead block last:
+    // it is the jam state. The scan loop then tells a state that stops it
+    // by its number alone, without a look at its flags.
     const int dead_block = block[0];
     std::vector<int> number(static_cast<std::size_t>(block_count), -1);
     std::vector<int> block_state(static_cast<std::size_t>(block_count), -1);  // a member
@@ -429,6 +431,11 @@ BuiltTables build_tables(const RuleList& list) {
         int s = block_state[order[i]];
         for (int t : dfa.moves[s]) visit(block[t]);
     }
+    std::stable_partition(order.begin(), order.end(), [&](int b) {
+        const auto& moves = dfa.moves[block_state[b]];
+        return std::any_of(moves.begin(), moves.end(), [&](int t) { return block[t] != dead_block; });
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) number[order[i]] = static_cast<int>(i);
     const int jam = count++;
     number[dead_block] = jam;
     order.push_back(dead_block);

@@ -3,6 +3,9 @@
 // and byte, and the flags must say what the packed tables say.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "flatwell/flatwell_tables.h"
 #include "markwell/markwell_tables.h"
 #include "scanner/scan.h"
@@ -32,6 +35,21 @@ TEST(GeneratedTables, UnpackedRowsAgreeWithThePackedLookup) {
     expect_both_forms_agree(trimwell::scan_tables, "trimwell");
     expect_both_forms_agree(markwell::scan_tables, "markwell");
     expect_both_forms_agree(flatwell::scan_tables, "flatwell");
+}
+
+// The scan loop tells a state that stops it by its number: those states
+// must come after all others. Tables that are not so numbered are scanned
+// by the packed lookup instead.
+TEST(GeneratedTables, StatesThatStopComeLast) {
+    EXPECT_GE(scanner::first_stopping_state(trimwell::scan_tables), 1);
+    EXPECT_GE(scanner::first_stopping_state(markwell::scan_tables), 1);
+    EXPECT_GE(scanner::first_stopping_state(flatwell::scan_tables), 1);
+
+    scanner::ScanTables<trimwell::State> unordered = trimwell::scan_tables;
+    std::vector<std::uint8_t> flags(unordered.state_flags, unordered.state_flags + unordered.state_count);
+    flags[0] |= scanner::state_stops;
+    unordered.state_flags = flags.data();
+    EXPECT_EQ(scanner::first_stopping_state(unordered), -1);
 }
 
 TEST(GeneratedTables, StateWidthIsTheNarrowestThatFits) {

@@ -75,8 +75,10 @@ bool ends_everything(int rule) {
 // end tags.
 bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule == title_end; }
 
-void write_end_tag(RunState& run, int rule) {
-    switch (rule) {
+// The end code of a character-level element; `last` when no other end
+// tag stands between it and the token being converted.
+void write_end_tag(RunState& run, int end_tag, bool last = true) {
+    switch (static_cast<CharacterEndRule>(end_tag)) {
         case point_size_end: return write(run, "<PT>");
         case back_colour_end: return write(run, "<BC>");
         case fore_colour_end: return write(run, "<FC>");
@@ -86,7 +88,7 @@ void write_end_tag(RunState& run, int rule) {
         case popup_end:
             // A pop-up window ends at its link text; where the link text
             // was empty and trimwell took it out, it is written empty.
-            if (run.breaking_rule == window_link) return;
+            if (last && run.breaking_rule == window_link) return;
             run.popup_open = false;
             return write(run, "<LT><EL>");
         case subscript_end:
@@ -119,22 +121,24 @@ void end_silently(RunState& run, int rule) {
 bool ends_header_or_footer(int rule) { return rule == header_end || rule == footer_end; }
 
 // A header's or footer's end code ends everything open: the end tags after
-// it are markwell's closing of the rest.
-void write_held_end_tag(RunState& run, int rule) {
+// it are markwell's closing of the rest. In a window it ends only what
+// stands above the header, and the end tags after it are the flat file's.
+void write_held_end_tag(RunState& run, int rule, bool in_window, bool last) {
     if (run.closing_after_header) {
         end_silently(run, rule);
     } else if (ends_header_or_footer(rule)) {
         write(run, rule == header_end ? "</HE>" : "</FO>");
-        run.closing_after_header = true;
+        run.closing_after_header = !in_window;
         run.header_end_written = true;
     } else {
-        write_end_tag(run, rule);
+        write_end_tag(run, rule, last);
     }
 }
 
 void write_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
-    for (int i = 0; i < held.count; ++i) write_held_end_tag(run, held.rules[i]);
+    for (int i = 0; i < held.count; ++i)
+        write_held_end_tag(run, held.rules[i], held.in_window[i], i == held.count - 1);
     held.count = 0;
     held.paragraph_ended = false;
 }
@@ -144,9 +148,24 @@ void write_held_end_tags(RunState& run) {
 bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
     for (int i = 0; i < held.count; ++i) {
         if (held.rules[i] == note_end || held.rules[i] == popup_end) return false;
-        if (ends_header_or_footer(held.rules[i])) return true;
+        if (ends_header_or_footer(held.rules[i]) && !held.in_window[i]) return true;
     }
     return false;
+}
+
+void write_held_end_tags_through_the_last_note_end(RunState& run) {
+    HeldEndTags& held = run.held_end_tags;
+    int written = 0;
+    for (int i = 0; i < held.count; ++i)
+        if (held.rules[i] == note_end) written = i + 1;
+    for (int i = 0; i < written; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i], false);
+    for (int i = written; i < held.count; ++i) {
+        held.rules[i - written] = held.rules[i];
+        held.closed[i - written] = held.closed[i];
+        held.without_end_code[i - written] = held.without_end_code[i];
+        held.in_window[i - written] = held.in_window[i];
+    }
+    held.count -= written;
 }
 
 void drop_held_end_tags(RunState& run) {
@@ -171,12 +190,23 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
     // A note's end code ends everything open in the note, a pop-up window
     // opened in it included: the end tags before it need no codes, and a
     // code there would end nothing in an unended window.
-    if (rule == note_end) drop_held_end_tags(run);
+    // The end of a note inside it ended that note only, and is written.
+    if (rule == note_end) {
+        write_held_end_tags_through_the_last_note_end(run);
+        drop_held_end_tags(run);
+    }
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
     held.rules[held.count] = rule;
     held.closed[held.count] = closed;
+    // A link text code names the window opened last: link text of another
+    // window cannot be opened again in the flat file.
+    const bool names_an_earlier_window =
+        closed.print != 0 && run.window_link_print != 0 && closed.print != run.window_link_print;
+    // Only a header's or footer's end asks: the search runs down the stack.
+    held.in_window[held.count] = ends_header_or_footer(rule) && run.open_elements.inside_window();
     held.without_end_code[held.count] =
-        ends_header_or_footer(rule) || (rule == window_link_end && run.open_elements.inside_window());
+        ends_header_or_footer(rule) ||
+        (rule == window_link_end && (run.open_elements.inside_window() || names_an_earlier_window));
     ++held.count;
 }
 
@@ -257,12 +287,24 @@ void stop_capturing(RunState& run) {
     r.matching = false;
 }
 
+// The end code of a jump, object, program or query link by its start tag.
+std::string_view own_link_end_code(int start_rule) {
+    switch (start_rule) {
+        case code_JL: return "</JL>";
+        case code_OL: return "</OL>";
+        case code_PL: return "</PL>";
+        case code_QL: return "</QL>";
+        default: return "";
+    }
+}
+
 void start_reopening(RunState& run, bool paragraph) {
     Reopening& r = run.reopening;
     HeldEndTags& held = run.held_end_tags;
     r.paragraph = paragraph;
     r.hard_returns_owed = paragraph && !run.first_para_pending ? 1 : 0;
     r.paragraph_ended = false;
+    r.header_ended = false;
     if (paragraph) run.first_para_pending = false;
     r.closed = held.count;
     for (int i = 0; i < held.count; ++i) {
@@ -282,19 +324,34 @@ void start_reopening(RunState& run, bool paragraph) {
     r.ends.clear();
     r.end_codes.clear();
     bool after_header = run.closing_after_header;
+    bool link_text_above = false;
+    bool link_above = false;
     for (int i = 0; i < held.count; ++i) {
         const int rule = held.rules[i];
         r.without_end_code[i] = held.without_end_code[i];
+        r.header_or_footer[i] = ends_header_or_footer(rule);
         r.end_from[i] = r.end_codes.size();
         if (ends_header_or_footer(rule)) {
             if (!after_header) r.ends += rule == header_end ? "</HE>" : "</FO>";
-            after_header = true;
+            after_header = after_header || !held.in_window[i];
+            r.header_ended = r.header_ended || !held.in_window[i];
         } else {
             r.capture.flush();
             const std::size_t mark = r.captured.size();
             write_end_tag(run, rule);
             r.capture.flush();
-            r.end_codes.append(r.captured, mark);
+            // The end-of-link code ends the link text above the link, which
+            // markwell may open again: the link's own end code ends the link.
+            // Likewise the link text's own end code ends it below a link.
+            const std::string_view own_end = rule == link_end && link_text_above ? own_link_end_code(held.closed[i].rule)
+                                             : rule == window_link_end && link_above ? "</LT>"
+                                                                                     : "";
+            if (!own_end.empty())
+                r.end_codes += own_end;
+            else
+                r.end_codes.append(r.captured, mark);
+            link_text_above = link_text_above || rule == window_link_end;
+            link_above = link_above || rule == link_end;
             if (!after_header) r.ends.append(r.captured, mark);
             r.captured.resize(mark);
         }
@@ -342,6 +399,7 @@ bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
         if (r.without_end_code[i]) return false;
     stop_capturing(run);
     for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
+    write(run, r.formats);
     if (r.replaced)
         write(run, std::string_view(r.captured).substr(0, r.replacement_end));
     else
@@ -370,8 +428,10 @@ void write_reopening_as_markwell_does(RunState& run) {
         for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
         write(run, r.formats);
     } else if (r.replaced) {
+        write(run, r.formats);
         write(run, std::string_view(r.captured).substr(0, r.replacement_end));
     } else {
+        write(run, r.formats);
         write(run, end_code(r, r.closed - 1));
     }
 }
@@ -424,9 +484,10 @@ void compare_reopening(RunState& run, const TagEvent& event) {
     const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
     const OpenElement& bottom = r.elements[r.closed - 1];
     // A window's link text code ends the link text and starts it again with
-    // the same reference.
+    // the same reference. A field code opens a field of its own, and
+    // replaces none.
     if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
-        element_of(event.rule) == element_of(bottom.rule) &&
+        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start &&
         (event.print != bottom.print || event.rule == window_link)) {
         r.replaced = true;
         r.capture.flush();
@@ -442,11 +503,22 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
         return;
     }
+    if (!r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
+        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
+        event.rule != field_start && event.rule != window_link) {
+        // The same code with other values: the flat file replaced the
+        // element before it ended the one below.
+        r.capture.flush();
+        r.formats.append(r.captured, r.tag_from, std::string::npos);
+        if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
+        return;
+    }
     int reopened = next;
-    if (r.paragraph && event.container && event.print != 0) {
+    if (event.container && event.print != 0) {
         // Elements at the bottom that do not open again were ended at once
-        // by the code after the hard return: the flat file ends them there.
-        while (reopened >= 0 && event.print != r.elements[reopened].print && !r.without_end_code[reopened])
+        // by the code after the hard return, or by the codes that ended
+        // the element below them: the flat file ends them there.
+        while (reopened >= 0 && event.print != r.elements[reopened].print && !r.header_or_footer[reopened])
             --reopened;
         if (reopened >= 0 && event.print == r.elements[reopened].print)
             for (int i = next; i > reopened; --i) r.formats += end_code(r, i);
@@ -479,6 +551,7 @@ bool outside_text_after_a_record(const RunState& run) {
 }
 
 void convert_token(RunState& run, int rule, const TagEvent& event);
+bool is_content(int rule);
 
 void run_action(RunState& run, int rule) {
     // Text and line ends with nothing held or being compared: the common
@@ -496,6 +569,15 @@ void run_action(RunState& run, int rule) {
         convert_token(run, rule, event);
         return keep_written_before_reopening(run, rule);
     }
+    if (reopening.matching && reopening.paragraph && reopening.matched == 0 && reopening.paragraph_ended &&
+        reopening.header_ended && is_content(rule)) {
+        // Text or codes after the paragraph, outside it: the header's or
+        // footer's end code stood right after the hard return.
+        write_reopening_as_markwell_does(run);
+        write(run, reopening.ends);
+        run.header_end_written = true;
+        return convert_token(run, rule, event);
+    }
     if (reopening.matching && reopening.paragraph && reopening.matched == 0 &&
         (!event.in_start_tag || rule == paragraph_start || ends_everything(rule))) {
         // A paragraph that ends before anything in it is empty: markwell
@@ -507,8 +589,14 @@ void run_action(RunState& run, int rule) {
             return;
         }
         if (rule == paragraph_start && reopening.paragraph_ended) {
+            // What the empty paragraph held, such as a paragraph format,
+            // stays before its end.
             reopening.paragraph_ended = false;
-            ++reopening.hard_returns_owed;
+            reopening.capture.flush();
+            const std::size_t hard_return = reopening.captured.size();
+            write(run, "\n<HR>");
+            reopening.capture.flush();
+            reopening.formats.append(reopening.captured, hard_return);
             return;
         }
         if (ends_everything(rule) && reopening.paragraph_ended) {
@@ -537,7 +625,8 @@ bool is_content(int rule) {
         case comment_start:
         case tab_character:
         case other_character:
-        case group_tag: return true;
+        case group_tag:
+        case kept_code_start: return true;
         default: {
             const TagKind kind = tag_kind(rule);
             return rule != record_start && rule != record_start_with_attributes && rule != level_start &&
@@ -548,6 +637,19 @@ bool is_content(int rule) {
 }
 
 namespace {
+
+// A window whose name its start tag does not give: link text of a window
+// named before it is not its link text.
+constexpr std::uint64_t unnamed_window = 1;
+
+// The link text start tag that names a window, from the window's start
+// tag: <NT NTID="NT1" gives <LT REF="NT1">.
+std::uint64_t link_print_of_window(std::string_view window_start) {
+    const std::size_t open = window_start.find('"');
+    const std::size_t close = window_start.rfind('"');
+    if (open == std::string_view::npos || close <= open) return 0;
+    return print_of("\">", print_of(window_start.substr(open + 1, close - open - 1), print_of("<LT REF=\"")));
+}
 
 // The actions of each start condition, in the order of the rule list. Each
 // switches over its condition's rules with no default, so that a rule
@@ -580,7 +682,7 @@ void content_action(RunState& run, ContentRule rule) {
             return show_progress(run);
         case header_end:
             write(run, "</HE>");
-            run.closing_after_header = true;
+            run.closing_after_header = !run.open_elements.inside_window();
             run.header_end_written = true;
             return;
         case footer_start_in_line: return write(run, "<FO>");
@@ -590,7 +692,7 @@ void content_action(RunState& run, ContentRule rule) {
             return show_progress(run);
         case footer_end:
             write(run, "</FO>");
-            run.closing_after_header = true;
+            run.closing_after_header = !run.open_elements.inside_window();
             return;
         case record_start:
             write(run, "\n<RD>");
@@ -633,7 +735,6 @@ void content_action(RunState& run, ContentRule rule) {
         case code_FT:
         case code_IN:
         case code_JL:
-        case code_NT:
         case code_OB:
         case code_OL:
         case code_PL:
@@ -658,35 +759,18 @@ void content_action(RunState& run, ContentRule rule) {
         case strikeout_off: return write(run, "<SO->");
         case underline_off: return write(run, "<UN->");
 
-        case point_size_end:
-        case back_colour_end:
-        case fore_colour_end:
-        case font_end:
-        case link_end:
-        case note_end:
-        case popup_end:
-        case subscript_end:
-        case superscript_end:
-        case index_end:
-        case bold_end:
-        case italic_end:
-        case hidden_end:
-        case strikeout_end:
-        case underline_end:
-        case field_end:
-        case window_link_end:
-        case code_CS_end:
-        case code_PN_end: return write_end_tag(run, rule);
         case tab_group_end:
             run.tab_group_open = false;
             return write(run, ">");
 
         case window_link: return write(run, "<LT>");
         case note_with_name:
+            run.window_link_print = link_print_of_window(token(run));
             write(run, "<NT:");
             run.first_para_pending = true;
             return begin(run, ATTLIST);
         case popup_with_name:
+            run.window_link_print = link_print_of_window(token(run));
             write(run, "<PW:");
             run.popup_open = true;
             run.first_para_pending = true;
@@ -700,11 +784,16 @@ void content_action(RunState& run, ContentRule rule) {
             write(run, ",");
             return begin(run, ATTLIST);
 
+        case code_NT:
+            run.window_link_print = unnamed_window;
+            return start_code(run);
         case note_without_parameters:
+            run.window_link_print = unnamed_window;
             write(run, "<NT>");
             run.first_para_pending = true;
             return;
         case popup_without_parameters:
+            run.window_link_print = unnamed_window;
             write(run, "<PW>");
             run.popup_open = true;
             run.first_para_pending = true;
@@ -799,7 +888,7 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
             return start_reopening(run, true);
         } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                   !held.without_end_code[held.count - 1] && !held.paragraph_ended &&
+                   !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
                    (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
             start_reopening(run, false);
         } else {
@@ -816,7 +905,9 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
     }
     // A rule matches only in the start conditions it is listed in.
     switch (static_cast<StartCondition>(run.scanner.start_condition)) {
-        case CONTENT: return content_action(run, static_cast<ContentRule>(rule));
+        case CONTENT:
+            if (ends_a_character_element(rule)) return write_end_tag(run, rule);
+            return content_action(run, static_cast<ContentRule>(rule));
         case ATTLIST: return attribute_list_action(run, static_cast<AttributeListRule>(rule));
         case ATTVALUE: return attribute_value_action(run, static_cast<AttributeValueRule>(rule));
         case SGMLCOMMENT: return comment_action(run, static_cast<CommentRule>(rule));

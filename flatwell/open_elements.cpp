@@ -4,34 +4,6 @@
 
 namespace flatwell {
 
-// The end tags of the elements that a record, a level, the document's end
-// and a header's or footer's end close all at once, whatever the flat file
-// ended itself.
-bool ends_a_character_element(int rule) {
-    switch (rule) {
-        case point_size_end:
-        case back_colour_end:
-        case fore_colour_end:
-        case font_end:
-        case link_end:
-        case note_end:
-        case popup_end:
-        case subscript_end:
-        case superscript_end:
-        case index_end:
-        case bold_end:
-        case italic_end:
-        case hidden_end:
-        case strikeout_end:
-        case underline_end:
-        case field_end:
-        case window_link_end:
-        case code_CS_end:
-        case code_PN_end: return true;
-        default: return false;
-    }
-}
-
 TagKind tag_kind(int rule) {
     if (ends_a_character_element(rule)) return TagKind::end;
     switch (rule) {

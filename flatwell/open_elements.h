@@ -21,11 +21,6 @@ enum class TagKind {
 
 TagKind tag_kind(int rule);
 
-// The end tags of the elements that a record, a level, the document's end
-// and a header's or footer's end close all at once, whatever the flat file
-// ended itself.
-bool ends_a_character_element(int rule);
-
 // Whether a start tag begins a note or a pop-up window.
 bool starts_window(int rule);
 

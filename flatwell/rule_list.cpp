@@ -1,6 +1,8 @@
 #include "flatwell/rule_list.h"
 
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
 namespace flatwell {
 namespace {
@@ -20,7 +22,17 @@ constexpr std::uint32_t processing = scanner::condition_bit(PROCESSING);
 // A "\n?" in front takes a newline that stands directly before the tag with
 // it, a "\n?" behind one that follows it: such newlines are markup layout,
 // not text of the flat file.
-constexpr scanner::GroupedRule rows[] = {
+// A rule, and whether it is a character-level end tag: its name's
+// enumeration says so, so that the end tags are listed once.
+struct Row {
+    template <typename Name>
+    constexpr Row(Name name, std::uint32_t conditions, const char* pattern, const char* trailing, const char* label)
+        : rule{name, conditions, pattern, trailing, label}, ends_character_element(std::is_same_v<Name, CharacterEndRule>) {}
+    scanner::GroupedRule rule;
+    bool ends_character_element;
+};
+
+constexpr Row rows[] = {
     {less_than_entity, content, R"(&lt;)", nullptr, "less_than_entity"},
     {ampersand_entity, content, R"(&amp;)", nullptr, "ampersand_entity"},
     {byte_number_start, content, R"(&lat)", nullptr, "byte_number_start"},
@@ -159,7 +171,16 @@ constexpr scanner::GroupedRule rows[] = {
     {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
 };
 
-constexpr auto rules = scanner::checked_rules(rows);
+template <typename Indices>
+struct Grouped;
+template <std::size_t... index>
+struct Grouped<std::index_sequence<index...>> {
+    static constexpr scanner::GroupedRule rules[] = {rows[index].rule...};
+};
+
+constexpr auto rules = scanner::checked_rules(Grouped<std::make_index_sequence<std::size(rows)>>::rules);
+
+
 
 // Actions switch over the rule names, so the list must hold every name once,
 // at the index its number gives.
@@ -169,12 +190,18 @@ constexpr bool numbered_in_order() {
     return true;
 }
 static_assert(numbered_in_order());
-static_assert(std::size(rules) == group_tag + 1);
+static_assert(std::size(rules) == rule_count);
 
 constexpr scanner::RuleList list = {"flatwell", start_condition_count, rules.data(), rules.size()};
 
 }  // namespace
 
 const scanner::RuleList& rule_list() { return list; }
+
+constexpr std::array<bool, rule_count> character_end_rules = [] {
+    std::array<bool, rule_count> ends{};
+    for (const Row& row : rows) ends[static_cast<std::size_t>(row.rule.number.number)] = row.ends_character_element;
+    return ends;
+}();
 
 }  // namespace flatwell

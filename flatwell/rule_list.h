@@ -3,6 +3,9 @@
 // actions can write the flat-file codes they stand for.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "scanner/scan_rule.h"
 
 namespace flatwell {
@@ -102,7 +105,38 @@ enum ContentRule : int {  // CONTENT
     strikeout_off = 65,
     underline_off = 66,
 
-    // End tags.
+    // End tags; those of character-level elements have their own
+    // enumeration (below).
+    tab_group_end = 84,
+
+    // Links, notes and pop-up windows.
+    window_link = 85,
+    note_with_name = 86,
+    popup_with_name = 87,
+
+    // Tab stops.
+    tab_group_start = 88,
+    tab_stop = 89,
+
+    // Notes and pop-up windows without parameters.
+    note_without_parameters = 101,
+    popup_without_parameters = 102,
+
+    // Processing instructions.
+    kept_code_start = 105,
+    processing_start = 106,
+
+    // A footer start tag within a line, as markwell writes it when it opens
+    // a footer again in a new paragraph.
+    footer_start_in_line = 111,
+    // A tag that the flat file has as it stands, such as <GA>.
+    group_tag = 112,
+};
+
+// The end tags of the elements that a record, a level, the document's end
+// and a header's or footer's end close all at once, whatever the flat file
+// ended itself: each writes the end code of its element. Also in CONTENT.
+enum CharacterEndRule : int {
     point_size_end = 67,
     back_colour_end = 68,
     fore_colour_end = 69,
@@ -120,34 +154,9 @@ enum ContentRule : int {  // CONTENT
     underline_end = 81,
     field_end = 82,
     window_link_end = 83,
-    tab_group_end = 84,
-
-    // Links, notes and pop-up windows.
-    window_link = 85,
-    note_with_name = 86,
-    popup_with_name = 87,
-
-    // Tab stops.
-    tab_group_start = 88,
-    tab_stop = 89,
-
-    // Notes and pop-up windows without parameters.
-    note_without_parameters = 101,
-    popup_without_parameters = 102,
-
     // End tags that the flat file writes as they stand.
     code_CS_end = 103,
     code_PN_end = 104,
-
-    // Processing instructions.
-    kept_code_start = 105,
-    processing_start = 106,
-
-    // A footer start tag within a line, as markwell writes it when it opens
-    // a footer again in a new paragraph.
-    footer_start_in_line = 111,
-    // A tag that the flat file has as it stands, such as <GA>.
-    group_tag = 112,
 };
 
 enum AttributeListRule : int {  // ATTLIST
@@ -182,6 +191,7 @@ enum InstructionRule : int {  // KEPTCODE and PROCESSING
 
 // The start conditions whose action function takes each enumeration.
 constexpr std::uint32_t action_conditions(ContentRule) { return scanner::condition_bit(CONTENT); }
+constexpr std::uint32_t action_conditions(CharacterEndRule) { return scanner::condition_bit(CONTENT); }
 constexpr std::uint32_t action_conditions(AttributeListRule) { return scanner::condition_bit(ATTLIST); }
 constexpr std::uint32_t action_conditions(AttributeValueRule) { return scanner::condition_bit(ATTVALUE); }
 constexpr std::uint32_t action_conditions(CommentRule) { return scanner::condition_bit(SGMLCOMMENT); }
@@ -191,5 +201,15 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 }
 
 const scanner::RuleList& rule_list();
+
+constexpr int rule_count = group_tag + 1;
+
+// Which rules are the character-level end tags, by number; taken from the
+// rule list.
+extern const std::array<bool, rule_count> character_end_rules;
+
+inline bool ends_a_character_element(int rule) {
+    return rule >= 0 && rule < rule_count && character_end_rules[static_cast<std::size_t>(rule)];
+}
 
 }  // namespace flatwell

@@ -25,6 +25,7 @@ struct HeldEndTags {
     // on: a header's or footer's end code ends everything, and link text
     // in a window cannot be opened again there.
     bool without_end_code[capacity];
+    bool in_window[capacity];  // a header's or footer's end in a note or pop-up window
     int count = 0;
     // A paragraph or title ended after them.
     bool paragraph_ended = false;
@@ -39,6 +40,7 @@ struct Reopening {
     bool paragraph = false;         // a new paragraph began after the run
     int hard_returns_owed = 0;      // ... and its "<HR>" is not yet written
     bool paragraph_ended = false;   // that paragraph ended before anything opened again
+    bool header_ended = false;      // the run ended a header or footer outside windows
     int closed = 0;
     OpenElement elements[HeldEndTags::capacity];
     int matched = 0;
@@ -51,6 +53,7 @@ struct Reopening {
     std::size_t end_from[HeldEndTags::capacity];
     std::size_t end_to[HeldEndTags::capacity];
     bool without_end_code[HeldEndTags::capacity];
+    bool header_or_footer[HeldEndTags::capacity];  // whose end code ends everything
     std::string captured;  // what the start tags since wrote
     std::size_t tag_from = 0;  // where the start tag being read begins in it
     std::string formats;   // the paragraph formats among them, and what else comes before
@@ -86,6 +89,9 @@ struct RunState {
     FieldNameStack field_names;
     // The link end that follows a pop-up window's start ends the pop-up link.
     bool popup_open = false;
+    // The print of the link text start tag that names the window opened
+    // last, which a link text code names; 0 before the first window.
+    std::uint64_t window_link_print = 0;
     // The tab stops of a group run on as one code, closed by the group's end.
     bool tab_group_open = false;
     // The end of a header or footer ends everything that is open: the end

@@ -184,14 +184,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><IX->\n<HE><FD:A>a</FD:\"A\"><IX+>x</HE>"},
     // An empty footer that trimwell took out still ended the record.
     Trip{"EmptyFooterBeforeText", "<RD:Book><FO></FO>q", "\n<RD:Book>\n<HE></HE>q"},
+    // A header's end right after a hard return ends the new paragraph, and
+    // the text after it stands outside the paragraph.
+    Trip{"HeaderEndRightAfterAHardReturn", "<RD:Book><HE>h<HR></HE>x", "\n<RD:Book>\n<HE>h\n<HR></HE>x"},
+    Trip{"FooterEndRightAfterAHardReturnBeforeALink", "<RD:Book><FO>h<HR></FO><JL:J,x>y",
+         "\n<RD:Book><FO>h\n<HR></FO><JL:J,x>y"},
+    Trip{"FooterEndAfterAHardReturnAndAParagraphFormat", "<RD:Book><FO>h<HR><PS:Body></FO>x",
+         "\n<RD:Book><FO>h\n<HR><PS:Body></FO>x"},
+    Trip{"EmptyHeaderBeforeACodeThatMarkwellKept", "<RD:Book><HE></HE><PX:a>", "\n<RD:Book>\n<HE></HE><PX:a>"},
     // ... and a note in the text after it leaves that text where it was.
     Trip{"NoteAfterAnEmptyFooterInsideAFormat", "<RD:Book><FO></FO><BD+><NT:1,2>n</NT>x",
          "\n<RD:Book>\n<HE></HE><BD+><NT:1,2>n</NT>x"},
     // Link text that trimwell took out as empty still ended its window.
     Trip{"PopupWindowWithEmptyLinkText", "<RD><PW:a>p<LT><EL>x", "\n<RD><PW:a>p<LT><EL>x"},
     Trip{"NestedPopupWindowWithEmptyLinkText", "<RD><PW><PW><LT><HR>", "\n<RD><PW><PW><LT><EL>\n<HR>"},
+    Trip{"NestedPopupWindowWithEmptyLinkTextBeforeTheOuterOnesLinkText", "<RD><PW:P><PW:Q><LT><LT>x",
+         "\n<RD><PW:P><PW:Q><LT><EL><LT>x"},
     // A note's end ends everything in it, an unended pop-up window too.
     Trip{"PopupWindowEndedWithItsNote", "<RD><NT:2,3><IT+>a<PW:P>p</NT>b", "\n<RD><NT:2,3><IT+>a<PW:P>p</NT>b"},
+    // ... but the end of a note in it is written.
+    Trip{"NoteInANoteEndedWithIt", "<RD><NT><BD+>b<NT:1,2>n<BD>m</NT></NT>x",
+         "\n<RD><NT><BD+>b<NT:1,2>nm</NT></NT>x"},
     Trip{"PopupWindowInANoteEndedByLinkText", "<RD><IT-><NT><IT+>a<PW:S>p<LT>l<IT>m",
          "\n<RD><IT-><NT><IT+>a<PW:S>p</NT>l<IT>m"},
     Trip{"LinkTextAroundAHeaderStartedAgain", "<RD><PW:S,1,2><LT><HE>p<LT>l",
@@ -199,7 +212,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"LinkTextOfANestedWindowAcrossAParagraphEnd", "<RD><PW:a><PW:b>p<LT>l<HR>m<EL>",
          "\n<RD><PW:a><PW:b>p<LT>l\n<HR>m"},
     Trip{"LinkTextOfANestedWindowAboveAFormatThatEnds", "<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m<EL>",
-         "\n<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m"}),
+         "\n<RD><PW:a><BD+>b<PW:S>p<LT>l<BD>m"},
+    // A paragraph format stays in the paragraph that held it, where the
+    // header it stands in opens again only after the paragraph's end.
+    Trip{"ParagraphFormatInAHeaderBeforeAnEmptyParagraph", "<RD:Chapter>t<HE><AP:1><HR><PS:Body><HR>",
+         "\n<RD:Chapter>t\n<HE><AP:1>\n<HR><PS:Body>\n<HR>"},
+    // A field ended in a footer, and then the link below both: the footer
+    // opens again, the field does not, and the flat file ends both.
+    Trip{"FieldEndedInAFooterThenTheLinkBelow", "<RD><JL:J,q><FD:A><FO>u</FD:A><JL:J,r>l",
+         "\n<RD><JL:J,q><FD:A><FO>u</FD:\"A\"><EL><JL:J,r>l<EL></FO>"},
+    // Link text of a window goes on across a paragraph end after a later
+    // window, which a link text code would name.
+    Trip{"LinkTextAcrossAParagraphEndAfterANoteWithAWindow", "<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l<HR>m<EL>",
+         "\n<RD><PW:a>p<LT>x<NT:2>n<PW:b>q</NT>l\n<HR>m"},
+    // Link text in a window has an end code, though no code opens it
+    // again there: the header above it goes on.
+    Trip{"HeaderInLinkTextOfANestedWindowGoesOnAfterTheLinkEnds", "<RD><PW:a><PW:b><LT><HE>t<EL>c",
+         "\n<RD><PW:a><PW:b><LT>\n<HE>t<EL>c"},
+    // In a window a header's end ends only what stands above the header:
+    // the end tags after it are the flat file's own.
+    Trip{"HeaderEndInAWindowAfterTheCodeBelowItEnded", "<RD><PW:a><PN:p><HE>n</PN></HE>x",
+         "\n<RD><PW:a><PN:p>\n<HE>n</HE></PN>\nx"},
+    Trip{"LinkTextAcrossAParagraphEndAfterWindowsWithoutParameters", "<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l<HR>m<EL>",
+         "\n<RD><PW:a>p<LT>x<NT>n<PW>q</NT>l\n<HR>m"},
+    // A tab after a hard return is in the footer that markwell opens again.
+    Trip{"TabCharacterInAFooterAfterAHardReturn", "<RD>t<FO>f<HR>\t", "\n<RD>t<FO>f\n<HR><TB></FO>"},
+    // Link text of an earlier window ended with the format below it: only
+    // the footer above both opens again.
+    Trip{"LinkTextOfAnEarlierWindowEndedWithTheFormatBelowIt", "<RD><NT>n</NT><BD-><LT><FO>f</LT><BD>g",
+         "\n<RD><NT>n</NT><BD-><LT><FO>f</LT><BD>g</FO>"},
+    // A field opened again above the field that ended is another field,
+    // not the ended one with another name.
+    Trip{"OuterFieldEndedUnderAHeaderInAnInnerField", "<RD><FD:A><FD:B><HE>x</FD:A>y",
+         "\n<RD><FD:A><FD:B>\n<HE>x</FD:\"A\">y</HE>"},
+    // A code replaced under a header just before the code below it ended.
+    Trip{"FormatReplacedUnderAHeaderBeforeTheStyleBelowEnds", "<RD><CS:a><IX+><HE>h<IX-></CS>x",
+         "\n<RD><CS:a><IX+>\n<HE>h<IX-></CS>x</HE>"},
+    Trip{"SubscriptReplacedUnderAHeaderAfterTheFieldBelowEnded", "<RD><FD:A><SB:3><HE>h</FD:A><SB:2>x",
+         "\n<RD><FD:A><SB:3>\n<HE>h<SB:2></FD:\"A\">x</HE>"},
+    // A link ended below link text that opens again: the end-of-link code
+    // would end the link text.
+    Trip{"LinkEndedBelowLinkTextInAFooter", "<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x<JL:J,r>y",
+         "\n<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x</QL><JL:J,r>y<EL></FO>"},
+    // ... and link text ended below a link gets its own end code too.
+    Trip{"LinkTextEndedBelowALinkOpenedInIt", "<RD><PW><LT><JL:J,x>a</LT>b",
+         "\n<RD><PW><LT><JL:J,x>a</LT>b"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr int infobases_per_block = 25;
 constexpr int blocks = 16;
 // Longer generated infobases still meet shapes of overlapping headers,
 // windows and fields that the trip does not carry yet.
-constexpr int codes_per_infobase = 30;
+constexpr int codes_per_infobase = 50;
 // Seeds of their own, apart from the validity property's.
 constexpr std::uint32_t first_seed = 100000;
 

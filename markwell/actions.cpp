@@ -153,11 +153,11 @@ void push_format(RunState& run, ParagraphFormat f) {
 
 void push(RunState& run, Element e) { run.stack.push(run.elements[e]); }
 
-// A link that a hard return closed ends where it was closed, before the
-// others are opened again.
+// A link that a hard return closed ends where it was closed; the others are
+// opened again once the new link's start tag is written, so that a link code
+// dropped as changing nothing opens nothing either.
 void open_link(RunState& run, LinkKind kind, Element e) {
     run.windows.close_previous_link();
-    reopen_first(run);
     run.windows.link_kind = kind;
     push(run, e);
 }

@@ -214,6 +214,10 @@ const TripCase cases[] = {
      "<PARA><PS PSNAME=\"Body\"><FO><CS CSSTYLE=\"Quote\"></CS></FO></PARA></LEVEL>\n</FLATFILE>",
      "Line 1 - starttag CS causes no change to current characteristics. Tag ignored.\n"
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"footer_across_a_hard_return_before_a_link_code_that_changes_nothing", "<RD:\"Book\"><FO>f<HR><JL:\"\"><CM>c</CM>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><FO>f</FO></TITLE>\n<PARA><!--c--><FO></FO></PARA></LEVEL>\n</FLATFILE>",
+     "Line 1 - empty attribute value in tag JL. A SERIOUS ERROR.\n"
+     "Line 1 - starttag JL causes no change to current characteristics. Tag ignored.\n"},
     // A format replaced after a hard return is opened again once, with
     // the new values.
     {"formats_replaced_after_hard_returns", "<RD><CS:A><BD+>a<HR><CS:B>b<HR><BD->c",

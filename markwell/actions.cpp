@@ -47,8 +47,10 @@ bool replaces_a_closed_element(RunState& run) {
     return false;
 }
 
-// A byte of 127 or more becomes an entity of its value.
+// A byte of 127 or more becomes an entity of its value. It is text, so it
+// goes inside what a hard return left to open again, after a code's ">" too.
 void write_latin_entity(RunState& run, unsigned char byte) {
+    reopen_first(run);
     run.output.write("&lat");
     run.output.write_decimal(byte);
     run.output.put(';');
@@ -153,11 +155,11 @@ void push_format(RunState& run, ParagraphFormat f) {
 
 void push(RunState& run, Element e) { run.stack.push(run.elements[e]); }
 
-// A link that a hard return closed ends where it was closed, before the
-// others are opened again.
+// A link that a hard return closed ends where it was closed; the others are
+// opened again once the new link's start tag is written, so that a link code
+// dropped as changing nothing opens nothing either.
 void open_link(RunState& run, LinkKind kind, Element e) {
     run.windows.close_previous_link();
-    reopen_first(run);
     run.windows.link_kind = kind;
     push(run, e);
 }
@@ -290,7 +292,6 @@ void RunState::text_action(TextRule rule) {
         // Bytes that are written in another form are text all the same: they
         // go inside what a hard return left to re-open.
         case latin_byte:
-            reopen_first(run);
             write_latin_entity(run, scanner.token_byte(0));
             break;
         case newline_latin_byte:
@@ -299,7 +300,6 @@ void RunState::text_action(TextRule rule) {
             write_latin_entity(run, scanner.token_byte(1));
             break;
         case delete_byte:
-            reopen_first(run);
             write_latin_entity(run, 127);
             break;
         case newline_delete_byte:

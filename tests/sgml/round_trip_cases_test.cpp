@@ -214,6 +214,10 @@ const TripCase cases[] = {
      "<PARA><PS PSNAME=\"Body\"><FO><CS CSSTYLE=\"Quote\"></CS></FO></PARA></LEVEL>\n</FLATFILE>",
      "Line 1 - starttag CS causes no change to current characteristics. Tag ignored.\n"
      "Line 1 - starttag LT causes no change to current characteristics. Tag ignored.\n"},
+    {"footer_across_a_hard_return_before_a_link_code_that_changes_nothing", "<RD:\"Book\"><FO>f<HR><JL:\"\"><CM>c</CM>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><FO>f</FO></TITLE>\n<PARA><!--c--><FO></FO></PARA></LEVEL>\n</FLATFILE>",
+     "Line 1 - empty attribute value in tag JL. A SERIOUS ERROR.\n"
+     "Line 1 - starttag JL causes no change to current characteristics. Tag ignored.\n"},
     // A format replaced after a hard return is opened again once, with
     // the new values.
     {"formats_replaced_after_hard_returns", "<RD><CS:A><BD+>a<HR><CS:B>b<HR><BD->c",
@@ -234,6 +238,12 @@ const TripCase cases[] = {
      "\n<LEVEL NAME=\"Book\"><TITLE><FO>f</FO></TITLE>\n<PARA><FO><TB>&amp;&lt;&lat233;</FO></PARA></LEVEL>\n"
      "</FLATFILE>",
      ""},
+    // A Latin-1 byte right after a code's ">" is text all the same, after a
+    // code dropped as changing nothing too.
+    {"latin_byte_after_a_dropped_code_across_a_hard_return", "<RD><SP:2>a<HR><SP:2>\xe9<PS:Body>\xe8",
+     "\n<RD><PARA><SP OFFSET=\"2\">a</SP></PARA>\n<PARA><SP OFFSET=\"2\">&lat233;<PS PSNAME=\"Body\">&lat232;</SP>"
+     "</PARA></RD></FLATFILE>",
+     "Line 1 - starttag SP causes no change to current characteristics. Tag ignored.\n"},
     // A hard return with no paragraph to end is ignored: the paragraph
     // formats in force stay so.
     {"hard_return_before_the_first_record_keeps_the_paragraph_formats", "<PS:Body><HR><PS:Body>x",

@@ -312,6 +312,7 @@ void start_reopening(RunState& run, bool paragraph) {
     }
     r.matched = 0;
     r.replaced = false;
+    r.replaced_by_itself = false;
     r.formats.clear();
     r.kept_until = -1;
     r.output = run.scanner.scan_output;
@@ -369,6 +370,25 @@ std::string_view end_code(const Reopening& r, int i) {
     return std::string_view(r.end_codes).substr(r.end_from[i], r.end_to[i] - r.end_from[i]);
 }
 
+// The start tag that replaced the element the flat file ended. The same
+// code again comes after the element's end, or, for an on or off format,
+// after its opposite, as markwell closes and opens again the elements above
+// it only at a change of state.
+void write_replacement(RunState& run) {
+    const Reopening& r = run.reopening;
+    const std::string_view replacement = std::string_view(r.captured).substr(0, r.replacement_end);
+    if (r.replaced_by_itself) {
+        const bool on_or_off = replacement.size() == 5 && (replacement[3] == '+' || replacement[3] == '-');
+        if (on_or_off) {
+            const char opposite[5] = {'<', replacement[1], replacement[2], replacement[3] == '+' ? '-' : '+', '>'};
+            output(run).write(opposite, sizeof opposite);
+        } else {
+            write(run, end_code(r, r.closed - 1));
+        }
+    }
+    write(run, replacement);
+}
+
 // After a hard return markwell opened again what the paragraph end closed
 // from the bottom up, and stopped below elements that the flat file ended
 // itself just before the hard return: their end codes come first, then
@@ -401,7 +421,7 @@ bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
     for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
     write(run, r.formats);
     if (r.replaced)
-        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+        write_replacement(run);
     else
         write(run, end_code(r, r.closed - 1));
     if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
@@ -429,7 +449,7 @@ void write_reopening_as_markwell_does(RunState& run) {
         write(run, r.formats);
     } else if (r.replaced) {
         write(run, r.formats);
-        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+        write_replacement(run);
     } else {
         write(run, r.formats);
         write(run, end_code(r, r.closed - 1));
@@ -485,11 +505,12 @@ void compare_reopening(RunState& run, const TagEvent& event) {
     const OpenElement& bottom = r.elements[r.closed - 1];
     // A window's link text code ends the link text and starts it again with
     // the same reference. A field code opens a field of its own, and
-    // replaces none.
+    // replaces none. The same code with the same values stands where
+    // trimwell took out an empty element between the two.
     if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
-        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start &&
-        (event.print != bottom.print || event.rule == window_link)) {
+        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start) {
         r.replaced = true;
+        r.replaced_by_itself = event.print == bottom.print && event.rule != window_link;
         r.capture.flush();
         r.replacement_end = r.captured.size();
         return;

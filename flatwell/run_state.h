@@ -47,6 +47,9 @@ struct Reopening {
     // The first start tag replaced the element that the flat file ended
     // (the same code with other values): the end ends nothing then.
     bool replaced = false;
+    // ... or the same code with the same values, which the flat file must
+    // end first, since the code again would change nothing.
+    bool replaced_by_itself = false;
     std::size_t replacement_end = 0;
     std::string ends;       // the run's end codes as they would be written
     std::string end_codes;  // each end code on its own, from end_from to end_to

@@ -256,7 +256,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x</QL><JL:J,r>y<EL></FO>"},
     // ... and link text ended below a link gets its own end code too.
     Trip{"LinkTextEndedBelowALinkOpenedInIt", "<RD><PW><LT><JL:J,x>a</LT>b",
-         "\n<RD><PW><LT><JL:J,x>a</LT>b"}),
+         "\n<RD><PW><LT><JL:J,x>a</LT>b"},
+    // A format switched off and on again in a footer: trimwell took out the
+    // empty off part, and the format starts again with the same values.
+    Trip{"FormatOffAndOnAgainInAFooter", "<RD><BD+><IT+><FO><AP:1><IT-><IT+>a",
+         "\n<RD><BD+><IT+><FO><AP:1><IT-><IT+>a</FO>"},
+    Trip{"IndexTermOnAndOffAgainInAFooter", "<RD><BD+><IX-><FO><AP:1><IX+><IX->a",
+         "\n<RD><BD+><IX-><FO><AP:1><IX+><IX->a</FO>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -144,10 +144,11 @@ void write_held_end_tags(RunState& run) {
 }
 
 // Whether the run ends a header or footer that the flat file can end there:
-// one that no window was opened in.
+// one that no pop-up window was opened in (its end would write link text).
+// A note ended in it ends with its own code.
 bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
     for (int i = 0; i < held.count; ++i) {
-        if (held.rules[i] == note_end || held.rules[i] == popup_end) return false;
+        if (held.rules[i] == popup_end) return false;
         if (ends_header_or_footer(held.rules[i]) && !held.in_window[i]) return true;
     }
     return false;

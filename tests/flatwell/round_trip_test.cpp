@@ -262,7 +262,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"FormatOffAndOnAgainInAFooter", "<RD><BD+><IT+><FO><AP:1><IT-><IT+>a",
          "\n<RD><BD+><IT+><FO><AP:1><IT-><IT+>a</FO>"},
     Trip{"IndexTermOnAndOffAgainInAFooter", "<RD><BD+><IX-><FO><AP:1><IX+><IX->a",
-         "\n<RD><BD+><IX-><FO><AP:1><IX+><IX->a</FO>"}),
+         "\n<RD><BD+><IX-><FO><AP:1><IX+><IX->a</FO>"},
+    // A footer's end puts the text after it outside the record; a note
+    // ended in the footer does not keep the footer's end from being written.
+    Trip{"FooterEndedAfterANoteInIt", "<RD><FO><NT:2,3>n</NT></FO>b", "\n<RD><FO><NT:2,3>n</NT></FO>b"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -907,15 +907,20 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             drop_held_end_tags(run);
             // A record or level end after a header's end is part of it.
             run.closing_after_header = run.closing_after_header && (rule == record_end || rule == level_end);
-        } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
-            return start_reopening(run, true);
-        } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                   !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
-                   (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
-            start_reopening(run, false);
         } else {
-            write_held_end_tags(run);
-            run.closing_after_header = false;
+            // markwell opens no note again: a note's end in the run, and
+            // what it ended, the flat file ended itself.
+            write_held_end_tags_through_the_last_note_end(run);
+            if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended)
+                return start_reopening(run, true);
+            if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
+                !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
+                (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
+                start_reopening(run, false);
+            } else {
+                write_held_end_tags(run);
+                run.closing_after_header = false;
+            }
         }
     }
     if (outside_text_after_a_record(run) && is_content(rule)) {

@@ -265,7 +265,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><BD+><IX-><FO><AP:1><IX+><IX->a</FO>"},
     // A footer's end puts the text after it outside the record; a note
     // ended in the footer does not keep the footer's end from being written.
-    Trip{"FooterEndedAfterANoteInIt", "<RD><FO><NT:2,3>n</NT></FO>b", "\n<RD><FO><NT:2,3>n</NT></FO>b"}),
+    Trip{"FooterEndedAfterANoteInIt", "<RD><FO><NT:2,3>n</NT></FO>b", "\n<RD><FO><NT:2,3>n</NT></FO>b"},
+    // A note ended in a footer just before a paragraph that leaves the
+    // footer empty: markwell opens the footer again, never the note.
+    Trip{"NoteEndedInAFooterBeforeAnEmptyParagraph", "<RD>a<FO><NT>n</NT><HR>", "\n<RD>a<FO><NT>n</NT>\n<HR>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

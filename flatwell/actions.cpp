@@ -10,6 +10,10 @@ namespace {
 
 scanner::OutputFile& output(RunState& run) { return *run.scanner.scan_output; }
 
+// A window whose name its start tag does not give: link text of a window
+// named before it is not its link text.
+constexpr std::uint64_t unnamed_window = 1;
+
 void write(RunState& run, std::string_view text) { output(run).write(text); }
 
 void show_progress(const RunState& run) {
@@ -308,8 +312,14 @@ void start_reopening(RunState& run, bool paragraph) {
     r.header_ended = false;
     if (paragraph) run.first_para_pending = false;
     r.closed = held.count;
+    r.link_text_left_open = false;
     for (int i = 0; i < held.count; ++i) {
         r.elements[i] = held.closed[i];
+        if (paragraph && held.rules[i] == popup_end) {
+            // The window ends at its link text: what opens again is that.
+            r.elements[i] = {window_link, run.window_link_print};
+            r.link_text_left_open = true;
+        }
     }
     r.matched = 0;
     r.replaced = false;
@@ -330,7 +340,7 @@ void start_reopening(RunState& run, bool paragraph) {
     bool link_above = false;
     for (int i = 0; i < held.count; ++i) {
         const int rule = held.rules[i];
-        r.without_end_code[i] = held.without_end_code[i];
+        r.without_end_code[i] = held.without_end_code[i] || (paragraph && rule == popup_end);
         r.header_or_footer[i] = ends_header_or_footer(rule);
         r.end_from[i] = r.end_codes.size();
         if (ends_header_or_footer(rule)) {
@@ -446,6 +456,7 @@ void write_reopening_as_markwell_does(RunState& run) {
     Reopening& r = run.reopening;
     stop_capturing(run);
     if (r.paragraph) {
+        if (r.link_text_left_open) write(run, "<LT>");
         for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
         write(run, r.formats);
     } else if (r.replaced) {
@@ -503,6 +514,11 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         return;
     }
     const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
+    // Link text left open for a window without a name: markwell gave it
+    // the name that the link text start tag now shows.
+    if (r.link_text_left_open && event.rule == window_link && r.elements[next].rule == window_link &&
+        r.elements[next].print == unnamed_window)
+        r.elements[next].print = event.print;
     const OpenElement& bottom = r.elements[r.closed - 1];
     // A window's link text code ends the link text and starts it again with
     // the same reference. A field code opens a field of its own, and
@@ -560,6 +576,9 @@ bool may_be_reopened(const HeldEndTags& held) {
     return false;
 }
 
+// A pop-up window's end alone: its link text, which trimwell took out when
+// it was empty, markwell opens again after a hard return.
+bool ends_a_popup_alone(const HeldEndTags& held) { return held.count == 1 && held.rules[0] == popup_end; }
 
 unsigned char byte_from_digits(const RunState& run) {
     const auto digit = [&](int i) { return run.scanner.token_byte(i) - '0'; };
@@ -659,10 +678,6 @@ bool is_content(int rule) {
 }
 
 namespace {
-
-// A window whose name its start tag does not give: link text of a window
-// named before it is not its link text.
-constexpr std::uint64_t unnamed_window = 1;
 
 // The link text start tag that names a window, from the window's start
 // tag: <NT NTID="NT1" gives <LT REF="NT1">.
@@ -911,7 +926,8 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             // markwell opens no note again: a note's end in the run, and
             // what it ended, the flat file ended itself.
             write_held_end_tags_through_the_last_note_end(run);
-            if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended)
+            if ((may_be_reopened(held) || ends_a_popup_alone(held)) && rule == paragraph_start &&
+                held.paragraph_ended)
                 return start_reopening(run, true);
             if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
                 !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&

@@ -41,6 +41,9 @@ struct Reopening {
     int hard_returns_owed = 0;      // ... and its "<HR>" is not yet written
     bool paragraph_ended = false;   // that paragraph ended before anything opened again
     bool header_ended = false;      // the run ended a header or footer outside windows
+    // The run ended a pop-up window whose link text trimwell took out, and
+    // which may go on after the hard return.
+    bool link_text_left_open = false;
     int closed = 0;
     OpenElement elements[HeldEndTags::capacity];
     int matched = 0;

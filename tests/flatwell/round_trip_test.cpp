@@ -268,7 +268,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     Trip{"FooterEndedAfterANoteInIt", "<RD><FO><NT:2,3>n</NT></FO>b", "\n<RD><FO><NT:2,3>n</NT></FO>b"},
     // A note ended in a footer just before a paragraph that leaves the
     // footer empty: markwell opens the footer again, never the note.
-    Trip{"NoteEndedInAFooterBeforeAnEmptyParagraph", "<RD>a<FO><NT>n</NT><HR>", "\n<RD>a<FO><NT>n</NT>\n<HR>"}),
+    Trip{"NoteEndedInAFooterBeforeAnEmptyParagraph", "<RD>a<FO><NT>n</NT><HR>", "\n<RD>a<FO><NT>n</NT>\n<HR>"},
+    // Link text empty before a hard return, which trimwell took out: it
+    // stays open across the hard return, also for a window without a name
+    // inside another, where a second link text code would end the outer one.
+    Trip{"EmptyLinkTextAcrossAParagraphEnd", "<RD><PW:S,1,2>p<LT><HR>x<EL>", "\n<RD><PW:S,1,2>p<LT>\n<HR>x"},
+    Trip{"EmptyLinkTextOfAnUnnamedWindowInAWindowAcrossAParagraphEnd", "<RD><PW:P><PW><LT><HR><IT+>i<FO>f</FO>j",
+         "\n<RD><PW:P><PW><LT>\n<HR><IT+>i<FO>f</FO>j"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -533,9 +533,11 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         return;
     }
     if (r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
-        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule)) {
+        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
+        event.rule != field_start) {
         // The same code with other values after the hard return: markwell
-        // opened the element again and replaced it.
+        // opened the element again and replaced it. A field is never
+        // replaced: another field's code opens one more.
         r.capture.flush();
         r.formats.append(r.captured, r.tag_from, std::string::npos);
         if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);

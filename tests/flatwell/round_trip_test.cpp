@@ -274,7 +274,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // inside another, where a second link text code would end the outer one.
     Trip{"EmptyLinkTextAcrossAParagraphEnd", "<RD><PW:S,1,2>p<LT><HR>x<EL>", "\n<RD><PW:S,1,2>p<LT>\n<HR>x"},
     Trip{"EmptyLinkTextOfAnUnnamedWindowInAWindowAcrossAParagraphEnd", "<RD><PW:P><PW><LT><HR><IT+>i<FO>f</FO>j",
-         "\n<RD><PW:P><PW><LT>\n<HR><IT+>i<FO>f</FO>j"}),
+         "\n<RD><PW:P><PW><LT>\n<HR><IT+>i<FO>f</FO>j"},
+    // A field ended under a header, the field in it opened again after the
+    // hard return: the other field's code there replaces nothing.
+    Trip{"FieldEndedUnderAHeaderBeforeTheFieldInItAfterAHardReturn", "<RD><HE><FD:A>a<FD:B><HR></FD:A>b",
+         "\n<RD>\n<HE><FD:A>a</FD:\"A\">\n<HR><FD:B>b</FD:\"B\"></HE>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

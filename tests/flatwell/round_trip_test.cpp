@@ -278,7 +278,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A field ended under a header, the field in it opened again after the
     // hard return: the other field's code there replaces nothing.
     Trip{"FieldEndedUnderAHeaderBeforeTheFieldInItAfterAHardReturn", "<RD><HE><FD:A>a<FD:B><HR></FD:A>b",
-         "\n<RD>\n<HE><FD:A>a</FD:\"A\">\n<HR><FD:B>b</FD:\"B\"></HE>"}),
+         "\n<RD>\n<HE><FD:A>a</FD:\"A\">\n<HR><FD:B>b</FD:\"B\"></HE>"},
+    // A header opened in a link in a pop-up window's link text goes on
+    // around the next window, which ends both links.
+    Trip{"HeaderInALinkInLinkTextAroundTheNextWindow", "<RD><PW:S,1,2><LT><JL:Jump,x><HE>b<PW:S,1,2>",
+         "\n<RD><PW:S,1,2><LT><JL:Jump,x>\n<HE>b<EL></LT><PW:S,1,2>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -158,11 +158,9 @@ bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
     return false;
 }
 
-void write_held_end_tags_through_the_last_note_end(RunState& run) {
+// The first end tags of the run, which nothing opens again.
+void write_first_held_end_tags(RunState& run, int written) {
     HeldEndTags& held = run.held_end_tags;
-    int written = 0;
-    for (int i = 0; i < held.count; ++i)
-        if (held.rules[i] == note_end) written = i + 1;
     for (int i = 0; i < written; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i], false);
     for (int i = written; i < held.count; ++i) {
         held.rules[i - written] = held.rules[i];
@@ -171,6 +169,24 @@ void write_held_end_tags_through_the_last_note_end(RunState& run) {
         held.in_window[i - written] = held.in_window[i];
     }
     held.count -= written;
+}
+
+void write_held_end_tags_through_the_last_note_end(RunState& run) {
+    const HeldEndTags& held = run.held_end_tags;
+    int written = 0;
+    for (int i = 0; i < held.count; ++i)
+        if (held.rules[i] == note_end) written = i + 1;
+    write_first_held_end_tags(run, written);
+}
+
+// What was open in a pop-up window ends with it; the window's end itself
+// may be link text that markwell opens again.
+void write_held_end_tags_before_the_last_popup_end(RunState& run) {
+    const HeldEndTags& held = run.held_end_tags;
+    int written = 0;
+    for (int i = 0; i < held.count; ++i)
+        if (held.rules[i] == popup_end) written = i;
+    write_first_held_end_tags(run, written);
 }
 
 void drop_held_end_tags(RunState& run) {
@@ -200,6 +216,8 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
         write_held_end_tags_through_the_last_note_end(run);
         drop_held_end_tags(run);
     }
+    // The paragraphs of a pop-up window end with it.
+    if (rule == popup_end) held.paragraph_ended = false;
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
     held.rules[held.count] = rule;
     held.closed[held.count] = closed;
@@ -315,8 +333,9 @@ void start_reopening(RunState& run, bool paragraph) {
     r.link_text_left_open = false;
     for (int i = 0; i < held.count; ++i) {
         r.elements[i] = held.closed[i];
-        if (paragraph && held.rules[i] == popup_end) {
+        if (held.rules[i] == popup_end && (paragraph || i < held.count - 1)) {
             // The window ends at its link text: what opens again is that.
+            // (Below the others it is the element that the flat file ended.)
             r.elements[i] = {window_link, run.window_link_print};
             r.link_text_left_open = true;
         }
@@ -455,8 +474,8 @@ void write_reopening_as_read(RunState& run, bool after_a_start_tag = false) {
 void write_reopening_as_markwell_does(RunState& run) {
     Reopening& r = run.reopening;
     stop_capturing(run);
+    if (r.link_text_left_open) write(run, "<LT>");
     if (r.paragraph) {
-        if (r.link_text_left_open) write(run, "<LT>");
         for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
         write(run, r.formats);
     } else if (r.replaced) {
@@ -931,9 +950,14 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             if ((may_be_reopened(held) || ends_a_popup_alone(held)) && rule == paragraph_start &&
                 held.paragraph_ended)
                 return start_reopening(run, true);
-            if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
-                (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
+            const auto reopens_above = [&] {
+                return may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
+                       !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
+                       (tag_kind(rule) == TagKind::container_start ||
+                        tag_kind(rule) == TagKind::container_attributes);
+            };
+            if (reopens_above()) write_held_end_tags_before_the_last_popup_end(run);
+            if (reopens_above()) {
                 start_reopening(run, false);
             } else {
                 write_held_end_tags(run);

@@ -282,7 +282,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // A header opened in a link in a pop-up window's link text goes on
     // around the next window, which ends both links.
     Trip{"HeaderInALinkInLinkTextAroundTheNextWindow", "<RD><PW:S,1,2><LT><JL:Jump,x><HE>b<PW:S,1,2>",
-         "\n<RD><PW:S,1,2><LT><JL:Jump,x>\n<HE>b<EL></LT><PW:S,1,2>"}),
+         "\n<RD><PW:S,1,2><LT><JL:Jump,x>\n<HE>b<EL></LT><PW:S,1,2>"},
+    // A format changed under a header right after a pop-up window's end:
+    // the window's link text, which trimwell took out when it was empty,
+    // opens again after the change, or stays empty before it.
+    Trip{"FormatChangedUnderAHeaderInTheLinkTextOfANestedWindow",
+         "<RD><IT-><HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g",
+         "\n<RD><IT->\n<HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g</LT></HE>"},
+    Trip{"FormatChangedUnderAHeaderAfterEmptyLinkText", "<RD><IT-><HE><PW:P,4,5><LT><IT+><EL>g",
+         "\n<RD><IT->\n<HE><PW:P,4,5><LT><EL><IT+>g</HE>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

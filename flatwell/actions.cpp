@@ -10,6 +10,10 @@ namespace {
 
 scanner::OutputFile& output(RunState& run) { return *run.scanner.scan_output; }
 
+// A window whose name its start tag does not give: link text of a window
+// named before it is not its link text.
+constexpr std::uint64_t unnamed_window = 1;
+
 void write(RunState& run, std::string_view text) { output(run).write(text); }
 
 void show_progress(const RunState& run) {
@@ -144,20 +148,19 @@ void write_held_end_tags(RunState& run) {
 }
 
 // Whether the run ends a header or footer that the flat file can end there:
-// one that no window was opened in.
+// one that no pop-up window was opened in (its end would write link text).
+// A note ended in it ends with its own code.
 bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
     for (int i = 0; i < held.count; ++i) {
-        if (held.rules[i] == note_end || held.rules[i] == popup_end) return false;
+        if (held.rules[i] == popup_end) return false;
         if (ends_header_or_footer(held.rules[i]) && !held.in_window[i]) return true;
     }
     return false;
 }
 
-void write_held_end_tags_through_the_last_note_end(RunState& run) {
+// The first end tags of the run, which nothing opens again.
+void write_first_held_end_tags(RunState& run, int written) {
     HeldEndTags& held = run.held_end_tags;
-    int written = 0;
-    for (int i = 0; i < held.count; ++i)
-        if (held.rules[i] == note_end) written = i + 1;
     for (int i = 0; i < written; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i], false);
     for (int i = written; i < held.count; ++i) {
         held.rules[i - written] = held.rules[i];
@@ -166,6 +169,24 @@ void write_held_end_tags_through_the_last_note_end(RunState& run) {
         held.in_window[i - written] = held.in_window[i];
     }
     held.count -= written;
+}
+
+void write_held_end_tags_through_the_last_note_end(RunState& run) {
+    const HeldEndTags& held = run.held_end_tags;
+    int written = 0;
+    for (int i = 0; i < held.count; ++i)
+        if (held.rules[i] == note_end) written = i + 1;
+    write_first_held_end_tags(run, written);
+}
+
+// What was open in a pop-up window ends with it; the window's end itself
+// may be link text that markwell opens again.
+void write_held_end_tags_before_the_last_popup_end(RunState& run) {
+    const HeldEndTags& held = run.held_end_tags;
+    int written = 0;
+    for (int i = 0; i < held.count; ++i)
+        if (held.rules[i] == popup_end) written = i;
+    write_first_held_end_tags(run, written);
 }
 
 void drop_held_end_tags(RunState& run) {
@@ -195,6 +216,8 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
         write_held_end_tags_through_the_last_note_end(run);
         drop_held_end_tags(run);
     }
+    // The paragraphs of a pop-up window end with it.
+    if (rule == popup_end) held.paragraph_ended = false;
     if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
     held.rules[held.count] = rule;
     held.closed[held.count] = closed;
@@ -307,11 +330,19 @@ void start_reopening(RunState& run, bool paragraph) {
     r.header_ended = false;
     if (paragraph) run.first_para_pending = false;
     r.closed = held.count;
+    r.link_text_left_open = false;
     for (int i = 0; i < held.count; ++i) {
         r.elements[i] = held.closed[i];
+        if (held.rules[i] == popup_end && (paragraph || i < held.count - 1)) {
+            // The window ends at its link text: what opens again is that.
+            // (Below the others it is the element that the flat file ended.)
+            r.elements[i] = {window_link, run.window_link_print};
+            r.link_text_left_open = true;
+        }
     }
     r.matched = 0;
     r.replaced = false;
+    r.replaced_by_itself = false;
     r.formats.clear();
     r.kept_until = -1;
     r.output = run.scanner.scan_output;
@@ -328,7 +359,7 @@ void start_reopening(RunState& run, bool paragraph) {
     bool link_above = false;
     for (int i = 0; i < held.count; ++i) {
         const int rule = held.rules[i];
-        r.without_end_code[i] = held.without_end_code[i];
+        r.without_end_code[i] = held.without_end_code[i] || (paragraph && rule == popup_end);
         r.header_or_footer[i] = ends_header_or_footer(rule);
         r.end_from[i] = r.end_codes.size();
         if (ends_header_or_footer(rule)) {
@@ -369,6 +400,25 @@ std::string_view end_code(const Reopening& r, int i) {
     return std::string_view(r.end_codes).substr(r.end_from[i], r.end_to[i] - r.end_from[i]);
 }
 
+// The start tag that replaced the element the flat file ended. The same
+// code again comes after the element's end, or, for an on or off format,
+// after its opposite, as markwell closes and opens again the elements above
+// it only at a change of state.
+void write_replacement(RunState& run) {
+    const Reopening& r = run.reopening;
+    const std::string_view replacement = std::string_view(r.captured).substr(0, r.replacement_end);
+    if (r.replaced_by_itself) {
+        const bool on_or_off = replacement.size() == 5 && (replacement[3] == '+' || replacement[3] == '-');
+        if (on_or_off) {
+            const char opposite[5] = {'<', replacement[1], replacement[2], replacement[3] == '+' ? '-' : '+', '>'};
+            output(run).write(opposite, sizeof opposite);
+        } else {
+            write(run, end_code(r, r.closed - 1));
+        }
+    }
+    write(run, replacement);
+}
+
 // After a hard return markwell opened again what the paragraph end closed
 // from the bottom up, and stopped below elements that the flat file ended
 // itself just before the hard return: their end codes come first, then
@@ -401,7 +451,7 @@ bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
     for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
     write(run, r.formats);
     if (r.replaced)
-        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+        write_replacement(run);
     else
         write(run, end_code(r, r.closed - 1));
     if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
@@ -424,12 +474,13 @@ void write_reopening_as_read(RunState& run, bool after_a_start_tag = false) {
 void write_reopening_as_markwell_does(RunState& run) {
     Reopening& r = run.reopening;
     stop_capturing(run);
+    if (r.link_text_left_open) write(run, "<LT>");
     if (r.paragraph) {
         for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
         write(run, r.formats);
     } else if (r.replaced) {
         write(run, r.formats);
-        write(run, std::string_view(r.captured).substr(0, r.replacement_end));
+        write_replacement(run);
     } else {
         write(run, r.formats);
         write(run, end_code(r, r.closed - 1));
@@ -482,22 +533,30 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         return;
     }
     const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
+    // Link text left open for a window without a name: markwell gave it
+    // the name that the link text start tag now shows.
+    if (r.link_text_left_open && event.rule == window_link && r.elements[next].rule == window_link &&
+        r.elements[next].print == unnamed_window)
+        r.elements[next].print = event.print;
     const OpenElement& bottom = r.elements[r.closed - 1];
     // A window's link text code ends the link text and starts it again with
     // the same reference. A field code opens a field of its own, and
-    // replaces none.
+    // replaces none. The same code with the same values stands where
+    // trimwell took out an empty element between the two.
     if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
-        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start &&
-        (event.print != bottom.print || event.rule == window_link)) {
+        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start) {
         r.replaced = true;
+        r.replaced_by_itself = event.print == bottom.print && event.rule != window_link;
         r.capture.flush();
         r.replacement_end = r.captured.size();
         return;
     }
     if (r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
-        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule)) {
+        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
+        event.rule != field_start) {
         // The same code with other values after the hard return: markwell
-        // opened the element again and replaced it.
+        // opened the element again and replaced it. A field is never
+        // replaced: another field's code opens one more.
         r.capture.flush();
         r.formats.append(r.captured, r.tag_from, std::string::npos);
         if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
@@ -538,6 +597,9 @@ bool may_be_reopened(const HeldEndTags& held) {
     return false;
 }
 
+// A pop-up window's end alone: its link text, which trimwell took out when
+// it was empty, markwell opens again after a hard return.
+bool ends_a_popup_alone(const HeldEndTags& held) { return held.count == 1 && held.rules[0] == popup_end; }
 
 unsigned char byte_from_digits(const RunState& run) {
     const auto digit = [&](int i) { return run.scanner.token_byte(i) - '0'; };
@@ -637,10 +699,6 @@ bool is_content(int rule) {
 }
 
 namespace {
-
-// A window whose name its start tag does not give: link text of a window
-// named before it is not its link text.
-constexpr std::uint64_t unnamed_window = 1;
 
 // The link text start tag that names a window, from the window's start
 // tag: <NT NTID="NT1" gives <LT REF="NT1">.
@@ -885,15 +943,26 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             drop_held_end_tags(run);
             // A record or level end after a header's end is part of it.
             run.closing_after_header = run.closing_after_header && (rule == record_end || rule == level_end);
-        } else if (may_be_reopened(held) && rule == paragraph_start && held.paragraph_ended) {
-            return start_reopening(run, true);
-        } else if (may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                   !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
-                   (tag_kind(rule) == TagKind::container_start || tag_kind(rule) == TagKind::container_attributes)) {
-            start_reopening(run, false);
         } else {
-            write_held_end_tags(run);
-            run.closing_after_header = false;
+            // markwell opens no note again: a note's end in the run, and
+            // what it ended, the flat file ended itself.
+            write_held_end_tags_through_the_last_note_end(run);
+            if ((may_be_reopened(held) || ends_a_popup_alone(held)) && rule == paragraph_start &&
+                held.paragraph_ended)
+                return start_reopening(run, true);
+            const auto reopens_above = [&] {
+                return may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
+                       !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
+                       (tag_kind(rule) == TagKind::container_start ||
+                        tag_kind(rule) == TagKind::container_attributes);
+            };
+            if (reopens_above()) write_held_end_tags_before_the_last_popup_end(run);
+            if (reopens_above()) {
+                start_reopening(run, false);
+            } else {
+                write_held_end_tags(run);
+                run.closing_after_header = false;
+            }
         }
     }
     if (outside_text_after_a_record(run) && is_content(rule)) {

@@ -41,12 +41,18 @@ struct Reopening {
     int hard_returns_owed = 0;      // ... and its "<HR>" is not yet written
     bool paragraph_ended = false;   // that paragraph ended before anything opened again
     bool header_ended = false;      // the run ended a header or footer outside windows
+    // The run ended a pop-up window whose link text trimwell took out, and
+    // which may go on after the hard return.
+    bool link_text_left_open = false;
     int closed = 0;
     OpenElement elements[HeldEndTags::capacity];
     int matched = 0;
     // The first start tag replaced the element that the flat file ended
     // (the same code with other values): the end ends nothing then.
     bool replaced = false;
+    // ... or the same code with the same values, which the flat file must
+    // end first, since the code again would change nothing.
+    bool replaced_by_itself = false;
     std::size_t replacement_end = 0;
     std::string ends;       // the run's end codes as they would be written
     std::string end_codes;  // each end code on its own, from end_from to end_to

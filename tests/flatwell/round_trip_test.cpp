@@ -256,7 +256,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><PW:S>p<LT>l<EL><QL:Q,q,Y><LT><FO>x</QL><JL:J,r>y<EL></FO>"},
     // ... and link text ended below a link gets its own end code too.
     Trip{"LinkTextEndedBelowALinkOpenedInIt", "<RD><PW><LT><JL:J,x>a</LT>b",
-         "\n<RD><PW><LT><JL:J,x>a</LT>b"}),
+         "\n<RD><PW><LT><JL:J,x>a</LT>b"},
+    // A format switched off and on again in a footer: trimwell took out the
+    // empty off part, and the format starts again with the same values.
+    Trip{"FormatOffAndOnAgainInAFooter", "<RD><BD+><IT+><FO><AP:1><IT-><IT+>a",
+         "\n<RD><BD+><IT+><FO><AP:1><IT-><IT+>a</FO>"},
+    Trip{"IndexTermOnAndOffAgainInAFooter", "<RD><BD+><IX-><FO><AP:1><IX+><IX->a",
+         "\n<RD><BD+><IX-><FO><AP:1><IX+><IX->a</FO>"},
+    // A footer's end puts the text after it outside the record; a note
+    // ended in the footer does not keep the footer's end from being written.
+    Trip{"FooterEndedAfterANoteInIt", "<RD><FO><NT:2,3>n</NT></FO>b", "\n<RD><FO><NT:2,3>n</NT></FO>b"},
+    // A note ended in a footer just before a paragraph that leaves the
+    // footer empty: markwell opens the footer again, never the note.
+    Trip{"NoteEndedInAFooterBeforeAnEmptyParagraph", "<RD>a<FO><NT>n</NT><HR>", "\n<RD>a<FO><NT>n</NT>\n<HR>"},
+    // Link text empty before a hard return, which trimwell took out: it
+    // stays open across the hard return, also for a window without a name
+    // inside another, where a second link text code would end the outer one.
+    Trip{"EmptyLinkTextAcrossAParagraphEnd", "<RD><PW:S,1,2>p<LT><HR>x<EL>", "\n<RD><PW:S,1,2>p<LT>\n<HR>x"},
+    Trip{"EmptyLinkTextOfAnUnnamedWindowInAWindowAcrossAParagraphEnd", "<RD><PW:P><PW><LT><HR><IT+>i<FO>f</FO>j",
+         "\n<RD><PW:P><PW><LT>\n<HR><IT+>i<FO>f</FO>j"},
+    // A field ended under a header, the field in it opened again after the
+    // hard return: the other field's code there replaces nothing.
+    Trip{"FieldEndedUnderAHeaderBeforeTheFieldInItAfterAHardReturn", "<RD><HE><FD:A>a<FD:B><HR></FD:A>b",
+         "\n<RD>\n<HE><FD:A>a</FD:\"A\">\n<HR><FD:B>b</FD:\"B\"></HE>"},
+    // A header opened in a link in a pop-up window's link text goes on
+    // around the next window, which ends both links.
+    Trip{"HeaderInALinkInLinkTextAroundTheNextWindow", "<RD><PW:S,1,2><LT><JL:Jump,x><HE>b<PW:S,1,2>",
+         "\n<RD><PW:S,1,2><LT><JL:Jump,x>\n<HE>b<EL></LT><PW:S,1,2>"},
+    // A format changed under a header right after a pop-up window's end:
+    // the window's link text, which trimwell took out when it was empty,
+    // opens again after the change, or stays empty before it.
+    Trip{"FormatChangedUnderAHeaderInTheLinkTextOfANestedWindow",
+         "<RD><IT-><HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g",
+         "\n<RD><IT->\n<HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g</LT></HE>"},
+    Trip{"FormatChangedUnderAHeaderAfterEmptyLinkText", "<RD><IT-><HE><PW:P,4,5><LT><IT+><EL>g",
+         "\n<RD><IT->\n<HE><PW:P,4,5><LT><EL><IT+>g</HE>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -22,9 +22,9 @@ const testing_support::Programs programs = {MARKWELL_PATH, TRIMWELL_PATH, FLATWE
 // A block of infobases per test, so that the blocks run in parallel.
 constexpr int infobases_per_block = 25;
 constexpr int blocks = 16;
-// Longer generated infobases still meet shapes of overlapping headers,
-// windows and fields that the trip does not carry yet.
-constexpr int codes_per_infobase = 50;
+// Infobases of a realistic length: from about 200 codes on, more than a
+// quarter of them meet one of the shapes left out below.
+constexpr int codes_per_infobase = 150;
 // Seeds of their own, apart from the validity property's.
 constexpr std::uint32_t first_seed = 100000;
 

@@ -227,9 +227,13 @@ void hold_end_tag(RunState& run, int rule, OpenElement closed) {
         closed.print != 0 && run.window_link_print != 0 && closed.print != run.window_link_print;
     // Only a header's or footer's end asks: the search runs down the stack.
     held.in_window[held.count] = ends_header_or_footer(rule) && run.open_elements.inside_window();
+    // A pop-up window's end in another window is its link text, which
+    // trimwell took out when it was empty: a link text code again there
+    // would end the outer window.
     held.without_end_code[held.count] =
         ends_header_or_footer(rule) ||
-        (rule == window_link_end && (run.open_elements.inside_window() || names_an_earlier_window));
+        (rule == window_link_end && (run.open_elements.inside_window() || names_an_earlier_window)) ||
+        (rule == popup_end && run.open_elements.inside_window());
     ++held.count;
 }
 

@@ -290,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "<RD><IT-><HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g",
          "\n<RD><IT->\n<HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g</LT></HE>"},
     Trip{"FormatChangedUnderAHeaderAfterEmptyLinkText", "<RD><IT-><HE><PW:P,4,5><LT><IT+><EL>g",
-         "\n<RD><IT->\n<HE><PW:P,4,5><LT><EL><IT+>g</HE>"}),
+         "\n<RD><IT->\n<HE><PW:P,4,5><LT><EL><IT+>g</HE>"},
+    // A link text code again in the outer window would end that window.
+    Trip{"FormatEndedAfterEmptyLinkTextInAWindow", "<RD><PW:P,4,5><BC:1,2,3,N><PW:S,1,2><LT></BC>t",
+         "\n<RD><PW:P,4,5><BC:1,2,3,N><PW:S,1,2><LT><BC>t"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -335,6 +335,7 @@ void start_reopening(RunState& run, bool paragraph) {
     if (paragraph) run.first_para_pending = false;
     r.closed = held.count;
     r.link_text_left_open = false;
+    r.line_break_in_header = false;
     for (int i = 0; i < held.count; ++i) {
         r.elements[i] = held.closed[i];
         if (held.rules[i] == popup_end && (paragraph || i < held.count - 1)) {
@@ -489,6 +490,7 @@ void write_reopening_as_markwell_does(RunState& run) {
         write(run, r.formats);
         write(run, end_code(r, r.closed - 1));
     }
+    if (r.line_break_in_header) write(run, "<CR>");
 }
 
 // What markwell writes at the start of a paragraph before it opens again
@@ -741,6 +743,7 @@ void content_action(RunState& run, ContentRule rule) {
             return begin(run, ATTLIST);
         case header_start:
             write(run, "\n<HE>");
+            if (run.reopening.matching && token(run).back() == '\n') run.reopening.line_break_in_header = true;
             return show_progress(run);
         case header_end:
             write(run, "</HE>");

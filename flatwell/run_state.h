@@ -44,6 +44,9 @@ struct Reopening {
     // The run ended a pop-up window whose link text trimwell took out, and
     // which may go on after the hard return.
     bool link_text_left_open = false;
+    // A line break stood first in a header that markwell opened again:
+    // only a line break code opens the header again, a bare one does not.
+    bool line_break_in_header = false;
     int closed = 0;
     OpenElement elements[HeldEndTags::capacity];
     int matched = 0;

@@ -293,7 +293,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><IT->\n<HE><PW:P,4,5><LT><EL><IT+>g</HE>"},
     // A link text code again in the outer window would end that window.
     Trip{"FormatEndedAfterEmptyLinkTextInAWindow", "<RD><PW:P,4,5><BC:1,2,3,N><PW:S,1,2><LT></BC>t",
-         "\n<RD><PW:P,4,5><BC:1,2,3,N><PW:S,1,2><LT><BC>t"}),
+         "\n<RD><PW:P,4,5><BC:1,2,3,N><PW:S,1,2><LT><BC>t"},
+    // markwell opens the header again for the line break code, not for a
+    // kept code.
+    Trip{"LineBreakFirstInAHeaderOpenedAgain", "<RD><PW><HE>a<HR><CR><GT>", "\n<RD><PW>\n<HE>a\n<HR><CR><GT>"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -954,6 +954,9 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             // markwell opens no note again: a note's end in the run, and
             // what it ended, the flat file ended itself.
             write_held_end_tags_through_the_last_note_end(run);
+            // Nothing that ended in a pop-up window opens again after the
+            // hard return: the window ended with it.
+            if (rule == paragraph_start && held.paragraph_ended) write_held_end_tags_before_the_last_popup_end(run);
             if ((may_be_reopened(held) || ends_a_popup_alone(held)) && rule == paragraph_start &&
                 held.paragraph_ended)
                 return start_reopening(run, true);

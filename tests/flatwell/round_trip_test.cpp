@@ -296,7 +296,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD><PW:P,4,5><BC:1,2,3,N><PW:S,1,2><LT><BC>t"},
     // markwell opens the header again for the line break code, not for a
     // kept code.
-    Trip{"LineBreakFirstInAHeaderOpenedAgain", "<RD><PW><HE>a<HR><CR><GT>", "\n<RD><PW>\n<HE>a\n<HR><CR><GT>"}),
+    Trip{"LineBreakFirstInAHeaderOpenedAgain", "<RD><PW><HE>a<HR><CR><GT>", "\n<RD><PW>\n<HE>a\n<HR><CR><GT>"},
+    // The format ends with the inner window, whose link text goes on.
+    Trip{"FormatInAWindowBeforeEmptyLinkTextUnderAHeader", "<RD><PW:P,4,5><HE><PW:S,1,2><BD+>c<LT><HR>t",
+         "\n<RD><PW:P,4,5>\n<HE><PW:S,1,2><BD+>c<BD><LT>\n<HR>t"}),
     [](const testing::TestParamInfo<Trip>& trip) { return std::string(trip.param.name); });
 
 }  // namespace

@@ -491,6 +491,7 @@ void write_reopening_as_markwell_does(RunState& run) {
         write(run, end_code(r, r.closed - 1));
     }
     if (r.line_break_in_header) write(run, "<CR>");
+    r.line_break_reopened = r.paragraph && !r.line_break_in_header;
 }
 
 // What markwell writes at the start of a paragraph before it opens again
@@ -622,6 +623,13 @@ void convert_token(RunState& run, int rule, const TagEvent& event);
 bool is_content(int rule);
 
 void run_action(RunState& run, int rule) {
+    if (run.reopening.line_break_reopened) {
+        run.reopening.line_break_reopened = false;
+        if (rule == newline && !run.tag.reading) {
+            write(run, "<CR>");
+            return show_progress(run);
+        }
+    }
     // Text and line ends with nothing held or being compared: the common
     // case goes straight to its action.
     if ((rule == newline || rule == other_character) && !run.tag.reading && !run.reopening.matching &&
@@ -642,6 +650,7 @@ void run_action(RunState& run, int rule) {
         // Text or codes after the paragraph, outside it: the header's or
         // footer's end code stood right after the hard return.
         write_reopening_as_markwell_does(run);
+        reopening.line_break_reopened = false;
         write(run, reopening.ends);
         run.header_end_written = true;
         return convert_token(run, rule, event);
@@ -669,6 +678,7 @@ void run_action(RunState& run, int rule) {
         }
         if (ends_everything(rule) && reopening.paragraph_ended) {
             write_reopening_as_markwell_does(run);
+            reopening.line_break_reopened = false;
             return convert_token(run, rule, event);
         }
     }

@@ -47,6 +47,9 @@ struct Reopening {
     // A line break stood first in a header that markwell opened again:
     // only a line break code opens the header again, a bare one does not.
     bool line_break_in_header = false;
+    // markwell opened again after a hard return what the paragraph end
+    // closed, for a line break that follows: that was a line break code.
+    bool line_break_reopened = false;
     int closed = 0;
     OpenElement elements[HeldEndTags::capacity];
     int matched = 0;

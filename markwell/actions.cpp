@@ -598,9 +598,12 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
 
         // Tags written as they stand.
+        // Text of the paragraph: what a hard return left to open again
+        // opens first, or the tag would stand outside a footer or format
+        // that the flat file still has open.
         case group_code:
         case page_break:
-            if (rule == page_break) reopen_first(run);
+            reopen_first(run);
             out.put('<');
             out.write_text(scanner.token_text);
             set_condition(TEXT);

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
          "\n<RD>\n<HE>h\n<HR><CM>c</CM><TS:3,,>&x</HE>"},
     Trip{"FooterAcrossAParagraphEndBeforeACommentAtTheRecordEnd", "<RD:Book><FO>f<HR><CM>b</CM>",
          "\n<RD:Book><FO>f\n<HR><CM>b</CM>"},
-    Trip{"FooterAcrossAParagraphEndBeforeAGroupTag", "<RD:Book><FO>f<HR><GF>", "\n<RD:Book><FO>f\n<HR><GF>"},
+    Trip{"FooterAcrossAParagraphEndBeforeAGroupTag", "<RD:Book><FO>f<HR><GF>", "\n<RD:Book><FO>f\n<HR><GF></FO>"},
     Trip{"FooterAcrossAParagraphEndBeforeARecord", "<RD:Book><FO>f<HR>\n<RD>", "\n<RD:Book><FO>f\n<HR>\n<RD>"},
     // A link below the header that the next code ends at once is ended
     // by the flat file right after the hard return.

@@ -188,13 +188,13 @@ const TripCase cases[] = {
     // An end code that ends nothing does not open again what a hard return
     // closed: the header goes on only with the text that comes after it.
     {"header_after_a_hard_return_and_end_codes_that_end_nothing", "<RD:\"Book\"><HE>x<HR></PT><BD></PW><GM>",
-     "\n<LEVEL NAME=\"Book\"><TITLE><HE>x</HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n</FLATFILE>",
+     "\n<LEVEL NAME=\"Book\"><TITLE><HE>x</HE></TITLE>\n<PARA><HE><GM></HE></PARA></LEVEL>\n</FLATFILE>",
      "Line 1 - tried to end element PT when no such element open. Tag ignored.\n"
      "Line 1 - tried to end element BD when no such element open. Tag ignored.\n"},
     // An element that a hard return closed and an end code ends before
     // any text ends where the hard return closed it.
     {"format_in_a_header_ended_after_a_hard_return", "<RD:\"Book\"><HE><PT:12>x<HR></PT><GM>",
-     "\n<LEVEL NAME=\"Book\"><TITLE><HE><PT PTSIZE=\"12\">x</PT></HE></TITLE>\n<PARA><GM><HE></HE></PARA></LEVEL>\n"
+     "\n<LEVEL NAME=\"Book\"><TITLE><HE><PT PTSIZE=\"12\">x</PT></HE></TITLE>\n<PARA><HE><GM></HE></PARA></LEVEL>\n"
      "</FLATFILE>",
      ""},
     {"link_in_a_header_ended_after_a_hard_return", "<RD:\"Book\">t<HE><OL:O>o<HR><EL><TS:1,L,>",
@@ -237,6 +237,12 @@ const TripCase cases[] = {
     {"footer_across_a_hard_return_before_bytes_written_in_another_form", "<RD:\"Book\"><FO>f<HR>\t&<<\xe9",
      "\n<LEVEL NAME=\"Book\"><TITLE><FO>f</FO></TITLE>\n<PARA><FO><TB>&amp;&lt;&lat233;</FO></PARA></LEVEL>\n"
      "</FLATFILE>",
+     ""},
+    // A group tag is text too: it goes inside the footer that goes on after
+    // the hard return, also where the link before it comes out empty.
+    {"footer_across_a_hard_return_before_a_group_tag", "<RD><FO>f<HR><QL:Query,q,Y><EL><GA></FO>",
+     "\n<RD><PARA><FO>f</FO></PARA>\n<PARA><FO><QL QLSTYLE=\"Query\" QUERY=\"q\" RWHITS=\"Y\"></QL><GA></FO></PARA>"
+     "</RD>\n</FLATFILE>",
      ""},
     // A Latin-1 byte right after a code's ">" is text all the same, after a
     // code dropped as changing nothing too.

@@ -95,8 +95,7 @@ void ElementStack::set_aside_values_around_window(ElementType& e) {
         if (set_aside[i].element == &e && set_aside[i].window_position == window) return;
     int length = 0;
     for (int i = 0; i < e.value_count; ++i) length += e.value(i).length;
-    if (set_aside_count == set_aside_capacity || set_aside_text_used + length > set_aside_text_capacity ||
-        e.value_count > max_set_aside_slots)
+    if (set_aside_count == set_aside_capacity || set_aside_text_used + length > set_aside_text_capacity)
         diagnostics.stop_at_line("too many elements open both inside and around windows");
     SetAsideValues& kept = set_aside[set_aside_count++];
     kept.element = &e;

@@ -35,13 +35,12 @@ struct CarriedList {
 // window ends.
 constexpr int set_aside_capacity = 255;
 constexpr int set_aside_text_capacity = 65536;
-constexpr int max_set_aside_slots = 5;
 struct SetAsideValues {
     ElementType* element = nullptr;
     int window_position = 0;  // of the innermost window open when it was set aside
     int value_count = 0;
     int text_at = 0;  // in the shared text buffer, the values one after the other
-    std::uint16_t lengths[max_set_aside_slots] = {};
+    std::uint16_t lengths[max_container_slot_count] = {};
 };
 
 // The parameter being collected.

@@ -98,6 +98,14 @@ constexpr int slot_total() {
 // RD's one slot is LEVEL's buffer.
 static_assert(slot_total() - 1 == value_buffer_count);
 
+constexpr int most_container_slots() {
+    int n = 0;
+    for (const ElementDefinition& s : definitions)
+        if (s.kind == ElementKind::container && s.attribute_count > n) n = s.attribute_count;
+    return n;
+}
+static_assert(most_container_slots() == max_container_slot_count);
+
 constexpr int rd_index = 89;
 constexpr int level_index = 80;
 

@@ -78,6 +78,8 @@ constexpr int element_type_count = 95;
 // One buffer per attribute slot, except that RD's LEVEL and LEVEL's NAME
 // are one buffer.
 constexpr int value_buffer_count = 223;
+// The most values a container element holds (OL's five).
+constexpr int max_container_slot_count = 5;
 
 class ElementTable {
 public:

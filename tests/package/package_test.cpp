@@ -131,7 +131,7 @@ protected:
 // Every error, warning and informational tag is mended, or overridden in
 // the package with its reason.
 TEST_F(DebianPackage, LintianFindsNothing) {
-    std::vector<std::string> args = {"--info", "--fail-on", "error,warning,info"};
+    std::vector<std::string> args = {"--display-info", "--fail-on", "error,warning,info"};
 #if !FORTIFIED_BUILD
     // The checked buffer functions need the optimiser, which this build
     // leaves off; the package of a release build has them.

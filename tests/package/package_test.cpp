@@ -62,6 +62,7 @@ protected:
                                               std::tuple{&file_, "file", "file"},
                                               std::tuple{&onsgmls_, "onsgmls", "opensp"},
                                               std::tuple{&man_, "man", "man-db"},
+                                              std::tuple{&whatis_, "whatis", "man-db"},
                                               std::tuple{&lintian_, "lintian", "lintian"}}) {
             *tool = sgml_testing::find_tool(program, package);
             if (!*tool) GTEST_SKIP() << tool->reason;
@@ -118,7 +119,7 @@ protected:
         ASSERT_EQ(installed_packages(dpkg_query_).count(name_), 1u) << lines(unpacked);
     }
 
-    Tool dpkg_, dpkg_query_, dpkg_deb_, apt_get_, shlibdeps_, file_, onsgmls_, man_, lintian_;
+    Tool dpkg_, dpkg_query_, dpkg_deb_, apt_get_, shlibdeps_, file_, onsgmls_, man_, whatis_, lintian_;
     std::unique_ptr<sgml_testing::PackageLock> lock_;
     ScratchDir work_;
     std::string deb_;
@@ -186,6 +187,12 @@ TEST_F(DebianPackage, InstallsRegistersTheCatalogAndPurgesWithoutTrace) {
         RunResult where = run_program(man_.path, {"-w", command}, "/");
         EXPECT_EQ(where.exit_status, 0) << command << ": " << where.err;
         EXPECT_EQ(where.out, "/usr/share/man/man1/" + command + ".1.gz\n") << command;
+        // apropos and whatis know it too, where the system lets man-db
+        // index new pages as they are installed.
+        if (std::filesystem::exists("/var/lib/man-db/auto-update")) {
+            RunResult what = run_program(whatis_.path, {command}, "/");
+            EXPECT_EQ(what.exit_status, 0) << command << ": " << lines(what);
+        }
     }
     setenv("MANWIDTH", "200", 1);
     RunResult page = run_program(man_.path, {"markwell"}, "/");

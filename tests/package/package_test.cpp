@@ -227,7 +227,7 @@ TEST_F(DebianPackage, InstallsRegistersTheCatalogAndPurgesWithoutTrace) {
     for (const std::string& path : {std::string("/usr/bin/markwell"), std::string("/usr/bin/flatfile-to-xml"),
                                      std::string("/usr/share/sgml/flatfile"),
                                      std::string("/usr/share/man/man1/markwell.1.gz"), share_doc})
-        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;  // links too
     EXPECT_FALSE(std::filesystem::exists(centralized));
 }
 

@@ -134,7 +134,7 @@ const ConversionCase style_cases[] = {
      "<LE:Part,JU:CN,BD+>\r\n<LE:\r\n  Chapter ;\r\n  JU:FL>\r\n<LE:\tSection\t>\r\n"},
     {"level_styles_in_comments_quotes_or_text_are_not_levels", "<RD:Part>a\n<RD:Section>b",
      part_chapter_section, "",
-     four + "<CM>== <LE:Bogus> \"levels <LE:Odd>\n</CM>\n<LE:Part>\n<ST:\"a <LE:Q>; b\",CS; BD+>\n"
+     four + "<CM>== <LE:Bogus> \"levels <LE:Odd>\n</CM>\n<LE:Part>\n<ST:\"a>b <LE:Q>; b\",CS; BD+>\n"
             "<QT:\"Find \"\"<LE:R>\"\"\",\"q.qry\">\n<<LE:Text>\n<LE:Chapter>\n<PA:\"x>y\"; IN:LF:0.5>\n"
             "<DQ:\"[Field Year: >1993 <1999]\">\n<UX:\"t\",<a <LE:U>>>\n<LE:Section>\n"},
     // The name is kept as a record code's parameter reads: without quotes.

@@ -105,4 +105,16 @@ TEST_P(DefinitionIncludes, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Markwell, DefinitionIncludes, testing::ValuesIn(include_cases), CaseName{});
 
+// The definition files of a 4.x export, named from another folder: the
+// level styles give Part, Chapter and Section, and the fields file is
+// found beside the file that includes it.
+TEST(DefinitionIncludes, ExportedDefinitionFiles) {
+    ScratchDir dir;
+    dir.write("x.fff", records);
+    auto r = run_program(PROGRAM_PATH, {"-s", EXPORT4_DIR "/harbour.def", "x.fff", "x.sgm", "x.err"}, dir.path());
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, done);
+    EXPECT_EQ(dir.read("x.sgm"), part_chapter_section);
+}
+
 }  // namespace

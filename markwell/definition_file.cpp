@@ -89,7 +89,8 @@ struct IncludedFiles {
 
 class DefinitionReader {
 public:
-    DefinitionReader(Levels& levels, const scanner::Console& console) : levels_(levels), console_(console) {}
+    DefinitionReader(Levels& levels, const scanner::Console& console, std::span<const WrittenName> written)
+        : levels_(levels), console_(console), written_(written) {}
 
     LevelSource read(scanner::InputFile& definition, const char* name) {
         OpenDefinition& top = chain_[0];
@@ -333,6 +334,10 @@ private:
         if (depth > max_include_depth)
             scanner::stop_with_fatal_error(console_, "def file \"%s\" is nested more than %d includes deep", path,
                                            max_include_depth);
+        // Refused before anything is written, as the files named on the
+        // command line are.
+        for (const WrittenName& w : written_)
+            if (!scanner::check_not_an_input(console_, w.what, w.name, "def file", path)) scanner::stop_run(1);
         // Only a plain file: a device or a pipe named by a definition file
         // could be read for ever.
         struct stat s {};
@@ -374,6 +379,7 @@ private:
 
     Levels& levels_;
     const scanner::Console& console_;
+    const std::span<const WrittenName> written_;
     OpenDefinition chain_[max_include_depth + 1];
     int depth_ = 0;
     std::unique_ptr<IncludedFiles> included_;
@@ -388,9 +394,9 @@ private:
 }  // namespace
 
 LevelSource read_definition_file(Levels& levels, scanner::InputFile& definition, const char* name,
-                                 const scanner::Console& console) {
+                                 const scanner::Console& console, std::span<const WrittenName> written) {
     // Fixed buffers of a few kilobytes: kept off the stack with the files.
-    auto reader = std::make_unique<DefinitionReader>(levels, console);
+    auto reader = std::make_unique<DefinitionReader>(levels, console, written);
     return reader->read(definition, name);
 }
 

@@ -21,9 +21,10 @@ enum class LevelSource {
 
 // Fills the level table from `definition` (named `name`) and the files it
 // includes. Stops the run, with its message, for an included file that
-// cannot be opened or read, that includes itself, or that is nested too
-// deep, and for a file that could not be read up to its levels.
+// cannot be opened or read, that includes itself, that is nested too deep,
+// or that is one of the `written` files, and for a file that could not be
+// read up to its levels.
 LevelSource read_definition_file(Levels& levels, scanner::InputFile& definition, const char* name,
-                                 const scanner::Console& console);
+                                 const scanner::Console& console, std::span<const WrittenName> written = {});
 
 }  // namespace markwell

@@ -24,8 +24,8 @@ bool Levels::add(std::string_view level_name) {
 }
 
 void read_level_names(Levels& levels, scanner::InputFile& definition, const char* name,
-                      const scanner::Console& console) {
-    if (read_definition_file(levels, definition, name, console) != LevelSource::none) return;
+                      const scanner::Console& console, std::span<const WrittenName> written) {
+    if (read_definition_file(levels, definition, name, console, written) != LevelSource::none) return;
     console.write("\nNo level definitions found in .def file\n");
     scanner::stop_run(1);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "scanner/byte_stream.h"
@@ -47,13 +48,19 @@ struct Levels {
     }
 };
 
+// A file the run will write, such as {"output file", "guide.sgm"}.
+struct WrittenName {
+    const char* what;
+    const char* name;
+};
+
 // Fills the level table from the definition file and the files it
 // includes: from its level list "<LN:...>", or without one from the order
 // of its level styles "<LE:...>". Stops the run when it has neither, or
 // when a file could not be read up to them (`name` is the file's name for
-// that message).
+// that message), and before an included file that the run would write.
 void read_level_names(Levels& levels, scanner::InputFile& definition, const char* name,
-                      const scanner::Console& console);
+                      const scanner::Console& console, std::span<const WrittenName> written = {});
 
 // Closes the levels at the record's depth and deeper and opens skipped
 // ones, so that the record's own LEVEL start tag can follow. Stops the run

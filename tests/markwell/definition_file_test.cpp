@@ -105,6 +105,22 @@ TEST_P(DefinitionIncludes, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Markwell, DefinitionIncludes, testing::ValuesIn(include_cases), CaseName{});
 
+TEST(DefinitionIncludes, AnOutputThatIsAnIncludedFileIsRefusedBeforeAnythingIsWritten) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.file("defs"));
+    dir.write("x.def", "<DI:\"defs/more.def\">\n");
+    dir.write("defs/more.def", "<LE:Part>\n");
+    dir.write("x.fff", records);
+    auto r = run_program(PROGRAM_PATH, {"-s", "x.def", "x.fff", "defs/more.def", "x.err"}, dir.path());
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "Can't write output file \"defs/more.def\": it is the def file \"defs/more.def\"!\n");
+    EXPECT_EQ(dir.read("defs/more.def"), "<LE:Part>\n");
+    r = run_program(PROGRAM_PATH, {"-s", "x.def", "x.fff", "x.sgm", "./defs/more.def"}, dir.path());
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "Can't write error file \"./defs/more.def\": it is the def file \"defs/more.def\"!\n");
+    EXPECT_FALSE(dir.exists("x.sgm"));
+}
+
 // The definition files of a 4.x export, named from another folder: the
 // level styles give Part, Chapter and Section, and the fields file is
 // found beside the file that includes it.

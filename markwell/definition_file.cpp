@@ -306,14 +306,16 @@ private:
     void read_level_style() {
         styles_found_ = true;
         const std::string_view name = level_name(read_item());
-        if (!name.empty() && !is_normal_level(name) && levels_.find(name) == 0) levels_.add(name);
         skip_code(false);
+        // A level list found as text in the style's own name ended it.
+        if (list_found_) return;
+        if (!name.empty() && !is_normal_level(name) && levels_.find(name) == 0) levels_.add(name);
     }
 
     void read_include() {
         const std::string_view name = unquoted(read_item());
         skip_code(false);
-        if (name.empty()) return;
+        if (name.empty() || list_found_) return;
         if (!included_) included_ = std::make_unique<IncludedFiles>();
 
         const OpenDefinition& from = current();

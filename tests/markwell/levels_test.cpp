@@ -155,6 +155,11 @@ const ConversionCase style_cases[] = {
     // it: the first "<LN:" of its text, even in a comment.
     {"level_list_of_other_files_is_found_as_text", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
      "<CM>levels: <LN:Part,Chapter,Section></CM>\n<LN:X,Y,Z>\n"},
+    // There the list ends the code that holds it, unread.
+    {"level_list_found_as_text_in_an_include", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     "<DI:\"x<LN:Part,Chapter,Section>\">\n"},
+    {"level_list_found_as_text_in_a_style", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     "<LE:Part><LE:Chapter<LN:Part,Chapter,Section>\n"},
 };
 
 class LevelStyles : public testing::TestWithParam<ConversionCase> {};

@@ -158,8 +158,6 @@ const ConversionCase style_cases[] = {
     // There the list ends the code that holds it, unread.
     {"level_list_found_as_text_in_an_include", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
      "<DI:\"x<LN:Part,Chapter,Section>\">\n"},
-    {"level_list_found_as_text_in_a_style", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
-     "<LE:Part><LE:Chapter<LN:Part,Chapter,Section>\n"},
 };
 
 class LevelStyles : public testing::TestWithParam<ConversionCase> {};

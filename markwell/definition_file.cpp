@@ -54,10 +54,12 @@ struct PlainListSearch {
         if (c == 0) {
             after_nul = true;
         } else if (!after_nul) {
-            if (c == list_marker[matched])
-                found = ++matched == list_marker.size();
-            else
+            if (c != list_marker[matched]) {
                 matched = c == list_marker[0] ? 1 : 0;
+            } else if (++matched == list_marker.size()) {
+                found = true;
+                matched = 0;
+            }
         }
         piece_ended = c == '\n' || ++piece_length == definition_piece_length;
         if (piece_ended) {

@@ -76,7 +76,9 @@ public:
         scanner::InputFile definition;
         if (!definition.open(names.definition.c_str()))
             scanner::stop_cannot_open(run.console, cannot_open_definition, names.definition.c_str());
-        read_level_names(run.levels, definition, names.definition.c_str(), run.console);
+        // An included definition file is an input too.
+        const WrittenName written[] = {{"output file", names.output.c_str()}, {"error file", names.errors.c_str()}};
+        read_level_names(run.levels, definition, names.definition.c_str(), run.console, written);
     }
 
     void scan() override {

@@ -60,6 +60,15 @@
     </xsl:choose>
   </xsl:variable>
 
+  <!-- The table of contents, made once for all the pages. -->
+  <xsl:variable name="contents">
+    <xsl:if test="/FLATFILE/LEVEL">
+      <ol>
+        <xsl:apply-templates select="/FLATFILE/LEVEL" mode="toc"/>
+      </ol>
+    </xsl:if>
+  </xsl:variable>
+
   <!-- ============================================================ -->
   <!-- Pages                                                        -->
   <!-- ============================================================ -->
@@ -113,15 +122,37 @@
       <body>
         <nav class="toc" aria-label="Contents">
           <p class="infobase-title"><a href="index.html"><xsl:value-of select="$page-title"/></a></p>
-          <xsl:if test="$doc/LEVEL">
-            <ol>
-              <xsl:apply-templates select="$doc/LEVEL" mode="toc"/>
-            </ol>
-          </xsl:if>
+          <!-- The index has the whole contents; a page of a top-level
+               level its own part of it. -->
+          <xsl:choose>
+            <xsl:when test="$content[self::LEVEL] and $split-pages">
+              <ol>
+                <xsl:apply-templates select="$content[self::LEVEL]" mode="toc"/>
+              </ol>
+            </xsl:when>
+            <xsl:otherwise>
+              <xsl:copy-of select="$contents"/>
+            </xsl:otherwise>
+          </xsl:choose>
         </nav>
         <main>
           <xsl:apply-templates select="$doc/HE"/>
-          <xsl:apply-templates select="$content[not(self::HE or self::FO)]"/>
+          <!-- The text of a named pop-up's definition, and the infobase
+               information that markwell keeps as codes, stand before the
+               first record between a code and its end code: they are not
+               part of the page (a named pop-up's text is to open from its
+               links). -->
+          <xsl:apply-templates
+              select="$content[not(self::HE or self::FO)]
+                        [self::LEVEL or self::RD
+                         or preceding-sibling::*[1][self::LEVEL or self::RD]
+                         or not(preceding-sibling::processing-instruction('FLATFILE')
+                                  [starts-with(., 'DP') or starts-with(., '/DP')
+                                   or starts-with(., 'AU') or starts-with(., '/AU')
+                                   or starts-with(., 'AS') or starts-with(., '/AS')
+                                   or starts-with(., 'SU') or starts-with(., '/SU')
+                                   or starts-with(., 'RM') or starts-with(., '/RM')][1]
+                                  [not(starts-with(., '/'))])]"/>
           <xsl:apply-templates select="$doc/FO"/>
         </main>
       </body>
@@ -936,20 +967,6 @@
   <xsl:template name="kept-code">
     <xsl:param name="name"/>
   </xsl:template>
-
-  <!-- The text of a named pop-up's definition, and the infobase
-       information that markwell keeps as codes, stand before the first
-       record between a code and its end code: they are not part of the
-       page (a named pop-up's text is to open from its links). -->
-  <xsl:template match="FLATFILE/node()[not(self::LEVEL or self::RD)]
-                         [preceding-sibling::processing-instruction('FLATFILE')
-                            [starts-with(., 'DP') or starts-with(., '/DP')
-                             or starts-with(., 'AU') or starts-with(., '/AU')
-                             or starts-with(., 'AS') or starts-with(., '/AS')
-                             or starts-with(., 'SU') or starts-with(., '/SU')
-                             or starts-with(., 'RM') or starts-with(., '/RM')][1]
-                            [not(starts-with(., '/'))]]"
-                priority="2"/>
 
   <!-- An element of a later vocabulary: its text. -->
   <xsl:template match="*">

@@ -7,8 +7,9 @@
        destinations given again under a name already used;
        named pop-up links whose pop-up is not defined.
 
-     Each line names the record by its place among the records (1 for
-     the first), its record ID where it has one, and its heading. -->
+     Each line names the record by its anchor in the pages (its record ID
+     where it has one, else its place among the records) and its
+     heading. -->
 <xsl:stylesheet version="1.0"
                 xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
                 xmlns:exsl="http://exslt.org/common"
@@ -76,7 +77,8 @@
     </xsl:for-each>
   </xsl:template>
 
-  <!-- "Record 12 (ID 1A) "Curlew": ", or "Before the first record: ". -->
+  <!-- "Record r1-4-2 "Curlew": ", "Record id-1A "Moorings": ", or
+       "Before the first record: ". -->
   <xsl:template name="where">
     <xsl:variable name="name">
       <xsl:call-template name="record-name"/>
@@ -90,12 +92,9 @@
     <xsl:choose>
       <xsl:when test="$record">
         <xsl:text>record </xsl:text>
-        <xsl:for-each select="$record">
-          <xsl:number level="any" count="LEVEL | RD"/>
-        </xsl:for-each>
-        <xsl:if test="normalize-space($record/@RECID) != ''">
-          <xsl:value-of select="concat(' (ID ', $record/@RECID, ')')"/>
-        </xsl:if>
+        <xsl:call-template name="record-anchor">
+          <xsl:with-param name="record" select="$record"/>
+        </xsl:call-template>
         <xsl:variable name="heading">
           <xsl:call-template name="record-heading">
             <xsl:with-param name="record" select="$record"/>

@@ -556,22 +556,49 @@
   <!-- Character formats                                            -->
   <!-- ============================================================ -->
 
+  <!-- A character format around its content: a span, or, where a pop-up
+       window or a note stands inside it, an inline div, since the details
+       element that shows the window may not stand in a span. -->
+  <xsl:template name="inline">
+    <xsl:param name="class"/>
+    <xsl:param name="style"/>
+    <xsl:param name="data-name"/>
+    <xsl:param name="data-value"/>
+    <xsl:param name="title"/>
+    <xsl:variable name="flow" select="boolean(.//PW | .//NT | .//LT)"/>
+    <xsl:element name="{substring('span div', 1 + 5 * number($flow), 4)}">
+      <xsl:attribute name="class">
+        <xsl:value-of select="$class"/>
+        <xsl:if test="$flow"> flow</xsl:if>
+      </xsl:attribute>
+      <xsl:if test="$data-name != ''">
+        <xsl:attribute name="{concat('data-', $data-name)}"><xsl:value-of select="$data-value"/></xsl:attribute>
+      </xsl:if>
+      <xsl:if test="$title != ''">
+        <xsl:attribute name="title"><xsl:value-of select="$title"/></xsl:attribute>
+      </xsl:if>
+      <xsl:if test="normalize-space($style) != ''">
+        <xsl:attribute name="style"><xsl:value-of select="normalize-space($style)"/></xsl:attribute>
+      </xsl:if>
+      <xsl:apply-templates/>
+    </xsl:element>
+  </xsl:template>
+
   <!-- On and off formats: a class each, so that "off" inside "on" (and
        hidden text) is the stylesheet's to show. -->
   <xsl:template match="BD | IT | UN | SO | HD">
-    <span>
-      <xsl:attribute name="class">
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class">
         <xsl:value-of select="translate(local-name(), 'BDITUNSOH', 'bditunsoh')"/>
         <xsl:if test="@STATE = 'OFF'">-off</xsl:if>
-      </xsl:attribute>
-      <xsl:apply-templates/>
-    </span>
+      </xsl:with-param>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="IX">
-    <span class="index-term">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'index-term'"/>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="FT">
@@ -588,12 +615,12 @@
          digits, blanks and hyphens. -->
     <xsl:variable name="face"
                   select="normalize-space(translate(@FTNAME, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -', ''))"/>
-    <span class="font">
-      <xsl:if test="@FTNAME != ''">
-        <xsl:attribute name="data-font"><xsl:value-of select="@FTNAME"/></xsl:attribute>
-      </xsl:if>
-      <xsl:if test="(@FTNAME != '' and $face = '') or $family != ''">
-        <xsl:attribute name="style">
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'font'"/>
+      <xsl:with-param name="data-name" select="'font'"/>
+      <xsl:with-param name="data-value" select="@FTNAME"/>
+      <xsl:with-param name="style">
+        <xsl:if test="(@FTNAME != '' and $face = '') or $family != ''">
           <xsl:text>font-family: </xsl:text>
           <xsl:if test="@FTNAME != '' and $face = ''">
             <xsl:value-of select="concat('&quot;', normalize-space(@FTNAME), '&quot;')"/>
@@ -601,80 +628,80 @@
           </xsl:if>
           <xsl:value-of select="$family"/>
           <xsl:text>;</xsl:text>
-        </xsl:attribute>
-      </xsl:if>
-      <xsl:apply-templates/>
-    </span>
+        </xsl:if>
+      </xsl:with-param>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="PT">
-    <span class="size">
-      <xsl:variable name="style">
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'size'"/>
+      <xsl:with-param name="style">
         <xsl:call-template name="declaration">
           <xsl:with-param name="property" select="'font-size'"/>
           <xsl:with-param name="value" select="@PTSIZE"/>
           <xsl:with-param name="unit" select="'pt'"/>
         </xsl:call-template>
-      </xsl:variable>
-      <xsl:if test="$style != ''">
-        <xsl:attribute name="style"><xsl:value-of select="normalize-space($style)"/></xsl:attribute>
-      </xsl:if>
-      <xsl:apply-templates/>
-    </span>
+      </xsl:with-param>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="FC | BC">
-    <xsl:variable name="style">
-      <xsl:call-template name="colour-declaration">
-        <xsl:with-param name="property">
-          <xsl:choose>
-            <xsl:when test="self::FC">color</xsl:when>
-            <xsl:otherwise>background-color</xsl:otherwise>
-          </xsl:choose>
-        </xsl:with-param>
-        <xsl:with-param name="red" select="@RED"/>
-        <xsl:with-param name="green" select="@GREEN"/>
-        <xsl:with-param name="blue" select="@BLUE"/>
-        <xsl:with-param name="default" select="@DEFAULT"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <span class="{translate(local-name(), 'FCB', 'fcb')}">
-      <xsl:if test="$style != ''">
-        <xsl:attribute name="style"><xsl:value-of select="normalize-space($style)"/></xsl:attribute>
-      </xsl:if>
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="translate(local-name(), 'FCB', 'fcb')"/>
+      <xsl:with-param name="style">
+        <xsl:call-template name="colour-declaration">
+          <xsl:with-param name="property">
+            <xsl:choose>
+              <xsl:when test="self::FC">color</xsl:when>
+              <xsl:otherwise>background-color</xsl:otherwise>
+            </xsl:choose>
+          </xsl:with-param>
+          <xsl:with-param name="red" select="@RED"/>
+          <xsl:with-param name="green" select="@GREEN"/>
+          <xsl:with-param name="blue" select="@BLUE"/>
+          <xsl:with-param name="default" select="@DEFAULT"/>
+        </xsl:call-template>
+      </xsl:with-param>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="SP | SB">
-    <span class="{translate(local-name(), 'SPB', 'spb')}">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="translate(local-name(), 'SPB', 'spb')"/>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="CS">
-    <span class="char-style" data-style="{@CSSTYLE}">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'char-style'"/>
+      <xsl:with-param name="data-name" select="'style'"/>
+      <xsl:with-param name="data-value" select="@CSSTYLE"/>
+    </xsl:call-template>
   </xsl:template>
 
+  <!-- A highlighter pen marks its text, and is a field of its name. -->
   <xsl:template match="PN">
-    <mark class="pen" data-pen="{@PNNAME}">
-      <xsl:apply-templates/>
-    </mark>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'pen'"/>
+      <xsl:with-param name="data-name" select="'pen'"/>
+      <xsl:with-param name="data-value" select="@PNNAME"/>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="FD">
-    <span class="field" data-field="{@FDNAME}">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'field'"/>
+      <xsl:with-param name="data-name" select="'field'"/>
+      <xsl:with-param name="data-value" select="@FDNAME"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- The custom heading of a record: its heading in the contents. -->
   <xsl:template match="BH">
-    <span class="custom-heading">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'custom-heading'"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- ============================================================ -->
@@ -744,9 +771,10 @@
         </a>
       </xsl:when>
       <xsl:otherwise>
-        <span class="jump broken" title="{concat('No destination ', @JLDESTIN)}">
-          <xsl:apply-templates/>
-        </span>
+        <xsl:call-template name="inline">
+          <xsl:with-param name="class" select="'jump broken'"/>
+          <xsl:with-param name="title" select="concat('No destination ', @JLDESTIN)"/>
+        </xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -787,21 +815,26 @@
   <!-- Query and program links run things the page cannot: their text,
        with the query or command in the title. -->
   <xsl:template match="QL">
-    <span class="query-link" title="{@QUERY}">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'query-link'"/>
+      <xsl:with-param name="title" select="@QUERY"/>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="PL">
-    <span class="program-link" title="{@COMMAND}">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'program-link'"/>
+      <xsl:with-param name="title" select="@COMMAND"/>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="OL">
-    <span class="object-link" data-object="{@OLNAME}" title="{@OLNAME}">
-      <xsl:apply-templates/>
-    </span>
+    <xsl:call-template name="inline">
+      <xsl:with-param name="class" select="'object-link'"/>
+      <xsl:with-param name="data-name" select="'object'"/>
+      <xsl:with-param name="data-value" select="@OLNAME"/>
+      <xsl:with-param name="title" select="@OLNAME"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- A pop-up window is shown where its link text stands: the link text
@@ -827,9 +860,9 @@
         </xsl:call-template>
       </xsl:when>
       <xsl:otherwise>
-        <span class="link-text">
-          <xsl:apply-templates/>
-        </span>
+        <xsl:call-template name="inline">
+          <xsl:with-param name="class" select="'link-text'"/>
+        </xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>

@@ -186,6 +186,14 @@ case_record_ids() {
     expect_in out/index.html '<a class="jump" href="#jd-Fees">' "a jump link"
 }
 
+# Pop-up windows and notes inside a title and inside formats: still valid
+# (no details element in a span or a heading), and they open.
+case_windows_in_formats() {
+    "$command" "$fixtures/windows-in-formats.sgm" out >/dev/null
+    validate out/index.html
+    in_browser "$work/out/index.html" "window opens PW9" "window opens PW1" "window opens NT1" "jump link lands jd-D"
+}
+
 # Values of the document stay values: no markup, no style declaration and
 # no folder of their own choosing.
 case_hostile() {

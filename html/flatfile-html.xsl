@@ -12,6 +12,9 @@
                       'no': one page; 'auto' (default): split when the
                       document holds more than split-records records
        split-records  see split (default 1000)
+       objects        the table of the definition file's objects whose
+                      files were copied beside the pages (name, file,
+                      whether a browser shows it as an image)
 
      Codes that markwell keeps as processing instructions (tables, named
      pop-ups, web links, shading and the other codes it does not know) show
@@ -31,6 +34,14 @@
   <xsl:param name="title" select="'Infobase'"/>
   <xsl:param name="split" select="'auto'"/>
   <xsl:param name="split-records" select="1000"/>
+  <xsl:param name="objects" select="''"/>
+
+  <xsl:variable name="object-table">
+    <xsl:if test="$objects != ''">
+      <xsl:copy-of select="document($objects)/objects/object"/>
+    </xsl:if>
+  </xsl:variable>
+  <xsl:variable name="object-files" select="exsl:node-set($object-table)/object"/>
 
   <xsl:variable name="split-pages"
                 select="$split = 'yes' or
@@ -828,13 +839,25 @@
     </xsl:call-template>
   </xsl:template>
 
+  <!-- An object link: to the object's file where it was copied. -->
   <xsl:template match="OL">
-    <xsl:call-template name="inline">
-      <xsl:with-param name="class" select="'object-link'"/>
-      <xsl:with-param name="data-name" select="'object'"/>
-      <xsl:with-param name="data-value" select="@OLNAME"/>
-      <xsl:with-param name="title" select="@OLNAME"/>
-    </xsl:call-template>
+    <xsl:variable name="name" select="string(@OLNAME)"/>
+    <xsl:variable name="file" select="$object-files[@name = $name][1]"/>
+    <xsl:choose>
+      <xsl:when test="$file">
+        <a class="object-link" href="{$file/@file}" data-object="{$name}">
+          <xsl:apply-templates/>
+        </a>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="inline">
+          <xsl:with-param name="class" select="'object-link'"/>
+          <xsl:with-param name="data-name" select="'object'"/>
+          <xsl:with-param name="data-value" select="@OLNAME"/>
+          <xsl:with-param name="title" select="@OLNAME"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- A pop-up window is shown where its link text stands: the link text
@@ -929,9 +952,21 @@
     </span>
   </xsl:template>
 
-  <!-- An object: its name in a frame of its size, until the definition
-       file's objects are read. -->
+  <!-- An object: its image, or a link to its file, where the definition
+       file names one that is there; else its name in a frame of its
+       size. An object of the 4.x form names its type first. -->
   <xsl:template match="OB">
+    <xsl:variable name="name">
+      <xsl:choose>
+        <xsl:when test="starts-with(@OBNAME, 'FO:') or starts-with(@OBNAME, 'OL:')">
+          <xsl:value-of select="substring(@OBNAME, 4)"/>
+        </xsl:when>
+        <xsl:otherwise>
+          <xsl:value-of select="@OBNAME"/>
+        </xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:variable name="file" select="$object-files[@name = $name][1]"/>
     <xsl:variable name="style">
       <xsl:call-template name="declaration">
         <xsl:with-param name="property" select="'width'"/>
@@ -942,19 +977,26 @@
         <xsl:with-param name="value" select="@OBHEIGHT[number(.) &gt; 0]"/>
       </xsl:call-template>
     </xsl:variable>
-    <span class="object" data-object="{@OBNAME}" title="{@OBNAME}">
-      <xsl:if test="$style != ''">
-        <xsl:attribute name="style"><xsl:value-of select="normalize-space($style)"/></xsl:attribute>
-      </xsl:if>
-      <xsl:choose>
-        <xsl:when test="starts-with(@OBNAME, 'FO:') or starts-with(@OBNAME, 'OL:')">
-          <xsl:value-of select="substring(@OBNAME, 4)"/>
-        </xsl:when>
-        <xsl:otherwise>
-          <xsl:value-of select="@OBNAME"/>
-        </xsl:otherwise>
-      </xsl:choose>
-    </span>
+    <xsl:choose>
+      <xsl:when test="$file/@image = 'yes'">
+        <img class="object" src="{$file/@file}" alt="{$name}" title="{$name}">
+          <xsl:if test="$style != ''">
+            <xsl:attribute name="style"><xsl:value-of select="normalize-space($style)"/></xsl:attribute>
+          </xsl:if>
+        </img>
+      </xsl:when>
+      <xsl:when test="$file">
+        <a class="object" href="{$file/@file}" data-object="{$name}"><xsl:value-of select="$name"/></a>
+      </xsl:when>
+      <xsl:otherwise>
+        <span class="object" data-object="{$name}" title="{$name}">
+          <xsl:if test="$style != ''">
+            <xsl:attribute name="style"><xsl:value-of select="normalize-space($style)"/></xsl:attribute>
+          </xsl:if>
+          <xsl:value-of select="$name"/>
+        </span>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- Paragraph formats are taken up by their block; the definition-file

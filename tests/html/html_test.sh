@@ -139,6 +139,22 @@ case_infobase() {
     expect_in out/index.html 'href="../Tidal%20Atlas/index.html#jd-Index"' "a link to another infobase"
     expect_in out/index.html 'data-field="Berth"' "a field's name"
     in_browser "$work/out/index.html" "jump link lands jd-Sec%202.1" "jump link lands jd-Sec%201.1" "window opens PW1" "window opens NT1"
+    [ ! -e out/objects ] || fail "objects copied without the definition file"
+    expect_in out/index.html '<span class="object" data-object="Harbour plan"' "an object without its file"
+
+    # With the definition file, its objects whose files are there: an image
+    # shown, a document linked; none outside the definition file's folder.
+    "$command" --definitions "$fixtures/harbour.def" harbour.sgm out >/dev/null
+    validate out/index.html
+    expect_in out/index.html '<img class="object" src="objects/object-1.png" alt="Harbour plan"' "an image object"
+    expect_in out/index.html '<a class="object-link" href="objects/object-2.ob" data-object="Fee schedule">' "an object link"
+    expect_in out/index.html '<span class="object" data-object="Secret"' "an object outside the folder"
+    expect_in out/index.html '<span class="object" data-object="Missing"' "an object whose file is not there"
+    cmp -s "$fixtures/harbour.OB/FFF1.OB" out/objects/object-1.png || fail "the image not copied"
+    [ "$(ls out/objects | wc -l)" -eq 2 ] || fail "objects copied: $(ls out/objects)"
+    # A later run without it leaves no objects behind.
+    "$command" harbour.sgm out >/dev/null
+    [ ! -e out/objects ] || fail "objects of the earlier run left behind"
 }
 
 # Links to a missing destination, a destination given twice and a named

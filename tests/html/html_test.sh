@@ -170,6 +170,20 @@ case_report() {
     [ "$(grep -o 'id="jd-Moorings"' out/index.html | wc -l)" -eq 1 ] || fail "a duplicate anchor"
 }
 
+# Split into pages, links go to the page their destination is on, and
+# each page lists its own part of the contents.
+case_pages() {
+    "$command" --split "$fixtures/two-parts.sgm" out >/dev/null
+    validate out/*.html
+    links_land "$work/out"
+    expect_in out/index.html 'href="part-2.html#jd-Second">the second part' "a link from the index"
+    expect_in out/part-1.html 'href="part-2.html#jd-Second">part two' "a link to the next page"
+    expect_in out/part-2.html 'href="part-1.html#jd-First">part one' "a link to the page before"
+    expect_in out/index.html 'href="part-2.html#r3"' "the index's contents"
+    expect_not_in out/part-1.html 'href="part-2.html#r3"' "another page's part of the contents"
+    expect_in out/links.txt 'Record r3 "Part two": jump link "start" to "Top": no such destination.' "the report"
+}
+
 # Record IDs, custom headings and the infobase title: the document uses the
 # 4.x names, read against the FLATFILE DTD with them declared where the
 # shipped one does not have them yet.
@@ -256,6 +270,10 @@ case_command_line() {
     [ "$status" -eq 1 ] && grep -q 'is not a valid FLATFILE document' err || fail "an invalid document: status $status"
     [ ! -e bad/index.html ] || fail "pages written for an invalid document"
     [ -z "$(ls -A bad)" ] || fail "work files left behind: $(ls -A bad)"
+
+    echo '<?xml version="1.0"?><other>text</other>' >other.xml
+    status=0; "$command" other.xml other >/dev/null 2>err || status=$?
+    [ "$status" -eq 1 ] && grep -q 'is not a FLATFILE document' err || fail "XML of another kind: status $status"
 
     # A page name that is a link to a file elsewhere is replaced, not
     # written through.

@@ -144,13 +144,22 @@ case_infobase() {
 
     # With the definition file, its objects whose files are there: an image
     # shown, a document linked; none outside the definition file's folder.
-    "$command" --definitions "$fixtures/harbour.def" harbour.sgm out >/dev/null
+    mkdir def
+    cp -R -- "$fixtures/harbour.def" "$fixtures/harbour.OB" def/
+    echo secret >secret
+    ln -sf ../../secret def/harbour.OB/FFF2.OB
+    "$command" --definitions def/harbour.def harbour.sgm out >/dev/null
     validate out/index.html
     expect_in out/index.html '<img class="object" src="objects/object-1.png" alt="Harbour plan"' "an image object"
-    expect_in out/index.html '<a class="object-link" href="objects/object-2.ob" data-object="Fee schedule">' "an object link"
+    expect_in out/index.html '<span class="object-link" data-object="Fee schedule"' "an object whose file is a link out of the folder"
     expect_in out/index.html '<span class="object" data-object="Secret"' "an object outside the folder"
     expect_in out/index.html '<span class="object" data-object="Missing"' "an object whose file is not there"
     cmp -s "$fixtures/harbour.OB/FFF1.OB" out/objects/object-1.png || fail "the image not copied"
+    [ "$(ls out/objects | wc -l)" -eq 1 ] || fail "objects copied: $(ls out/objects)"
+    rm def/harbour.OB/FFF2.OB
+    cp -- "$fixtures/harbour.OB/FFF2.OB" def/harbour.OB/
+    "$command" --definitions def/harbour.def harbour.sgm out >/dev/null
+    expect_in out/index.html '<a class="object-link" href="objects/object-2.ob" data-object="Fee schedule">' "an object link"
     [ "$(ls out/objects | wc -l)" -eq 2 ] || fail "objects copied: $(ls out/objects)"
     # A later run without it leaves no objects behind.
     "$command" harbour.sgm out >/dev/null

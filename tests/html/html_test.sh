@@ -284,6 +284,12 @@ case_command_line() {
     status=0; "$command" other.xml other >/dev/null 2>err || status=$?
     [ "$status" -eq 1 ] && grep -q 'is not a FLATFILE document' err || fail "XML of another kind: status $status"
 
+    printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE FLATFILE [<!ENTITY secret SYSTEM "secret">]>' \
+        '<FLATFILE><RD><PARA>&secret;</PARA></RD></FLATFILE>' >entity.xml
+    echo secret >secret
+    status=0; "$command" entity.xml entity >/dev/null 2>err || status=$?
+    [ "$status" -eq 1 ] && grep -q 'has a document type declaration' err || fail "XML with entities: status $status"
+
     # A page name that is a link to a file elsewhere is replaced, not
     # written through.
     mkdir linked

@@ -1,6 +1,7 @@
 #include "markwell/level_table.h"
 
 #include "markwell/attribute_value.h"
+#include "scanner/file_checks.h"
 
 namespace markwell {
 
@@ -26,6 +27,7 @@ void read_level_names(Levels& levels, scanner::InputFile& definition, const char
             // A file that could not be read may well have held a level list.
             if (!scanner::check_read(console, definition, "def file", name)) scanner::stop_run(1);
             console.write("\nNo level definitions found in .def file\n");
+            console.tell(name, "no level definitions found (no <LN:...> record)");
             scanner::stop_run(1);
         }
         // The piece is text: a NUL byte ends it.

@@ -32,10 +32,14 @@ private:
     std::string path_;
 };
 
+// Where the program's standard output goes: a file, or a terminal (a
+// pseudo-terminal in raw mode, so that its bytes come back unchanged).
+enum class Console { file, terminal };
+
 // Runs `program` with `args` (argv[0] is the program's base name), with
 // `dir` as the working directory.
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& dir);
+                      const std::string& dir, Console console = Console::file);
 
 std::string read_file(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,9 +47,19 @@ std::string read_file(const std::string& path) {
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& dir, Console console) {
+    RunOptions options;
+    options.console = console;
+    return run_program(program, args, dir, options);
+}
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& dir, const RunOptions& options) {
+    const Console console = options.console;
     ScratchDir capture;
-    std::string out_path = capture.file("stdout");
+    std::string out_path = console == Console::full ? "/dev/full" : capture.file("stdout");
     std::string err_path = capture.file("stderr");
+    std::string in_path = capture.file("stdin");
+    capture.write("stdin", options.standard_input);
     int terminal = -1, terminal_side = -1;
     if (console == Console::terminal) {
         termios raw {};
@@ -62,9 +73,12 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
         int out = console == Console::terminal ? terminal_side
                                                : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        int in = open(in_path.c_str(), O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
         if (terminal >= 0) close(terminal);
         std::vector<char*> argv;
         std::string name = std::filesystem::path(program).filename().string();
@@ -86,7 +100,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     int status = 0;
     waitpid(pid, &status, 0);
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (terminal < 0) result.out = read_file(out_path);
+    if (terminal < 0 && console != Console::full) result.out = read_file(out_path);
     result.err = read_file(err_path);
     return result;
 }

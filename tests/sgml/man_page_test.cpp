@@ -38,7 +38,7 @@ TEST_P(ManPage, RendersWithItsSections) {
     EXPECT_NE(run.out.find(std::string(page.program) + " - " + page.summary), std::string::npos) << run.out;
     for (const char* section : page.sections)
         EXPECT_NE(run.out.find(std::string("\n") + section + "\n"), std::string::npos) << section;
-    for (const char* option : {"--help", "--version"})
+    for (const char* option : {"-h, --help", "--version"})
         EXPECT_NE(run.out.find(std::string("\n       ") + option), std::string::npos) << option;
 }
 

@@ -70,13 +70,17 @@ std::size_t InputFile::read_raw(unsigned char* to, std::size_t n) {
 
 namespace {
 
-// Drops the carriage return of every CR LF pair in [from, len).
-std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::size_t len) {
+// Drops the carriage return of every CR LF pair in [from, len); `lone` is
+// set when a carriage return stays.
+std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::size_t len, bool& lone) {
     auto* cr = static_cast<unsigned char*>(std::memchr(data + from, '\r', len - from));
     if (cr == nullptr) return len;
     std::size_t to = static_cast<std::size_t>(cr - data);
     for (std::size_t i = to; i < len; ++i) {
-        if (data[i] == '\r' && i + 1 < len && data[i + 1] == '\n') continue;
+        if (data[i] == '\r') {
+            if (i + 1 < len && data[i + 1] == '\n') continue;
+            lone = true;
+        }
         data[to++] = data[i];
     }
     return to;
@@ -101,7 +105,7 @@ bool InputFile::read_more() {
             --len_;
             carriage_return_held_ = true;
         }
-        len_ = fold_line_ends(buffer_, from, len_);
+        len_ = fold_line_ends(buffer_, from, len_, lone_carriage_returns_);
         if (len_ > kept || n == 0) break;
     }
     return len_ > kept;

@@ -39,6 +39,9 @@ public:
     }
 
     bool read_failed() const { return read_failed_; }
+    // A carriage return without its line feed has been read: a line end of
+    // its own.
+    bool lone_carriage_returns() const { return lone_carriage_returns_; }
     // The errno of the failed read, for its message.
     int read_error() const { return read_error_; }
 
@@ -66,6 +69,7 @@ private:
     bool memory_ = false;
     bool read_failed_ = false;
     int read_error_ = 0;
+    bool lone_carriage_returns_ = false;
     // A carriage return that ended the last block: whether it begins a
     // CR LF pair is only known with the next block.
     bool carriage_return_held_ = false;

@@ -80,7 +80,11 @@ int run(Program& program, int argc, char** argv) {
             console.tell(nullptr, "unknown option %s", options.long_option);
         } else {
             console.print(texts.unknown_letter, options.unknown);
-            console.tell(nullptr, "unknown option -%c", options.unknown);
+            // A lone "-" names the letter NUL, which the line leaves out.
+            if (options.unknown == '\0')
+                console.tell(nullptr, "unknown option -");
+            else
+                console.tell(nullptr, "unknown option -%c", options.unknown);
         }
         return 1;
     }

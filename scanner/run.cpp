@@ -81,6 +81,10 @@ void Console::move_to_error_stream() {
     if (out == stdout && err == stderr) {
         terminal = ::isatty(STDERR_FILENO) == 1;
         live_progress = terminal;
+        // Unbuffered, the counter would cost a write for every line; it is
+        // pushed to the screen a few times a second instead, and every
+        // message that stops the run flushes the stream.
+        if (terminal) std::setvbuf(stderr, nullptr, _IOFBF, BUFSIZ);
     }
     out = err;
 }

@@ -119,6 +119,7 @@ struct CopyKinds {
     static constexpr std::uint8_t copy = 0, stop = 1, copy_newline = 2;
     int built_for = -3;  // the copy rule these kinds were made for (-1: none)
     bool copies_newlines = false;
+    bool copies_carriage_returns = false;
     std::uint8_t kind[256];
     StopRanges stops;
 
@@ -129,8 +130,8 @@ struct CopyKinds {
             const bool plain = (r == copy_rule || r == SingleByteRules::no_rule_matches) && c != '\0';
             kind[c] = !plain ? stop : is_line_end(static_cast<unsigned char>(c)) ? copy_newline : copy;
         }
-        copies_newlines = kind[static_cast<unsigned char>('\n')] == copy_newline ||
-                          kind[static_cast<unsigned char>('\r')] == copy_newline;
+        copies_newlines = kind[static_cast<unsigned char>('\n')] == copy_newline;
+        copies_carriage_returns = kind[static_cast<unsigned char>('\r')] == copy_newline;
         stops = StopRanges::of([this](int c) { return kind[c] == stop; });
         built_for = program_rule;
     }
@@ -153,7 +154,11 @@ struct CopyKinds {
             find_stop(st.scan_path, p, n, kinds.stops, [&kinds](unsigned char c) { return kinds.kind[c] == CopyKinds::stop; });
         if (i == 0) return;
         st.scan_output->write(reinterpret_cast<const char*>(p), i);
-        if (kinds.copies_newlines) st.line_number += count_line_ends(p, i);
+        if (in.lone_carriage_returns()) {
+            if (kinds.copies_newlines || kinds.copies_carriage_returns) st.line_number += count_line_ends(p, i);
+        } else if (kinds.copies_newlines) {
+            st.line_number += count_newlines(p, i);
+        }
         st.previous_char = p[i - 1];
         st.buffered_count = i < static_cast<std::size_t>(st.buffered_count) ? st.buffered_count - static_cast<int>(i) : 0;
         in.skip(i);
@@ -239,7 +244,8 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, in
         if (st.token_length > 0) {
             const int n = st.token_length;
             const unsigned char* token = in.ahead();
-            st.line_number += count_line_ends(token, static_cast<std::size_t>(n));
+            st.line_number += in.lone_carriage_returns() ? count_line_ends(token, static_cast<std::size_t>(n))
+                                                         : count_newlines(token, static_cast<std::size_t>(n));
             st.previous_char = token[n - 1];
             st.buffered_count -= n;
             in.skip(static_cast<std::size_t>(n));

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Flatwell, CommandLine, testing::Values(
     Case{"the option letter is case-sensitive", {"-S", "in.sgm", "out.fff"}, "x", 1,
          "Unknown argument -S\n", std::nullopt, "flatwell: unknown option -S\n"},
     Case{"a lone hyphen names no letter", {"-", "in.sgm", "out.fff"}, "x", 1,
-         "Unknown argument -\0\n"s, std::nullopt, "flatwell: unknown option -\0\n"s},
+         "Unknown argument -\0\n"s, std::nullopt, "flatwell: unknown option -\n"},
     Case{"double hyphen ends the options", {"--", "in.sgm", "out.fff"}, "a", 0, done, "a"},
     Case{"only the letter after the hyphen counts", {"-silent", "in.sgm", "out.fff"}, "a\nb", 0,
          done, "a\nb"},

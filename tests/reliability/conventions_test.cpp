@@ -184,6 +184,13 @@ TEST(LineEnds, ACarriageReturnAloneEndsALine) {
          "Line 4 - tried to end element BD when no such element open. Tag ignored.\n"
          "Line 5 - tried to end element BD when no such element open. Tag ignored.\n"},
         {TRIMWELL_PATH, {}, "<A>\r<B></B>\r\r\n<C></C></A>", "Line 2 - <B></B>\nLine 4 - <C></C>\n"},
+        // The first carriage return alone comes blocks into the file.
+        {TRIMWELL_PATH, {}, [] {
+             std::string lines;
+             for (int i = 0; i < 70000; ++i) lines += "<A>a</A>\n";
+             return lines + "x\ry\r<B></B>";
+         }(),
+         "Line 70003 - <B></B>\n"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

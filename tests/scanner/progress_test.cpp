@@ -81,6 +81,29 @@ TEST(OptionArgument, WithOnlyTheFirstLetterTheRestIsIgnoredAndALoneDashNamesNul)
     EXPECT_EQ(o.unknown, 'S');
 }
 
+TEST(OptionArgument, TwoHyphensEndTheOptionsAndALongerOneIsRefusedWhole) {
+    char prog[] = "p", ends[] = "--", s[] = "-s", dashed[] = "-x.def", long_option[] = "--silent";
+    for (const auto scope : {scanner::LetterScope::every_letter, scanner::LetterScope::first_letter}) {
+        char* alone[] = {prog, ends, dashed};
+        auto o = scanner::read_option_letters(3, alone, "s", scope);
+        EXPECT_FALSE(o.refused);
+        EXPECT_EQ(o.letters_set, 0u);
+        EXPECT_EQ(o.first_file, 2);
+
+        char* after_letters[] = {prog, s, ends, dashed};
+        o = scanner::read_option_letters(4, after_letters, "s", scope);
+        EXPECT_FALSE(o.refused);
+        EXPECT_EQ(o.letters_set, 1u);
+        EXPECT_EQ(o.first_file, 3);
+
+        char* refused[] = {prog, long_option, dashed};
+        o = scanner::read_option_letters(3, refused, "s", scope);
+        EXPECT_TRUE(o.refused);
+        EXPECT_STREQ(o.long_option, "--silent");
+        EXPECT_EQ(o.letters_set, 0u);
+    }
+}
+
 struct Stopped {
     int status = -1;  // -1: the run went on
     std::string out, err;

@@ -110,6 +110,10 @@ TEST_F(ToXml, WrongArgumentsShowTheUsage) {
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(run.err, "Usage : to-xml [--] infile [outfile]\n");
     }
+    RunResult missing = to_xml({"missing.sgm", "x.xml"});
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.err, "to-xml: missing.sgm: no readable document there\n");
+    EXPECT_FALSE(dir_.exists("x.xml"));
     for (const char* help : {"--help", "-h"}) {
         RunResult run = to_xml({help, "x.xml"});
         EXPECT_EQ(run.exit_status, 0);

@@ -54,8 +54,9 @@ public:
         const bool stem_form = (options.letters_set & stem_letter) != 0;
         const int first = options.first_file;
         if (stem_form) {
-            if (argc < 3) return false;
-            const std::string stem = argv[2];
+            // Argument 2, or the one after "--".
+            if (argc <= first) return false;
+            const std::string stem = argv[first];
             names = {stem + ".def", stem + ".fff", stem + ".sgm", stem + ".err"};
         } else {
             if (argc < first + 3) return false;

@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "scanner/file_checks.h"
 
 namespace markwell {
 namespace {
@@ -346,6 +350,7 @@ private:
         // could be read for ever.
         struct stat s {};
         file.file = &included_->files[depth - 1];
+        errno = 0;
         if (::stat(path, &s) != 0 || !S_ISREG(s.st_mode) || !file.file->open(path))
             stop_cannot_open(path, from.path);
 
@@ -376,8 +381,11 @@ private:
     }
 
     [[noreturn]] void stop_cannot_open(std::string_view name, const char* from) {
+        const int error = errno;
         console_.print("Can't open def file \"%.*s\" included by \"%s\"!\n", static_cast<int>(name.size()),
                        name.data(), from);
+        console_.tell(from, "included def file \"%.*s\": %s", static_cast<int>(name.size()), name.data(),
+                      error != 0 ? std::strerror(error) : "not a plain file");
         scanner::stop_run(1);
     }
 

@@ -27,6 +27,7 @@ void read_level_names(Levels& levels, scanner::InputFile& definition, const char
                       const scanner::Console& console, std::span<const WrittenName> written) {
     if (read_definition_file(levels, definition, name, console, written) != LevelSource::none) return;
     console.write("\nNo level definitions found in .def file\n");
+    console.tell(name, "no level definitions found (no <LN:...> or <LE:...> record)");
     scanner::stop_run(1);
 }
 

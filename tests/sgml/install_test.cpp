@@ -77,7 +77,7 @@ TEST_F(Installed, ProgramsShowTheirUsage) {
         const char* line;
     };
     for (const Usage& u : {Usage{"markwell", 1, "Usage : markwell (-s) deffile infile outfile (errfile)"},
-                           Usage{"trimwell", 0, "Usage : trimwell infile outfile (errfile)"},
+                           Usage{"trimwell", 0, "Usage : trimwell (-s) infile outfile (errfile)"},
                            Usage{"flatwell", 1, "Usage : flatwell (-s) infile outfile"}}) {
         RunResult result = run(u.program, {});
         EXPECT_EQ(result.exit_status, u.status) << u.program;

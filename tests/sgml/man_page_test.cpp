@@ -19,7 +19,7 @@ struct Page {
     const char* program;
     const char* summary;  // the NAME line, after the name
     std::vector<const char*> sections;
-    std::vector<const char*> options = {"--help", "--version"};
+    std::vector<const char*> options = {"-h, --help", "--version"};
 };
 void PrintTo(const Page& p, std::ostream* os) { *os << p.program; }
 

@@ -335,12 +335,12 @@ private:
         for (int i = 0; i <= depth_ && file.identified; ++i) {
             const OpenDefinition& above = chain_[i];
             if (!above.identified || above.device != file.device || above.inode != file.inode) continue;
-            if (i == depth_) scanner::stop_with_fatal_error(console_, "def file \"%s\" includes itself", above.path);
-            scanner::stop_with_fatal_error(console_, "def file \"%s\" includes itself through \"%s\"", above.path,
+            if (i == depth_) scanner::stop_with_fatal_error(in(from), "def file \"%s\" includes itself", above.path);
+            scanner::stop_with_fatal_error(in(from), "def file \"%s\" includes itself through \"%s\"", above.path,
                                            from.path);
         }
         if (depth > max_include_depth)
-            scanner::stop_with_fatal_error(console_, "def file \"%s\" is nested more than %d includes deep", path,
+            scanner::stop_with_fatal_error(in(from), "def file \"%s\" is nested more than %d includes deep", path,
                                            max_include_depth);
         // Refused before anything is written, as the files named on the
         // command line are.
@@ -378,6 +378,14 @@ private:
         for (char c : name) path[length++] = c == '\\' ? '/' : c;
         path[length] = '\0';
         return true;
+    }
+
+    // The console, its line on the error stream naming the definition file
+    // whose include is refused rather than the flat file.
+    scanner::Console in(const OpenDefinition& d) const {
+        scanner::Console console = console_;
+        console.scanned_file = d.path;
+        return console;
     }
 
     [[noreturn]] void stop_cannot_open(std::string_view name, const char* from) {

@@ -45,6 +45,7 @@ struct IncludeCase {
     int status;
     std::string console;  // with -s
     std::string output;
+    std::string error_stream = "";
 };
 
 const std::string fatal = "\nFatal Error - ";
@@ -71,16 +72,19 @@ const IncludeCase include_cases[] = {
     {"includes_eight_deep", chain_of(9), 0, done, part_chapter_section},
 
     {"included_file_missing", {{"x.def", "<LE:Part>\n<DI:\"defs/none.def\">\n"}}, 1,
-     "Can't open def file \"defs/none.def\" included by \"x.def\"!\n", ""},
+     "Can't open def file \"defs/none.def\" included by \"x.def\"!\n", "",
+     "markwell: x.def: included def file \"defs/none.def\": No such file or directory\n"},
     {"included_folder", {{"x.def", "<LE:Part>\n<DI:\"defs\">\n"}, {"defs/more.def", ""}}, 1,
-     "Can't open def file \"defs\" included by \"x.def\"!\n", ""},
+     "Can't open def file \"defs\" included by \"x.def\"!\n", "",
+     "markwell: x.def: included def file \"defs\": not a plain file\n"},
     {"file_that_includes_itself", {{"x.def", "<LE:Part>\n<DI:\"./x.def\">\n"}}, 1,
-     fatal + "def file \"x.def\" includes itself\n", ""},
+     fatal + "def file \"x.def\" includes itself\n", "", "markwell: x.def: def file \"x.def\" includes itself\n"},
     {"file_that_includes_itself_through_others",
      {{"x.def", "<DI:\"a.def\">\n"}, {"a.def", "<DI:\"b.def\">"}, {"b.def", "<LE:Part><DI:\"x.def\">"}}, 1,
-     fatal + "def file \"x.def\" includes itself through \"b.def\"\n", ""},
+     fatal + "def file \"x.def\" includes itself through \"b.def\"\n", "",
+     "markwell: b.def: def file \"x.def\" includes itself through \"b.def\"\n"},
     {"includes_nine_deep", chain_of(10), 1, fatal + "def file \"d9.def\" is nested more than 8 includes deep\n",
-     ""},
+     "", "markwell: d8.def: def file \"d9.def\" is nested more than 8 includes deep\n"},
 };
 
 class DefinitionIncludes : public testing::TestWithParam<IncludeCase> {};
@@ -94,7 +98,7 @@ TEST_P(DefinitionIncludes, Run) {
     auto r = run_program(PROGRAM_PATH, {"-s", "x.def", "x.fff", "x.sgm", "x.err"}, dir.path());
     EXPECT_EQ(r.exit_status, c.status);
     EXPECT_EQ(r.out, c.console);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.error_stream);
     if (c.status == 0) {
         EXPECT_EQ(dir.read("x.sgm"), c.output);
     } else {

@@ -100,12 +100,13 @@ convert() {  # def fff stem
 
 # The bundled example, one page and split: valid pages, every internal link
 # lands, the contents, jump links and pop-up windows work in the browser,
-# and the report lists the example's links that lead nowhere.
+# and the report lists the one link of the example that leads nowhere (a
+# named pop-up link to a pop-up it does not define).
 case_sample() {
     convert "$source_dir/examples/sample.def" "$source_dir/examples/sample.fff" sample
     "$command" sample.sgm one >console
     expect_in console "Done! HTML written to one/index.html" "closing line"
-    expect_in console "3 links leading nowhere found in the document. Reported in one/links.txt" "summary line"
+    expect_in console "1 link leading nowhere found in the document. Reported in one/links.txt" "summary line"
     [ -f one/flatfile.css ] || fail "no stylesheet beside the page"
     validate one/index.html
     links_land "$work/one"

@@ -512,7 +512,7 @@ bool keeps_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0) return true;
     if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != newline && rule != group_tag)
+        rule != newline && rule != group_tag && rule != control_character)
         return false;
     r.capture.flush();
     r.kept_from = r.captured.size();
@@ -607,6 +607,15 @@ bool may_be_reopened(const HeldEndTags& held) {
 // A pop-up window's end alone: its link text, which trimwell took out when
 // it was empty, markwell opens again after a hard return.
 bool ends_a_popup_alone(const HeldEndTags& held) { return held.count == 1 && held.rules[0] == popup_end; }
+
+// The byte of a character reference "&#12;" within the token.
+unsigned char byte_of_reference(std::string_view token) {
+    const std::size_t at = token.find("&#");
+    unsigned value = 0;
+    for (std::size_t i = at + 2; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+        value = value * 10 + static_cast<unsigned>(token[i] - '0');
+    return static_cast<unsigned char>(value);
+}
 
 unsigned char byte_from_digits(const RunState& run) {
     const auto digit = [&](int i) { return run.scanner.token_byte(i) - '0'; };
@@ -704,6 +713,7 @@ bool is_content(int rule) {
         case tab_character:
         case other_character:
         case group_tag:
+        case control_character:
         case kept_code_start: return true;
         default: {
             const TagKind kind = tag_kind(rule);
@@ -762,6 +772,7 @@ void content_action(RunState& run, ContentRule rule) {
             return;
         case footer_start_in_line: return write(run, "<FO>");
         case group_tag: return write(run, token(run));
+        case control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case footer_start:
             write(run, "\n<FO>");
             return show_progress(run);
@@ -918,6 +929,7 @@ void comment_action(RunState& run, CommentRule rule) {
         case comment_end:
             write(run, "</CM>");
             return begin(run, CONTENT);
+        case comment_control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
     }
 }
 
@@ -932,6 +944,7 @@ void instruction_action(RunState& run, InstructionRule rule) {
     switch (rule) {
         case kept_greater_than: return output(run).put('>');
         case kept_ampersand: return output(run).put('&');
+        case kept_character_reference: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case processing_newline:
             output(run).put('\n');
             return show_progress(run);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "markwell/attribute_value.h"
+#include "markwell/control_characters.h"
 #include "markwell/fields_tab_stops_formats.h"
 #include "markwell/kept_codes.h"
 #include "markwell/run_state.h"
@@ -231,6 +232,13 @@ std::string_view token(const RunState& run) {
     return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
 }
 
+// A "<" that cuts a code off before its ">" begins the next code.
+void begin_next_code(RunState& run) {
+    run.pushes_before_code = run.stack.push_count;
+    run.code_name_next = true;
+    run.set_condition(CODE);
+}
+
 // An unknown code is kept from its name on; the rest of it follows in KEPT.
 void keep_unknown_code(RunState& run, std::string_view name) {
     run.kept_code.keep(name, false);
@@ -288,6 +296,10 @@ void RunState::text_action(TextRule rule) {
             break;
         case newlines_before_blank:
             // The line is joined to the next; the blank separates the words.
+            break;
+        case control_character:
+            reopen_first(run);
+            keep_control_character(out, diagnostics, scanner.token_byte(0));
             break;
         // Bytes that are written in another form are text all the same: they
         // go inside what a hard return left to re-open.
@@ -472,9 +484,17 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             else
                 out.write(token(run));
             break;
+        case end_code_missing_close:
+            // The end code acted at its name; only its ">" is missing.
+            report("missing \">\" from end tag\n");
+            begin_next_code(run);
+            break;
         case end_code_other_byte:
             reopen_first(run);
-            copy_byte(run);
+            if (is_control_character(scanner.token_byte(0)))
+                keep_control_character(out, diagnostics, scanner.token_byte(0));
+            else
+                copy_byte(run);
             break;
     }
 }
@@ -495,6 +515,12 @@ void RunState::comment_action(CommentRule rule) {
         case comment_close:
             end_comment(run);
             set_condition(TEXT);
+            break;
+        case comment_control_character:
+            // A comment holds no instruction: it is ended around it.
+            end_comment(run);
+            keep_control_character(out, diagnostics, scanner.token_byte(0));
+            out.write("<!--");
             break;
     }
 }
@@ -534,6 +560,18 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case code_newline:
             out.put('\n');
+            break;
+        case code_missing_close:
+            if (stack.push_count == pushes_before_code) {
+                // No code name before it: one more character that starts none.
+                report("unexpected character \"", "<", "\" in starttag. Ignored.\n");
+                break;
+            }
+            // The code stands as its plain form, as at the end of the
+            // input; a record so gets its start tag before what follows.
+            run.stack.report_missing_close();
+            finish_plain_code(run);
+            begin_next_code(run);
             break;
 
         // Header, footer and the definition-file reference.
@@ -711,6 +749,7 @@ void RunState::values_action(ValuesRule rule) {
     switch (rule) {
         // Parameter lists.
         case value_byte:
+            report_control_characters(diagnostics, token(run));
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
@@ -755,6 +794,7 @@ void RunState::quoted_action(QuotedRule rule) {
     switch (rule) {
         // Parameter lists.
         case quoted_byte:
+            report_control_characters(diagnostics, token(run));
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case quote_close:
@@ -769,7 +809,8 @@ void RunState::definition_file_action(DefinitionFileRule rule) {
         // Header, footer and the definition-file reference.
         case definition_file_rest:
             // The reference ends at its ">"; the rest of the line is text.
-            write_attribute_value(out, scanner.token_text);
+            report_control_characters(diagnostics, token(*this));
+            write_attribute_value(out, token(*this));
             show_progress();
             set_condition(TEXT);
             break;
@@ -800,7 +841,8 @@ void RunState::tab_stops_action(TabStopsRule rule) {
     switch (rule) {
         // Tab stops.
         case tab_stop_value:
-            tab_stops.write_attribute(scanner.token_text);
+            report_control_characters(diagnostics, token(*this));
+            tab_stops.write_attribute(token(*this));
             break;
         case tab_stop_separator:
             if (scanner.token_text[0] == ',')
@@ -838,6 +880,10 @@ void RunState::kept_code_action(KeptCodeRule rule) {
         case kept_quote_close:
             out.put('"');
             set_condition(KEPT);
+            break;
+        case kept_control_character:
+            report_control_characters(diagnostics, token(run));
+            write_character_reference(out, scanner.token_byte(0));
             break;
         case kept_code_close:
             out.put('>');

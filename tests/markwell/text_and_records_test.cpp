@@ -35,7 +35,28 @@ const ConversionCase text_cases[] = {
     {"less_than_ampersand_and_greater_than", "<<a & b > c", "&lt;a &amp; b > c</FLATFILE>", ""},
     {"tab", "a\tb", "a<TB>b</FLATFILE>", ""},
     {"comment_is_copied_unconverted", "<CM>a<b & c\xe9\nd</CM>e", "<!--a<b & c\xe9\nd-->e</FLATFILE>", ""},
-    {"nul_byte_writes_nothing", std::string("a\0b<CM>\0</CM>", 13), "ab<!----></FLATFILE>", ""},
+    // Control characters have no place in the document's character set:
+    // each is kept as its number, in a form that flatwell turns back into
+    // the byte, and reported.
+    {"nul_byte_is_kept_and_reported", std::string("a\0b<CM>\0</CM>", 13),
+     "a<?FLATFILE &#0;>b<!----><?FLATFILE &#0;><!----></FLATFILE>",
+     "Line 1 - control character 0 kept as a processing instruction.\n"
+     "Line 1 - control character 0 kept as a processing instruction.\n"},
+    {"control_characters_in_text_comments_and_kept_codes", "a\f\x1b<CM>x\x1a</CM><ZZ:\x01\"\x02\">",
+     "a<?FLATFILE &#12;><?FLATFILE &#27;><!--x--><?FLATFILE &#26;><!----><?FLATFILE ZZ:&#1;\"&#2;\"></FLATFILE>",
+     "Line 1 - control character 12 kept as a processing instruction.\n"
+     "Line 1 - control character 27 kept as a processing instruction.\n"
+     "Line 1 - control character 26 kept as a processing instruction.\n"
+     "Line 1 - unknown code ZZ kept as a processing instruction.\n"
+     "Line 1 - control character 1 kept as a character reference.\n"
+     "Line 1 - control character 2 kept as a character reference.\n"},
+    {"control_characters_in_parameters", std::string("<RD><FT:\"a\fb\",x\0y>z<TS:1\x1b,L>", 28),
+     in_record("<FT FTNAME=\"a&#12;b\" FTFAMILY=\"x&#0;y\">z<TSGROUP><TS TSLOC=\"1&#27;\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP></FT>"),
+     "Line 1 - control character 12 kept as a character reference.\n"
+     "Line 1 - control character 0 kept as a character reference.\n"
+     "Line 1 - control character 27 kept as a character reference.\n"},
+    {"end_of_file_mark_after_the_last_line", "<RD>a\n\x1a", in_record("a\n<?FLATFILE &#26;>"),
+     "Line 2 - control character 26 kept as a processing instruction.\n"},
     {"text_after_the_definition_file_reference_is_converted",
      "<DI:\"x.def\"> & <BD+>b\nc&", "<DI DEFFILE=\"x.def\"> &amp; <BD STATE=\"ON\">b\nc&amp;</BD></FLATFILE>", ""},
     {"definition_reference_at_the_end_of_a_line_is_ended_on_the_next",

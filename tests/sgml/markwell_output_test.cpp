@@ -145,7 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"EmptyElementCutOff", "<RD>a<AP:1"},
         Construct{"CommentCutOff", "<RD>a<CM>x"},
         Construct{"CodesAfterTheDefinitionFileReference", "<DI:\"in.def\"> <BD+>a & b\n<RD>c\n"},
-        Construct{"DefinitionFileReferenceCutOff", "<DI:\""}),
+        Construct{"DefinitionFileReferenceCutOff", "<DI:\""},
+        // Control characters, kept as their numbers.
+        Construct{"ControlCharacters",
+                  "<DI:\"a\x01.def\">\n<RD>a\x1a\x0c\x1b<CM>\x1a-\x1a</CM><FT:\"\x02\",\x03><ZZ:\x04\"\x05\">"
+                  "<TS:1\x06>\n\x1a"},
+        // A code cut off by the "<" of the next: a record so cut off is
+        // written before what follows it.
+        Construct{"RecordCodesCutOffByAnotherCode", "<RD<FT\n<RD<JL\n<RD<UN\n<RD:Book<BD+>x</BD<IT+>y</</ab>"}),
     [](const testing::TestParamInfo<Construct>& c) { return std::string(c.param.name); });
 
 // Generated flat files, a block of seeds per test so that they run in
@@ -191,8 +198,7 @@ TEST_P(MarkwellLimit, OutputIsRejected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkwellLimit,
     testing::Values(
-        Limit{"MarkedSectionEndInText", "<RD>a ]]> b\n", "marked section end not in marked section"},
-        Limit{"ControlCharacter", "<RD>a\x1a\n", "non SGML character number 26"}),
+        Limit{"MarkedSectionEndInText", "<RD>a ]]> b\n", "marked section end not in marked section"}),
     [](const testing::TestParamInfo<Limit>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -246,6 +246,7 @@ struct TagEvent {
     std::uint64_t print = 0;     // that tag's print
     int rule = 0;                // ... and the rule of its start
     OpenElement closed;          // what an end tag closes
+    bool ends_nothing = false;   // an end tag with no element open to end
 };
 
 TagEvent track_open_elements(RunState& run, int rule) {
@@ -273,7 +274,10 @@ TagEvent track_open_elements(RunState& run, int rule) {
         run.text_blocks = 0;
         run.record_text_ended = false;
         run.in_record = true;
+        run.in_level_record = rule != record_start;
     }
+    // Text after a record's own end tag stands outside the record.
+    if (rule == record_end && run.in_record) run.record_text_ended = true;
     // A window's paragraphs are a text of their own: text after the window
     // stands where it stood before it.
     const bool text_block = (rule == paragraph_start || rule == title_start || rule == paragraph_end ||
@@ -284,7 +288,7 @@ TagEvent track_open_elements(RunState& run, int rule) {
         run.header_end_written = false;
     }
     if (text_block && (rule == paragraph_end || rule == title_end) && run.text_blocks > 0 && --run.text_blocks == 0)
-        run.record_text_ended = run.in_record;
+        run.record_text_ended = run.in_record && run.in_level_record;
     switch (tag_kind(rule)) {
         case TagKind::container_start:
             event = {true, true, true, print_of(token(run)), rule, {}};
@@ -296,7 +300,10 @@ TagEvent track_open_elements(RunState& run, int rule) {
             event.in_start_tag = true;
             break;
         case TagKind::empty_start: event = {true, true, false, print_of(token(run)), rule, {}}; break;
-        case TagKind::end: event.closed = run.open_elements.pop(); break;
+        case TagKind::end:
+            event.ends_nothing = ends_a_character_element(rule) && !run.open_elements.holds_element_ended_by(rule);
+            event.closed = run.open_elements.pop();
+            break;
         case TagKind::other: break;
     }
     return event;
@@ -649,6 +656,9 @@ void run_action(RunState& run, int rule) {
         return show_progress(run);
     }
     const TagEvent event = track_open_elements(run, rule);
+    // An end tag with nothing open to end, which markwell never writes,
+    // ends nothing in the flat file either.
+    if (event.ends_nothing && ends_a_character_element(rule)) return;
     Reopening& reopening = run.reopening;
     if (reopening.matching && reopening.paragraph && reopening.matched == 0 && keeps_before_reopening(run, rule)) {
         convert_token(run, rule, event);
@@ -752,9 +762,13 @@ void content_action(RunState& run, ContentRule rule) {
             return show_progress(run);
         case other_character: return output(run).put(run.scanner.token_text[0]);
 
-        case doctype_line:
         case document_start:
+            run.document_open = true;
+            return show_progress(run);
         case document_end:
+            run.document_open = false;
+            return show_progress(run);
+        case doctype_line:
         case record_start_with_attributes:
         case level_start_collapsed:
         case level_end: return show_progress(run);
@@ -1024,10 +1038,16 @@ namespace {
 struct Actions {
     RunState& run;
     void run_action(int rule) { flatwell::run_action(run, rule); }
-    // A document cut short ends with the end tags it has.
+    // A document cut short ends with the end tags it has, and is no
+    // conversion that completed: the flat file would lack the rest of the
+    // infobase without a word.
     int end_of_input() {
         if (run.reopening.matching) write_reopening_as_read(run);
         write_held_end_tags(run);
+        if (run.document_open) {
+            run.console.print("\nLine %lld - document ends inside element FLATFILE.\n", run.scanner.line_number);
+            scanner::stop_run(1);
+        }
         return 1;
     }
     [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(run.console); }

@@ -586,6 +586,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case definition_file:
             out.write("<DI DEFFILE=\"");
+            definition_file_name_read = false;
             set_condition(DEFFILE);
             break;
 
@@ -808,11 +809,44 @@ void RunState::definition_file_action(DefinitionFileRule rule) {
     switch (rule) {
         // Header, footer and the definition-file reference.
         case definition_file_rest:
-            // The reference ends at its ">"; the rest of the line is text.
             report_control_characters(diagnostics, token(*this));
             write_attribute_value(out, token(*this));
+            definition_file_name_read = true;
+            break;
+        case definition_file_close:
+            // The reference ends at its quote and ">"; the rest of the line is text.
+            out.write("\">");
             show_progress();
             set_condition(TEXT);
+            break;
+        case definition_file_quote:
+            write_character_reference(out, '"');
+            definition_file_name_read = true;
+            break;
+        case definition_file_close_without_quote:
+            report("missing quote from tag DI\n");
+            out.write("\">");
+            show_progress();
+            set_condition(TEXT);
+            break;
+        case definition_file_line_end:
+            if (definition_file_name_read) {
+                // Ended before the line end, which stays in the text.
+                report("missing \">\" from tag DI\n");
+                out.write("\">");
+                set_condition(TEXT);
+            }
+            // Else the name follows on the next line.
+            out.put('\n');
+            show_progress();
+            break;
+        case definition_file_ampersand_before_name:
+            out.write("&amp;");
+            definition_file_name_read = true;
+            break;
+        case definition_file_ampersand:
+            out.put('&');
+            definition_file_name_read = true;
             break;
     }
 }

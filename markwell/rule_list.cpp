@@ -49,7 +49,7 @@ constexpr scanner::GroupedRule rows[] = {
     {character_style, in(CODE), "CS", nullptr, "character_style"},
     {end_character_style, in(ENDCODE), "CS", nullptr, "end_character_style"},
     {definition_file, in(CODE), "DI:\\x22", nullptr, "definition_file"},
-    {definition_file_rest, in(DEFFILE), "[^\\n>]*>|[^\\n>]+", nullptr, "definition_file_rest"},
+    {definition_file_rest, in(DEFFILE), "[^\\n>\\x22&]+", nullptr, "definition_file_rest"},
     {end_of_link, in(CODE), "EL>", nullptr, "end_of_link"},
     {foreground_colour, in(CODE), "FC", nullptr, "foreground_colour"},
     {end_foreground_colour, in(ENDCODE), "FC", nullptr, "end_foreground_colour"},
@@ -158,6 +158,16 @@ constexpr scanner::GroupedRule rows[] = {
     // list: the code it cuts off is completed first.
     {code_missing_close, in(CODE), "<", nullptr, "code_missing_close"},
     {end_code_missing_close, in(ENDCODE), "<", nullptr, "end_code_missing_close"},
+    // The definition-file reference is an attribute value: it ends at its
+    // quote and ">", or, cut short, at a ">" or the end of its line; a
+    // quote inside it and an "&" before a name are written so that they do
+    // not end it or begin a reference. Its name may be of any length.
+    {definition_file_close, in(DEFFILE), "\\x22>", nullptr, "definition_file_close"},
+    {definition_file_quote, in(DEFFILE), "\\x22", nullptr, "definition_file_quote"},
+    {definition_file_close_without_quote, in(DEFFILE), ">", nullptr, "definition_file_close_without_quote"},
+    {definition_file_line_end, in(DEFFILE), "\\n", nullptr, "definition_file_line_end"},
+    {definition_file_ampersand_before_name, in(DEFFILE), "&", "[A-Za-z#]", "definition_file_ampersand_before_name"},
+    {definition_file_ampersand, in(DEFFILE), "&", nullptr, "definition_file_ampersand"},
 };
 
 constexpr auto rules = scanner::checked_rules(rows);

@@ -172,6 +172,12 @@ enum QuotedRule : int {  // QUOTED
 
 enum DefinitionFileRule : int {  // DEFFILE
     definition_file_rest = 42,
+    definition_file_close = 140,
+    definition_file_quote = 141,
+    definition_file_close_without_quote = 142,
+    definition_file_line_end = 143,
+    definition_file_ampersand_before_name = 144,
+    definition_file_ampersand = 145,
 };
 
 enum FieldEndRule : int {  // FIELDEND

@@ -61,8 +61,17 @@ const ConversionCase text_cases[] = {
      "<DI:\"x.def\"> & <BD+>b\nc&", "<DI DEFFILE=\"x.def\"> &amp; <BD STATE=\"ON\">b\nc&amp;</BD></FLATFILE>", ""},
     {"definition_reference_at_the_end_of_a_line_is_ended_on_the_next",
      "<DI:\"\nx.def\"> & y\nz", "<DI DEFFILE=\"\nx.def\"> &amp; y\nz</FLATFILE>", ""},
-    {"definition_reference_without_its_close_copies_the_line",
-     "<DI:\"x.def & y\nz&", "<DI DEFFILE=\"x.def & y\nz&amp;</FLATFILE>", ""},
+    // A reference cut short is ended where it stops, so that the document
+    // goes on outside it.
+    {"definition_reference_without_its_close_ends_at_the_line_end",
+     "<DI:\"x.def & y\nz&", "<DI DEFFILE=\"x.def & y\">\nz&amp;</FLATFILE>",
+     "Line 1 - missing \">\" from tag DI\n"},
+    {"definition_reference_without_its_quote_ends_at_its_close",
+     "<DI:\"x.def>y", "<DI DEFFILE=\"x.def\">y</FLATFILE>", "Line 1 - missing quote from tag DI\n"},
+    {"quote_inside_the_definition_reference", "<DI:\"a\"b\">c", "<DI DEFFILE=\"a&#34;b\">c</FLATFILE>", ""},
+    // A Windows path of any length.
+    {"long_definition_reference", "<DI:\"C:\\" + std::string(300, 'p') + "&amp;.def\">x",
+     "<DI DEFFILE=\"C:\\" + std::string(300, 'p') + "&amp;amp;.def\">x</FLATFILE>", ""},
     {"di_without_its_quote_is_not_the_code", "<RD><DI:x>", in_record("<?FLATFILE DI:x>"),
      "Line 1 - unknown code DI kept as a processing instruction.\n"},
     {"record_closes_the_open_elements", "<RD>one<BD+>b\n<RD>two",
@@ -149,13 +158,14 @@ TEST(Newlines, AHundredInARowBeforeABlankAreNoTokenBufferOverflow) {
     EXPECT_EQ(r.body(), "a\n b</FLATFILE>");
 }
 
-TEST(DefinitionFileReference, HundredBytesOnTheLineOverflowTheTokenBuffer) {
-    auto r = convert("<DI:\"" + std::string(99, 'x') + "\nnext");
-    EXPECT_EQ(r.status, 0);
-    r = convert("<DI:\"" + std::string(100, 'x') + "\nnext");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console_err, "yylex: Token buffer overflow\n");
-    EXPECT_EQ(r.output, prologue + "<DI DEFFILE=\"");
+// A reference longer than the token limit converts: it is read in parts.
+TEST(DefinitionFileReference, AnyLengthUpToTheLineEndConverts) {
+    for (const int length : {99, 100, 101, 250, 5000}) {
+        const std::string name(static_cast<std::size_t>(length), 'x');
+        auto r = convert("<DI:\"" + name + "\">next");
+        EXPECT_EQ(r.status, 0) << length;
+        EXPECT_EQ(r.output, prologue + "<DI DEFFILE=\"" + name + "\">next</FLATFILE>") << length;
+    }
 }
 
 TEST(FixedTables, ValueOfMoreThan1000CharactersStopsTheRun) {

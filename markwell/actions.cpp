@@ -257,6 +257,21 @@ void end_kept_code_without_close(RunState& run) {
 
 bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The rules of CODE that read a code's name, as against its frame.
+bool reads_a_code_name(CodeRule rule) {
+    switch (rule) {
+        case plain_code_close_before_latin:
+        case plain_code_before_group:
+        case plain_code_close:
+        case parameter_list_open:
+        case unexpected_character:
+        case unknown_code_name:
+        case code_newline:
+        case code_missing_close: return false;
+        default: return true;
+    }
+}
+
 }  // namespace
 
 // A rule matches only in the start conditions it is listed in, so the
@@ -493,6 +508,8 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             reopen_first(run);
             if (is_control_character(scanner.token_byte(0)))
                 keep_control_character(out, diagnostics, scanner.token_byte(0));
+            else if (scanner.token_byte(0) == '&')
+                out.write("&amp;");  // it is text, and would begin a reference
             else
                 copy_byte(run);
             break;
@@ -528,6 +545,14 @@ void RunState::comment_action(CommentRule rule) {
 void RunState::code_action(CodeRule rule, bool at_name) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
+    if (!at_name && reads_a_code_name(rule) && stack.push_count != pushes_before_code) {
+        // A code name after characters that started none, in a code that
+        // has its element: the code before it stands as its plain form, as
+        // at a "<", and the name begins the next code.
+        run.stack.report_missing_close();
+        finish_plain_code(run);
+        pushes_before_code = stack.push_count;
+    }
     switch (rule) {
         // The code frame: after "<", "</" and ":".
         case plain_code_close:

@@ -72,6 +72,11 @@ const ConversionCase text_cases[] = {
     // A Windows path of any length.
     {"long_definition_reference", "<DI:\"C:\\" + std::string(300, 'p') + "&amp;.def\">x",
      "<DI DEFFILE=\"C:\\" + std::string(300, 'p') + "&amp;amp;.def\">x</FLATFILE>", ""},
+    {"code_name_after_a_stray_character_begins_the_next_code", "<RD FD:x>y", in_record("<FD FDNAME=\"x\">y</FD>"),
+     "Line 1 - unexpected character \" \" in starttag. Ignored.\n"
+     "Line 1 - missing \">\" from tag RD\n"},
+    {"ampersand_after_an_end_code_name", "<RD>a</NT&D>", in_record("a&amp;D"),
+     "Line 1 - tried to end element NT when no such element open. Tag ignored.\n"},
     {"di_without_its_quote_is_not_the_code", "<RD><DI:x>", in_record("<?FLATFILE DI:x>"),
      "Line 1 - unknown code DI kept as a processing instruction.\n"},
     {"record_closes_the_open_elements", "<RD>one<BD+>b\n<RD>two",

@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "<TS:1\x06>\n\x1a"},
         // A code cut off by the "<" of the next: a record so cut off is
         // written before what follows it.
-        Construct{"RecordCodesCutOffByAnotherCode", "<RD<FT\n<RD<JL\n<RD<UN\n<RD:Book<BD+>x</BD<IT+>y</</ab>"}),
+        Construct{"RecordCodesCutOffByAnotherCode", "<RD<FT\n<RD<JL\n<RD<UN\n<RD:Book<BD+>x</BD<IT+>y</</ab>"},
+        // A code name after characters that begin none.
+        Construct{"CodeNamesAfterStrayCharacters", "<RD FD\n<LH\xfeLS>a<LS]PW>b<NT*LT>c\n<RD\nEL>d"},
+        Construct{"TextAfterAnEndCodeName", "<RD>a</NT&D</BD\tb & c>\n"}),
     [](const testing::TestParamInfo<Construct>& c) { return std::string(c.param.name); });
 
 // Generated flat files, a block of seeds per test so that they run in

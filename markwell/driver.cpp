@@ -82,6 +82,7 @@ public:
     void scan() override {
         run.output.write(doctype_line);
         run.output.write("<FLATFILE>\n");
+        run.check_encoding();
         scanner::scan(run.scanner, scan_tables, run);
         run.finish_code_cut_off_by_end_of_input();
 

@@ -104,6 +104,10 @@ struct RunState {
     // start tag.
     void finish_code_cut_off_by_end_of_input();
 
+    // The driver's call before the scan: reads the first block of the flat
+    // file ahead, and reports a file that is UTF-8 rather than Windows-1252.
+    void check_encoding();
+
     void report(std::string_view message, std::string_view name = {}, std::string_view rest = {}) {
         diagnostics.report(message, name, rest);
     }

@@ -12,6 +12,8 @@ using markwell_test::in_record;
 using markwell_test::prologue;
 
 const std::string no_change = " causes no change to current characteristics. Tag ignored.\n";
+const std::string utf8_advice =
+    ": flat files are Windows-1252; convert the file with iconv -f UTF-8 -t WINDOWS-1252 first.\n";
 
 const ConversionCase text_cases[] = {
     {"newline_before_a_blank_joins_the_lines", "abc\n def", "abc def</FLATFILE>", ""},
@@ -77,6 +79,15 @@ const ConversionCase text_cases[] = {
      "Line 1 - missing \">\" from tag RD\n"},
     {"ampersand_after_an_end_code_name", "<RD>a</NT&D>", in_record("a&amp;D"),
      "Line 1 - tried to end element NT when no such element open. Tag ignored.\n"},
+    // Flat files are Windows-1252: one saved as UTF-8 gets one report, and
+    // converts as ever.
+    {"utf8_byte_order_mark", "\xef\xbb\xbf<RD>a\xc3\xa9", "&lat239;&lat187;&lat191;\n<RD><PARA>a&lat195;&lat169;</PARA></RD></FLATFILE>",
+     "Line 1 - UTF-8 byte order mark" + utf8_advice},
+    {"utf8_character_in_the_first_lines", "a\n\nb\xe2\x80\x94\xc3\xa9", "a\n\nb&lat226;&lat128;&lat148;&lat195;&lat169;</FLATFILE>",
+     "Line 3 - UTF-8 character" + utf8_advice},
+    {"windows_1252_text_is_no_utf8", "caf\xe9 na\xefve \x93q\x94 \xe2\x80", "caf&lat233; na&lat239;ve &lat147;q&lat148; &lat226;&lat128;</FLATFILE>", ""},
+    {"utf8_after_the_first_lines_is_not_looked_for", std::string(100, '\n') + "\xc3\xa9",
+     std::string(100, '\n') + "&lat195;&lat169;</FLATFILE>", ""},
     {"di_without_its_quote_is_not_the_code", "<RD><DI:x>", in_record("<?FLATFILE DI:x>"),
      "Line 1 - unknown code DI kept as a processing instruction.\n"},
     {"record_closes_the_open_elements", "<RD>one<BD+>b\n<RD>two",

@@ -189,6 +189,20 @@ INSTANTIATE_TEST_SUITE_P(RecordEnds, Converts, testing::Values(
     Case{"a field's name still comes off the stack",
          "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x<FD:B>y</FD:\"B\">z"}));
 
+// Only a record's own end makes text after it text outside the record: a
+// document whose line ends are lone carriage returns keeps its paragraphs.
+TEST(RecordEnds, LoneCarriageReturnLineEndsKeepTheParagraphs) {
+    const std::string flat_file =
+        convert("<RD>\r<PARA>a</PARA>\r<PARA>b</PARA>\r</RD>\r<LEVEL NAME=\"A\">\r<TITLE>t</TITLE>\r<PARA>p</PARA>\r"
+                "<PARA>q</PARA>\r</LEVEL>\r")
+            .flat_file;
+    EXPECT_EQ(flat_file.find("<HE>"), std::string::npos) << flat_file;
+    std::size_t hard_returns = 0;
+    for (std::size_t at = flat_file.find("<HR>"); at != std::string::npos; at = flat_file.find("<HR>", at + 1))
+        ++hard_returns;
+    EXPECT_EQ(hard_returns, 3u) << flat_file;
+}
+
 TEST(RecordEnds, AnyNumberOfEndTagsIsWrittenInOrder) {
     std::string starts, start_codes, sgml, flat_file;
     for (int i = 0; i < 70; ++i) {

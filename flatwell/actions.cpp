@@ -1014,8 +1014,8 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
     }
     // A carriage return is the line end of a document with lone-CR line
     // ends, as a line feed is of others: no text.
-    const bool line_end = rule == newline || (rule == other_character && run.scanner.token_text[0] == '\r');
-    if (outside_text_after_a_record(run) && is_content(rule) && !line_end) {
+    if (outside_text_after_a_record(run) && is_content(rule) &&
+        !(rule == other_character && run.scanner.token_text[0] == '\r')) {
         // Only a header's or footer's end puts text after a record's end;
         // trimwell took out the header, which was empty, and not what its
         // end did.

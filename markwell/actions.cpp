@@ -775,7 +775,7 @@ void RunState::values_action(ValuesRule rule) {
     switch (rule) {
         // Parameter lists.
         case value_byte:
-            report_control_characters(diagnostics, token(run));
+            report_if_control_character(diagnostics, scanner.token_byte(0));
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
@@ -820,7 +820,7 @@ void RunState::quoted_action(QuotedRule rule) {
     switch (rule) {
         // Parameter lists.
         case quoted_byte:
-            report_control_characters(diagnostics, token(run));
+            report_if_control_character(diagnostics, scanner.token_byte(0));
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case quote_close:
@@ -941,7 +941,7 @@ void RunState::kept_code_action(KeptCodeRule rule) {
             set_condition(KEPT);
             break;
         case kept_control_character:
-            report_control_characters(diagnostics, token(run));
+            report_control_character(diagnostics, scanner.token_byte(0));
             write_character_reference(out, scanner.token_byte(0));
             break;
         case kept_code_close:

@@ -4,6 +4,7 @@
 // character set has no room for.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "markwell/control_characters.h"
@@ -15,12 +16,21 @@ inline bool opens_reference(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#';
 }
 
+// The bytes that a value may not hold as they stand: "&" and the control
+// characters.
+inline constexpr auto needs_care = [] {
+    std::array<bool, 256> care{};
+    for (int c = 0; c < 256; ++c) care[c] = c == '&' || is_control_character(static_cast<unsigned char>(c));
+    return care;
+}();
+
 // An "&" directly followed by a letter or "#" is written as "&amp;", a
 // control character as its character reference ("&#12;").
 inline void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
     std::size_t from = 0;
     for (std::size_t at = 0; at < value.size(); ++at) {
         const auto c = static_cast<unsigned char>(value[at]);
+        if (!needs_care[c]) continue;
         if (c == '&' && at + 1 < value.size() && opens_reference(value[at + 1])) {
             out.write(value.substr(from, at + 1 - from));
             out.write("amp;");

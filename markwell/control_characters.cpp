@@ -21,13 +21,13 @@ void keep_control_character(scanner::OutputFile& out, Diagnostics& diagnostics, 
     out.put('>');
 }
 
+void report_control_character(Diagnostics& diagnostics, unsigned char c) {
+    char number[4];
+    diagnostics.report("control character ", number_of(c, number), " kept as a character reference.\n");
+}
+
 void report_control_characters(Diagnostics& diagnostics, std::string_view text) {
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (!is_control_character(c)) continue;
-        char number[4];
-        diagnostics.report("control character ", number_of(c, number), " kept as a character reference.\n");
-    }
+    for (const char byte : text) report_if_control_character(diagnostics, static_cast<unsigned char>(byte));
 }
 
 }  // namespace markwell

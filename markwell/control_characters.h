@@ -32,4 +32,11 @@ void keep_control_character(scanner::OutputFile& out, Diagnostics& diagnostics, 
 // code, a definition-file reference.
 void report_control_characters(Diagnostics& diagnostics, std::string_view text);
 
+// The same for one byte of a parameter, as it is collected: the test is
+// made here, so that the common byte costs no call.
+void report_control_character(Diagnostics& diagnostics, unsigned char c);
+inline void report_if_control_character(Diagnostics& diagnostics, unsigned char c) {
+    if (is_control_character(c)) report_control_character(diagnostics, c);
+}
+
 }  // namespace markwell

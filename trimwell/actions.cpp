@@ -24,6 +24,15 @@ void TrimwellRun::report(std::string_view message, std::string_view name, std::s
     errors.write(rest);
 }
 
+// Blanks may follow the name ("</B\n>").
+bool TrimwellRun::ends_outermost(std::string_view end_name) const {
+    const std::size_t n = outermost_name.size();
+    if (end_name.size() < n || end_name.compare(0, n, outermost_name) != 0) return false;
+    if (end_name.size() == n) return true;
+    const char after = end_name[n];
+    return after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
 void TrimwellRun::count_start_tag() {
     if (outermost_open == 0) {
         outermost_name = held_name;
@@ -48,8 +57,7 @@ bool kept_when_empty(std::string_view name) { return name == "PARA" || name == "
 void TrimwellRun::end_element() {
     std::string_view name(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
     end_name_read = true;
-    // Blanks may follow the name ("</B\n>").
-    if (outermost_open > 0 && name.substr(0, name.find_first_of(" \t\r\n")) == outermost_name) --outermost_open;
+    if (outermost_open > 0 && ends_outermost(name)) --outermost_open;
     if (!pending.empty() && pending.newest().name == name && !kept_when_empty(name)) {
         const PendingTag& tag = pending.newest();
         ++removed_count;

@@ -56,6 +56,7 @@ private:
     void write_unfinished_start_tag();
     void report(std::string_view message, std::string_view name, std::string_view rest);
     void count_start_tag();
+    bool ends_outermost(std::string_view end_name) const;
     void report_cut_document();
 };
 

@@ -316,6 +316,11 @@ void RunState::text_action(TextRule rule) {
             reopen_first(run);
             keep_control_character(out, diagnostics, scanner.token_byte(0));
             break;
+        case marked_section_end:
+            // Its ">" is written as its number, as flatwell reads it back.
+            reopen_first(run);
+            out.write("]]<?FLATFILE &#62;>");
+            break;
         // Bytes that are written in another form are text all the same: they
         // go inside what a hard return left to re-open.
         case latin_byte:

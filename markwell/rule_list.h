@@ -52,6 +52,7 @@ enum TextRule : int {  // TEXT
     record_like_unknown_code = 121,
     newline_before_record_like_unknown_code = 134,
     control_character = 135,
+    marked_section_end = 146,
 };
 
 enum EndCodeRule : int {  // ENDCODE

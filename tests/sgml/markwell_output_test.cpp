@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"RecordCodesCutOffByAnotherCode", "<RD<FT\n<RD<JL\n<RD<UN\n<RD:Book<BD+>x</BD<IT+>y</</ab>"},
         // A code name after characters that begin none.
         Construct{"CodeNamesAfterStrayCharacters", "<RD FD\n<LH\xfeLS>a<LS]PW>b<NT*LT>c\n<RD\nEL>d"},
-        Construct{"TextAfterAnEndCodeName", "<RD>a</NT&D</BD\tb & c>\n"}),
+        Construct{"TextAfterAnEndCodeName", "<RD>a</NT&D</BD\tb & c>\n"},
+        Construct{"MarkedSectionEndInText", "<RD>a ]]> b]]]>\n"}),
     [](const testing::TestParamInfo<Construct>& c) { return std::string(c.param.name); });
 
 // Generated flat files, a block of seeds per test so that they run in
@@ -177,31 +178,5 @@ TEST_P(MarkwellGenerated, ValidatesBeforeAndAfterTrimwell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MarkwellGenerated, testing::Range(0, 8));
-
-// Flat files that markwell converts without a diagnostic into output that
-// no DTD can accept (the reasons are in doc/sgml-limits.md). Should one of
-// these start to validate, that file is out of date.
-struct Limit {
-    const char* name;
-    const char* flat_file;
-    const char* message;  // part of what onsgmls reports
-};
-void PrintTo(const Limit& c, std::ostream* os) { *os << c.name; }
-
-class MarkwellLimit : public MarkwellOutput, public testing::WithParamInterface<Limit> {};
-
-TEST_P(MarkwellLimit, OutputIsRejected) {
-    convert(GetParam().flat_file, levels);
-    EXPECT_EQ(dir_.read("out.err"), "");
-    Validation result = validate(onsgmls_, catalog, dir_.file("out.sgm"));
-    EXPECT_FALSE(result.valid());
-    EXPECT_NE(result.messages.find(GetParam().message), std::string::npos) << result.messages;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MarkwellLimit,
-    testing::Values(
-        Limit{"MarkedSectionEndInText", "<RD>a ]]> b\n", "marked section end not in marked section"}),
-    [](const testing::TestParamInfo<Limit>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -98,6 +98,8 @@ TEST_P(RoundTripCase, ConvertsParsesAndComesBack) {
 const TripCase cases[] = {
     // Control characters: kept as their numbers, and the bytes again in
     // the flat file that comes back.
+    // "]]>" in text: its ">" as its number, and back again.
+    {"marked_section_end_in_text", "<RD>a ]]> b", "\n<RD><PARA>a ]]<?FLATFILE &#62;> b</PARA></RD></FLATFILE>", ""},
     {"control_characters_come_back", "<RD>a\x0c" "b<CM>c\x1b" "d</CM><FT:\"e\x01" "f\",g><ZZ:h\x02>i\n\x1a",
      "\n<RD><PARA>a<?FLATFILE &#12;>b<!--c--><?FLATFILE &#27;><!--d--><FT FTNAME=\"e&#1;f\" FTFAMILY=\"g\">"
      "<?FLATFILE ZZ:h&#2;>i\n<?FLATFILE &#26;></FT></PARA></RD></FLATFILE>",

@@ -12,8 +12,9 @@
 
 namespace markwell {
 
+// A letter, "#", or the "(" of a name group.
 inline bool opens_reference(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#' || c == '(';
 }
 
 // The bytes that a value may not hold as they stand: "&" and the control
@@ -24,7 +25,7 @@ inline constexpr auto needs_care = [] {
     return care;
 }();
 
-// An "&" directly followed by a letter or "#" is written as "&amp;", a
+// An "&" directly followed by a letter, "#" or "(" is written as "&amp;", a
 // control character as its character reference ("&#12;").
 inline void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
     std::size_t from = 0;

@@ -166,7 +166,7 @@ constexpr scanner::GroupedRule rows[] = {
     {definition_file_quote, in(DEFFILE), "\\x22", nullptr, "definition_file_quote"},
     {definition_file_close_without_quote, in(DEFFILE), ">", nullptr, "definition_file_close_without_quote"},
     {definition_file_line_end, in(DEFFILE), "\\n", nullptr, "definition_file_line_end"},
-    {definition_file_ampersand_before_name, in(DEFFILE), "&", "[A-Za-z#]", "definition_file_ampersand_before_name"},
+    {definition_file_ampersand_before_name, in(DEFFILE), "&", "[A-Za-z#(]", "definition_file_ampersand_before_name"},
     {definition_file_ampersand, in(DEFFILE), "&", nullptr, "definition_file_ampersand"},
     // "]]>" in text would end a marked section that is not there.
     {marked_section_end, in(TEXT), "\\]\\]>", nullptr, "marked_section_end"},

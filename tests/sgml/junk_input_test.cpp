@@ -22,11 +22,11 @@ using testing_support::RunResult;
 using testing_support::ScratchDir;
 
 constexpr int inputs_per_block = 40;
-constexpr int blocks = 25;
+constexpr int blocks = 40;
 
 // The bytes that junk is made of, the markup of flat files given more
 // weight than the rest.
-constexpr std::string_view markup = "<<>>\"\":,/+-&\n\t RDBDFDITJLPWLTNTHEFOCMTSGRDIELHRCR";
+constexpr std::string_view markup = "<<>>\"\":,/+-&\n\t]] RDBDFDITJLPWLTNTHEFOCMTSGRDIELHRCR";
 
 class Junk {
 public:

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"UnknownCodes", "<RD>a<ZZ>b<bd+>c</XX></B><BD+>d<ZZ:1>e<ZZ>\n<RD:\"Book\"<ZZ>f\n<RD<ZZ:x>g\n"},
         Construct{"CommentsWithDashes", "<RD>a<CM>x -- y</CM>b<CM>-</CM>c<CM>--x-\n-</CM>d<CM>x-</CM>\n"},
         Construct{"AmpersandsInValues",
-                  "<DI:\"R&D.def\">\n<RD><FD:R&D>x</FD:R&D><JL:Q&A,\"&#38; &lt;\">y<EL><TS:1,L,&amp;>z\n"},
+                  "<DI:\"R&D&(x).def\">\n<RD><FD:R&D>x</FD:R&D><JL:Q&A,\"&#38; &lt; &(a)\">y<EL><TS:1,L,&amp;>z\n"},
         Construct{"CommentsAndEntities", "<RD>a<CM>x < y & z\n</CM>b << c & d > e\tf\n  g\n"},
         // The end of the input cutting off a code.
         Construct{"FieldCutOffAfterAParagraphEnd", "<RD>a<BD+>b<HR><FD:x"},

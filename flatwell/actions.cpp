@@ -246,6 +246,7 @@ struct TagEvent {
     std::uint64_t print = 0;     // that tag's print
     int rule = 0;                // ... and the rule of its start
     OpenElement closed;          // what an end tag closes
+    bool ends_nothing = false;   // an end tag with no element open to end
 };
 
 TagEvent track_open_elements(RunState& run, int rule) {
@@ -273,7 +274,10 @@ TagEvent track_open_elements(RunState& run, int rule) {
         run.text_blocks = 0;
         run.record_text_ended = false;
         run.in_record = true;
+        run.in_level_record = rule != record_start;
     }
+    // Text after a record's own end tag stands outside the record.
+    if (rule == record_end && run.in_record) run.record_text_ended = true;
     // A window's paragraphs are a text of their own: text after the window
     // stands where it stood before it.
     const bool text_block = (rule == paragraph_start || rule == title_start || rule == paragraph_end ||
@@ -284,7 +288,7 @@ TagEvent track_open_elements(RunState& run, int rule) {
         run.header_end_written = false;
     }
     if (text_block && (rule == paragraph_end || rule == title_end) && run.text_blocks > 0 && --run.text_blocks == 0)
-        run.record_text_ended = run.in_record;
+        run.record_text_ended = run.in_record && run.in_level_record;
     switch (tag_kind(rule)) {
         case TagKind::container_start:
             event = {true, true, true, print_of(token(run)), rule, {}};
@@ -296,7 +300,10 @@ TagEvent track_open_elements(RunState& run, int rule) {
             event.in_start_tag = true;
             break;
         case TagKind::empty_start: event = {true, true, false, print_of(token(run)), rule, {}}; break;
-        case TagKind::end: event.closed = run.open_elements.pop(); break;
+        case TagKind::end:
+            event.ends_nothing = ends_a_character_element(rule) && !run.open_elements.holds_element_ended_by(rule);
+            event.closed = run.open_elements.pop();
+            break;
         case TagKind::other: break;
     }
     return event;
@@ -512,7 +519,7 @@ bool keeps_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0) return true;
     if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != newline && rule != group_tag)
+        rule != newline && rule != group_tag && rule != control_character)
         return false;
     r.capture.flush();
     r.kept_from = r.captured.size();
@@ -608,6 +615,15 @@ bool may_be_reopened(const HeldEndTags& held) {
 // it was empty, markwell opens again after a hard return.
 bool ends_a_popup_alone(const HeldEndTags& held) { return held.count == 1 && held.rules[0] == popup_end; }
 
+// The byte of a character reference "&#12;" within the token.
+unsigned char byte_of_reference(std::string_view token) {
+    const std::size_t at = token.find("&#");
+    unsigned value = 0;
+    for (std::size_t i = at + 2; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+        value = value * 10 + static_cast<unsigned>(token[i] - '0');
+    return static_cast<unsigned char>(value);
+}
+
 unsigned char byte_from_digits(const RunState& run) {
     const auto digit = [&](int i) { return run.scanner.token_byte(i) - '0'; };
     return static_cast<unsigned char>((digit(0) * 100 + digit(1) * 10 + digit(2)) % 256);
@@ -640,6 +656,9 @@ void run_action(RunState& run, int rule) {
         return show_progress(run);
     }
     const TagEvent event = track_open_elements(run, rule);
+    // An end tag with nothing open to end, which markwell never writes,
+    // ends nothing in the flat file either.
+    if (event.ends_nothing && ends_a_character_element(rule)) return;
     Reopening& reopening = run.reopening;
     if (reopening.matching && reopening.paragraph && reopening.matched == 0 && keeps_before_reopening(run, rule)) {
         convert_token(run, rule, event);
@@ -704,6 +723,7 @@ bool is_content(int rule) {
         case tab_character:
         case other_character:
         case group_tag:
+        case control_character:
         case kept_code_start: return true;
         default: {
             const TagKind kind = tag_kind(rule);
@@ -742,9 +762,13 @@ void content_action(RunState& run, ContentRule rule) {
             return show_progress(run);
         case other_character: return output(run).put(run.scanner.token_text[0]);
 
-        case doctype_line:
         case document_start:
+            run.document_open = true;
+            return show_progress(run);
         case document_end:
+            run.document_open = false;
+            return show_progress(run);
+        case doctype_line:
         case record_start_with_attributes:
         case level_start_collapsed:
         case level_end: return show_progress(run);
@@ -762,6 +786,7 @@ void content_action(RunState& run, ContentRule rule) {
             return;
         case footer_start_in_line: return write(run, "<FO>");
         case group_tag: return write(run, token(run));
+        case control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case footer_start:
             write(run, "\n<FO>");
             return show_progress(run);
@@ -918,6 +943,7 @@ void comment_action(RunState& run, CommentRule rule) {
         case comment_end:
             write(run, "</CM>");
             return begin(run, CONTENT);
+        case comment_control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
     }
 }
 
@@ -932,6 +958,7 @@ void instruction_action(RunState& run, InstructionRule rule) {
     switch (rule) {
         case kept_greater_than: return output(run).put('>');
         case kept_ampersand: return output(run).put('&');
+        case kept_character_reference: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case processing_newline:
             output(run).put('\n');
             return show_progress(run);
@@ -985,7 +1012,10 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
             }
         }
     }
-    if (outside_text_after_a_record(run) && is_content(rule)) {
+    // A carriage return is the line end of a document with lone-CR line
+    // ends, as a line feed is of others: no text.
+    if (outside_text_after_a_record(run) && is_content(rule) &&
+        !(rule == other_character && run.scanner.token_text[0] == '\r')) {
         // Only a header's or footer's end puts text after a record's end;
         // trimwell took out the header, which was empty, and not what its
         // end did.
@@ -1011,10 +1041,16 @@ namespace {
 struct Actions {
     RunState& run;
     void run_action(int rule) { flatwell::run_action(run, rule); }
-    // A document cut short ends with the end tags it has.
+    // A document cut short ends with the end tags it has, and is no
+    // conversion that completed: the flat file would lack the rest of the
+    // infobase without a word.
     int end_of_input() {
         if (run.reopening.matching) write_reopening_as_read(run);
         write_held_end_tags(run);
+        if (run.document_open) {
+            run.console.print("\nLine %lld - document ends inside element FLATFILE.\n", run.scanner.line_number);
+            scanner::stop_run(1);
+        }
         return 1;
     }
     [[noreturn]] void token_buffer_overflow() const {

@@ -128,6 +128,45 @@ OpenElement OpenElements::pop() {
     return {rules_[depth_], prints_[depth_]};
 }
 
+namespace {
+
+// The start tag, as element_of gives it, of the element that a
+// character-level end tag ends; a link end ends any of the four links.
+bool ends(int end_rule, int start_rule) {
+    const int e = element_of(start_rule);
+    switch (end_rule) {
+        case point_size_end: return e == code_PT;
+        case back_colour_end: return e == code_BC;
+        case fore_colour_end: return e == code_FC;
+        case font_end: return e == code_FT;
+        case link_end: return e == code_JL || e == code_OL || e == code_PL || e == code_QL;
+        case note_end: return e == code_NT;
+        case popup_end: return e == popup_with_name;
+        case subscript_end: return e == code_SB;
+        case superscript_end: return e == code_SP;
+        case index_end: return e == index_as_one;
+        case bold_end: return e == bold_on;
+        case italic_end: return e == italic_on;
+        case hidden_end: return e == hidden_on;
+        case strikeout_end: return e == strikeout_on;
+        case underline_end: return e == underline_on;
+        case field_end: return e == field_start;
+        case window_link_end: return e == window_link;
+        case code_CS_end: return e == code_CS;
+        case code_PN_end: return e == code_PN;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+bool OpenElements::holds_element_ended_by(int end_rule) const {
+    if (depth_ > capacity) return true;  // not all known
+    for (int i = depth_ - 1; i >= 0; --i)
+        if (ends(end_rule, rules_[i])) return true;
+    return false;
+}
+
 bool OpenElements::inside_window() const {
     for (int i = (depth_ < capacity ? depth_ : capacity) - 1; i >= 0; --i)
         if (starts_window(rules_[i])) return true;

@@ -49,6 +49,8 @@ public:
     // prints never need.
     void clear() { depth_ = 0; }
     bool inside_window() const;
+    // Whether an element that the end tag of rule `end_rule` ends is open.
+    bool holds_element_ended_by(int end_rule) const;
 
 private:
     int depth_ = 0;

@@ -169,6 +169,16 @@ constexpr Row rows[] = {
 
     {footer_start_in_line, content, R"(<FO>)", nullptr, "footer_start_in_line"},
     {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
+
+    // The control characters that the document's character set has no
+    // room for stand as their number: in text an instruction of their own,
+    // in a comment one between two parts of it, in a kept code a character
+    // reference. (In attribute values the reference is decoded with the
+    // value.)
+    {control_character, content, R"(<\?FLATFILE &#[0-9][0-9]?;>)", nullptr, "control_character"},
+    {comment_control_character, sgmlcomment, R"(--><\?FLATFILE &#[0-9][0-9]?;><!--)", nullptr,
+     "comment_control_character"},
+    {kept_character_reference, keptcode, R"(&#[0-9][0-9]?;)", nullptr, "kept_character_reference"},
 };
 
 template <typename Indices>

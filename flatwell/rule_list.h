@@ -131,6 +131,8 @@ enum ContentRule : int {  // CONTENT
     footer_start_in_line = 111,
     // A tag that the flat file has as it stands, such as <GA>.
     group_tag = 112,
+    // A control character that markwell kept as an instruction.
+    control_character = 113,
 };
 
 // The end tags of the elements that a record, a level, the document's end
@@ -175,6 +177,7 @@ enum CommentRule : int {  // SGMLCOMMENT
     comment_character = 96,
     comment_newline = 97,
     comment_end = 98,
+    comment_control_character = 114,
 };
 
 enum ByteNumberRule : int {  // LATNUM
@@ -187,6 +190,7 @@ enum InstructionRule : int {  // KEPTCODE and PROCESSING
     kept_ampersand = 108,
     processing_newline = 109,
     processing_end = 110,
+    kept_character_reference = 115,
 };
 
 // The start conditions whose action function takes each enumeration.
@@ -202,7 +206,7 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 
 const scanner::RuleList& rule_list();
 
-constexpr int rule_count = group_tag + 1;
+constexpr int rule_count = kept_character_reference + 1;
 
 // Which rules are the character-level end tags, by number; taken from the
 // rule list.

@@ -116,7 +116,13 @@ struct RunState {
     int text_blocks = 0;
     bool record_text_ended = false;
     bool header_end_written = false;
+    // The document's FLATFILE element is open: a document whose input ends
+    // before its end tag was cut short.
+    bool document_open = false;
     bool in_record = false;  // a record or level has started
+    // The record is a level's: markwell writes no end tag for it, so the
+    // end of its last text block is the end of the record's text.
+    bool in_level_record = false;
     OpenElements open_elements;
     TagInProgress tag;
     Reopening reopening;

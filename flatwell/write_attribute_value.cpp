@@ -2,11 +2,40 @@
 
 namespace flatwell {
 
+namespace {
+
+// The length of a character reference "&#12;" at the start of `text`, 0
+// if none stands there; its byte in `byte`.
+std::size_t character_reference(std::string_view text, unsigned char& byte) {
+    if (text.size() < 4 || text[1] != '#') return 0;
+    unsigned value = 0;
+    std::size_t i = 2;
+    for (; i < text.size() && i < 5 && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    if (i == 2 || i >= text.size() || text[i] != ';' || value > 255) return 0;
+    byte = static_cast<unsigned char>(value);
+    return i + 1;
+}
+
+}  // namespace
+
 void write_value_text(scanner::OutputFile& out, std::string_view value) {
     constexpr std::string_view ampersand = "&amp;";
-    for (std::size_t at = value.find(ampersand); at != std::string_view::npos; at = value.find(ampersand)) {
-        out.write(value.data(), at + 1);  // up to and with the "&"
-        value.remove_prefix(at + ampersand.size());
+    for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at)) {
+        unsigned char byte = 0;
+        if (value.substr(at).starts_with(ampersand)) {
+            out.write(value.data(), at + 1);  // up to and with the "&"
+            value.remove_prefix(at + ampersand.size());
+            at = 0;
+        } else if (const std::size_t length = character_reference(value.substr(at), byte); length > 0) {
+            // markwell's form of a control character
+            out.write(value.data(), at);
+            out.put(static_cast<char>(byte));
+            value.remove_prefix(at + length);
+            at = 0;
+        } else {
+            ++at;
+        }
     }
     out.write(value.data(), value.size());
 }

@@ -9,7 +9,9 @@
 namespace flatwell {
 
 // Writes the value as the flat file holds it: "&amp;" stands for "&" (the
-// document escapes an "&" that would begin an entity reference), nothing
+// document escapes an "&" that would begin an entity reference), and a
+// character reference such as "&#12;" for its byte (the form of a control
+// character, which the document's character set does not hold); nothing
 // else is decoded.
 void write_value_text(scanner::OutputFile& out, std::string_view value);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "markwell/attribute_value.h"
+#include "markwell/control_characters.h"
 #include "markwell/fields_tab_stops_formats.h"
 #include "markwell/kept_codes.h"
 #include "markwell/run_state.h"
@@ -231,6 +232,13 @@ std::string_view token(const RunState& run) {
     return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
 }
 
+// A "<" that cuts a code off before its ">" begins the next code.
+void begin_next_code(RunState& run) {
+    run.pushes_before_code = run.stack.push_count;
+    run.code_name_next = true;
+    run.set_condition(CODE);
+}
+
 // An unknown code is kept from its name on; the rest of it follows in KEPT.
 void keep_unknown_code(RunState& run, std::string_view name) {
     run.kept_code.keep(name, false);
@@ -248,6 +256,21 @@ void end_kept_code_without_close(RunState& run) {
 }
 
 bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The rules of CODE that read a code's name, as against its frame.
+bool reads_a_code_name(CodeRule rule) {
+    switch (rule) {
+        case plain_code_close_before_latin:
+        case plain_code_before_group:
+        case plain_code_close:
+        case parameter_list_open:
+        case unexpected_character:
+        case unknown_code_name:
+        case code_newline:
+        case code_missing_close: return false;
+        default: return true;
+    }
+}
 
 }  // namespace
 
@@ -288,6 +311,15 @@ void RunState::text_action(TextRule rule) {
             break;
         case newlines_before_blank:
             // The line is joined to the next; the blank separates the words.
+            break;
+        case control_character:
+            reopen_first(run);
+            keep_control_character(out, diagnostics, scanner.token_byte(0));
+            break;
+        case marked_section_end:
+            // Its ">" is written as its number, as flatwell reads it back.
+            reopen_first(run);
+            out.write("]]<?FLATFILE &#62;>");
             break;
         // Bytes that are written in another form are text all the same: they
         // go inside what a hard return left to re-open.
@@ -472,9 +504,19 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             else
                 out.write(token(run));
             break;
+        case end_code_missing_close:
+            // The end code acted at its name; only its ">" is missing.
+            report("missing \">\" from end tag\n");
+            begin_next_code(run);
+            break;
         case end_code_other_byte:
             reopen_first(run);
-            copy_byte(run);
+            if (is_control_character(scanner.token_byte(0)))
+                keep_control_character(out, diagnostics, scanner.token_byte(0));
+            else if (scanner.token_byte(0) == '&')
+                out.write("&amp;");  // it is text, and would begin a reference
+            else
+                copy_byte(run);
             break;
     }
 }
@@ -496,12 +538,26 @@ void RunState::comment_action(CommentRule rule) {
             end_comment(run);
             set_condition(TEXT);
             break;
+        case comment_control_character:
+            // A comment holds no instruction: it is ended around it.
+            end_comment(run);
+            keep_control_character(out, diagnostics, scanner.token_byte(0));
+            out.write("<!--");
+            break;
     }
 }
 
 void RunState::code_action(CodeRule rule, bool at_name) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
+    if (!at_name && reads_a_code_name(rule) && stack.push_count != pushes_before_code) {
+        // A code name after characters that started none, in a code that
+        // has its element: the code before it stands as its plain form, as
+        // at a "<", and the name begins the next code.
+        run.stack.report_missing_close();
+        finish_plain_code(run);
+        pushes_before_code = stack.push_count;
+    }
     switch (rule) {
         // The code frame: after "<", "</" and ":".
         case plain_code_close:
@@ -535,6 +591,18 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         case code_newline:
             out.put('\n');
             break;
+        case code_missing_close:
+            if (stack.push_count == pushes_before_code) {
+                // No code name before it: one more character that starts none.
+                report("unexpected character \"", "<", "\" in starttag. Ignored.\n");
+                break;
+            }
+            // The code stands as its plain form, as at the end of the
+            // input; a record so gets its start tag before what follows.
+            run.stack.report_missing_close();
+            finish_plain_code(run);
+            begin_next_code(run);
+            break;
 
         // Header, footer and the definition-file reference.
         case header:
@@ -548,6 +616,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case definition_file:
             out.write("<DI DEFFILE=\"");
+            definition_file_name_read = false;
             set_condition(DEFFILE);
             break;
 
@@ -711,6 +780,7 @@ void RunState::values_action(ValuesRule rule) {
     switch (rule) {
         // Parameter lists.
         case value_byte:
+            report_if_control_character(diagnostics, scanner.token_byte(0));
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
@@ -755,6 +825,7 @@ void RunState::quoted_action(QuotedRule rule) {
     switch (rule) {
         // Parameter lists.
         case quoted_byte:
+            report_if_control_character(diagnostics, scanner.token_byte(0));
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case quote_close:
@@ -768,10 +839,44 @@ void RunState::definition_file_action(DefinitionFileRule rule) {
     switch (rule) {
         // Header, footer and the definition-file reference.
         case definition_file_rest:
-            // The reference ends at its ">"; the rest of the line is text.
-            write_attribute_value(out, scanner.token_text);
+            report_control_characters(diagnostics, token(*this));
+            write_attribute_value(out, token(*this));
+            definition_file_name_read = true;
+            break;
+        case definition_file_close:
+            // The reference ends at its quote and ">"; the rest of the line is text.
+            out.write("\">");
             show_progress();
             set_condition(TEXT);
+            break;
+        case definition_file_quote:
+            write_character_reference(out, '"');
+            definition_file_name_read = true;
+            break;
+        case definition_file_close_without_quote:
+            report("missing quote from tag DI\n");
+            out.write("\">");
+            show_progress();
+            set_condition(TEXT);
+            break;
+        case definition_file_line_end:
+            if (definition_file_name_read) {
+                // Ended before the line end, which stays in the text.
+                report("missing \">\" from tag DI\n");
+                out.write("\">");
+                set_condition(TEXT);
+            }
+            // Else the name follows on the next line.
+            out.put('\n');
+            show_progress();
+            break;
+        case definition_file_ampersand_before_name:
+            out.write("&amp;");
+            definition_file_name_read = true;
+            break;
+        case definition_file_ampersand:
+            out.put('&');
+            definition_file_name_read = true;
             break;
     }
 }
@@ -800,7 +905,8 @@ void RunState::tab_stops_action(TabStopsRule rule) {
     switch (rule) {
         // Tab stops.
         case tab_stop_value:
-            tab_stops.write_attribute(scanner.token_text);
+            report_control_characters(diagnostics, token(*this));
+            tab_stops.write_attribute(token(*this));
             break;
         case tab_stop_separator:
             if (scanner.token_text[0] == ',')
@@ -838,6 +944,10 @@ void RunState::kept_code_action(KeptCodeRule rule) {
         case kept_quote_close:
             out.put('"');
             set_condition(KEPT);
+            break;
+        case kept_control_character:
+            report_control_character(diagnostics, scanner.token_byte(0));
+            write_character_reference(out, scanner.token_byte(0));
             break;
         case kept_code_close:
             out.put('>');

@@ -1,25 +1,44 @@
 // Attribute values are written as the flat file gives them, except for an
 // "&" that an SGML parser would take for the start of an entity or
-// character reference.
+// character reference, and a control character, which the document's
+// character set has no room for.
 #pragma once
 
+#include <array>
 #include <string_view>
 
+#include "markwell/control_characters.h"
 #include "scanner/byte_stream.h"
 
 namespace markwell {
 
+// A letter, "#", or the "(" of a name group.
 inline bool opens_reference(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#' || c == '(';
 }
 
-// An "&" directly followed by a letter or "#" is written as "&amp;".
+// The bytes that a value may not hold as they stand: "&" and the control
+// characters.
+inline constexpr auto needs_care = [] {
+    std::array<bool, 256> care{};
+    for (int c = 0; c < 256; ++c) care[c] = c == '&' || is_control_character(static_cast<unsigned char>(c));
+    return care;
+}();
+
+// An "&" directly followed by a letter, "#" or "(" is written as "&amp;", a
+// control character as its character reference ("&#12;").
 inline void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
     std::size_t from = 0;
-    for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at + 1)) {
-        if (at + 1 < value.size() && opens_reference(value[at + 1])) {
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const auto c = static_cast<unsigned char>(value[at]);
+        if (!needs_care[c]) continue;
+        if (c == '&' && at + 1 < value.size() && opens_reference(value[at + 1])) {
             out.write(value.substr(from, at + 1 - from));
             out.write("amp;");
+            from = at + 1;
+        } else if (is_control_character(c)) {
+            out.write(value.substr(from, at - from));
+            write_character_reference(out, c);
             from = at + 1;
         }
     }

@@ -3,9 +3,14 @@
 namespace markwell {
 
 void Diagnostics::report(std::string_view message, std::string_view name, std::string_view rest) {
+    report_on_line(line_number_, message, name, rest);
+}
+
+void Diagnostics::report_on_line(long long line, std::string_view message, std::string_view name,
+                                 std::string_view rest) {
     ++count_;
     errors_.write("Line ");
-    errors_.write_decimal(line_number_);
+    errors_.write_decimal(line);
     errors_.write(" - ");
     errors_.write(message);
     errors_.write(name);

@@ -20,6 +20,9 @@ public:
 
     // One diagnostic line: the message, then `name` and `rest` as they stand.
     void report(std::string_view message, std::string_view name = {}, std::string_view rest = {});
+    // The same for a line other than the scanner's.
+    void report_on_line(long long line, std::string_view message, std::string_view name = {},
+                        std::string_view rest = {});
     // Stops the run for an exhausted fixed table: "\nFatal Error - ",
     // the reason, " on line n".
     [[noreturn]] void stop_at_line(std::string_view reason) const;

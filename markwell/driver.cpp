@@ -88,6 +88,7 @@ public:
     void scan() override {
         run.output.write(doctype_line);
         run.output.write("<FLATFILE>\n");
+        run.check_encoding();
         // A document cut by a read error is left cut: no end tag makes it
         // look complete.
         if (scanner::scan(run.scanner, scan_tables, run) < 0) return;

@@ -55,8 +55,6 @@ std::string_view ElementStack::top_name() const {
 
 void ElementStack::append_to_pending(char c) {
     PendingValue& p = pending;
-    // A value is text: a NUL byte adds nothing to it.
-    if (c == '\0') return;
     if (p.length == max_value_length)
         scanner::stop_at_line(diagnostics.console(), diagnostics.line_number(),
                               "attribute value longer than %d characters", max_value_length);

@@ -53,13 +53,13 @@ void TabStops::open() {
     parameter = TabStopParameter::absent;
 }
 
-void TabStops::write_attribute(const char* value) {
+void TabStops::write_attribute(std::string_view value) {
     // Text on both sides of a quoted part belongs to the same value, so an
     // "&" that ends one part is written when the next part shows what
     // follows it.
     begin_value();
-    std::string_view text(value);
-    if (text.empty()) return;  // a value is text: a NUL byte ends it
+    std::string_view text = value;
+    if (text.empty()) return;
     if (ampersand) {
         output.write(opens_reference(text.front()) ? "&amp;" : "&");
         ampersand = false;

@@ -3,6 +3,8 @@
 // and end forms of the character formats.
 #pragma once
 
+#include <string_view>
+
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
 #include "scanner/byte_stream.h"
@@ -33,7 +35,7 @@ struct TabStops {
     bool ampersand = false;  // an "&" held back at the end of a quoted part
 
     void open();
-    void write_attribute(const char* value);
+    void write_attribute(std::string_view value);
     void quote();
     void end_parameter();
     void close();

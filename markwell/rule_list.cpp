@@ -22,7 +22,7 @@ constexpr scanner::GroupedRule rows[] = {
     {end_code_close, in(ENDCODE), ">", nullptr, "end_code_close"},
     {end_code_newline, in(ENDCODE), "\\n", nullptr, "end_code_newline"},
     {comment_open, in(TEXT), "<CM>", nullptr, "comment_open"},
-    {comment_byte, in(COMMENT), "[^\\n]|--", nullptr, "comment_byte"},
+    {comment_byte, in(COMMENT), "[^\\n\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]|--", nullptr, "comment_byte"},
     {comment_newline, in(COMMENT), "\\n", nullptr, "comment_newline"},
     {comment_close, in(COMMENT), "</CM>", nullptr, "comment_close"},
     {plain_code_close_before_latin, in(CODE), ">[\\x80-\\xff]", nullptr, "plain_code_close_before_latin"},
@@ -49,7 +49,7 @@ constexpr scanner::GroupedRule rows[] = {
     {character_style, in(CODE), "CS", nullptr, "character_style"},
     {end_character_style, in(ENDCODE), "CS", nullptr, "end_character_style"},
     {definition_file, in(CODE), "DI:\\x22", nullptr, "definition_file"},
-    {definition_file_rest, in(DEFFILE), "[^\\n>]*>|[^\\n>]+", nullptr, "definition_file_rest"},
+    {definition_file_rest, in(DEFFILE), "[^\\n>\\x22&]+", nullptr, "definition_file_rest"},
     {end_of_link, in(CODE), "EL>", nullptr, "end_of_link"},
     {foreground_colour, in(CODE), "FC", nullptr, "foreground_colour"},
     {end_foreground_colour, in(ENDCODE), "FC", nullptr, "end_foreground_colour"},
@@ -122,10 +122,10 @@ constexpr scanner::GroupedRule rows[] = {
     {underline_on, in(CODE), "UN\\+", nullptr, "underline_on"},
     {underline_off, in(CODE), "UN-", nullptr, "underline_off"},
     {underline_end, in(CODE), "UN", nullptr, "underline_end"},
-    {unexpected_character, in(CODE), "[^\\n]", nullptr, "unexpected_character"},
+    {unexpected_character, in(CODE), "[^\\n<]", nullptr, "unexpected_character"},
     {end_script, in(ENDCODE), "SS", nullptr, "end_script"},
     {unknown_end_code, in(ENDCODE), "[A-Z][A-Z]", nullptr, "unknown_end_code"},
-    {text_byte, in(TEXT), "[^\\n]", nullptr, "text_byte"},
+    {text_byte, in(TEXT), "[^\\n\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "text_byte"},
     {newline, in(TEXT), "\\n", nullptr, "newline"},
     {newlines_before_blank, in(TEXT), "\\n+", "\\x20", "newlines_before_blank"},
     // Codes outside the vocabulary. A name is the letters and digits after
@@ -137,18 +137,39 @@ constexpr scanner::GroupedRule rows[] = {
     {unknown_code_name, in(CODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_code_name"},
     {code_newline, in(CODE), "\\n", nullptr, "code_newline"},
     {unknown_end_code_name, in(ENDCODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_end_code_name"},
-    {end_code_other_byte, in(ENDCODE), "[^A-Za-z]", nullptr, "end_code_other_byte"},
-    {kept_code_byte, in(KEPT), "[^\\x22<>&]", nullptr, "kept_code_byte"},
+    {end_code_other_byte, in(ENDCODE), "[^A-Za-z<]", nullptr, "end_code_other_byte"},
+    {kept_code_byte, in(KEPT), "[^\\x22<>&\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "kept_code_byte"},
     {kept_code_ampersand, in(KEPT) | in(KEPT_QUOTED), "&", nullptr, "kept_code_ampersand"},
     {kept_code_quote_open, in(KEPT), "\\x22", nullptr, "kept_code_quote_open"},
     {kept_code_close, in(KEPT), ">", nullptr, "kept_code_close"},
     {kept_code_missing_close, in(KEPT), "<", nullptr, "kept_code_missing_close"},
-    {kept_quoted_byte, in(KEPT_QUOTED), "[^\\x22>&]", nullptr, "kept_quoted_byte"},
+    {kept_quoted_byte, in(KEPT_QUOTED), "[^\\x22>&\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "kept_quoted_byte"},
     {kept_quoted_greater_than, in(KEPT_QUOTED), ">", nullptr, "kept_quoted_greater_than"},
     {kept_quote_close, in(KEPT_QUOTED), "\\x22", nullptr, "kept_quote_close"},
     // The record rule would take this newline with its "<RD".
     {newline_before_record_like_unknown_code, in(TEXT), "\\n", "<RD[A-Za-z0-9]",
      "newline_before_record_like_unknown_code"},
+    // Control characters other than tab and line end, which the document's
+    // character set does not hold, are kept in a form it does.
+    {control_character, in(TEXT), "[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "control_character"},
+    {comment_control_character, in(COMMENT), "[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "comment_control_character"},
+    {kept_control_character, in(KEPT) | in(KEPT_QUOTED), "[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "kept_control_character"},
+    // A "<" before a code's ">" begins the next code, as in a parameter
+    // list: the code it cuts off is completed first.
+    {code_missing_close, in(CODE), "<", nullptr, "code_missing_close"},
+    {end_code_missing_close, in(ENDCODE), "<", nullptr, "end_code_missing_close"},
+    // The definition-file reference is an attribute value: it ends at its
+    // quote and ">", or, cut short, at a ">" or the end of its line; a
+    // quote inside it and an "&" before a name are written so that they do
+    // not end it or begin a reference. Its name may be of any length.
+    {definition_file_close, in(DEFFILE), "\\x22>", nullptr, "definition_file_close"},
+    {definition_file_quote, in(DEFFILE), "\\x22", nullptr, "definition_file_quote"},
+    {definition_file_close_without_quote, in(DEFFILE), ">", nullptr, "definition_file_close_without_quote"},
+    {definition_file_line_end, in(DEFFILE), "\\n", nullptr, "definition_file_line_end"},
+    {definition_file_ampersand_before_name, in(DEFFILE), "&", "[A-Za-z#(]", "definition_file_ampersand_before_name"},
+    {definition_file_ampersand, in(DEFFILE), "&", nullptr, "definition_file_ampersand"},
+    // "]]>" in text would end a marked section that is not there.
+    {marked_section_end, in(TEXT), "\\]\\]>", nullptr, "marked_section_end"},
 };
 
 constexpr auto rules = scanner::checked_rules(rows);

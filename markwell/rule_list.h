@@ -51,6 +51,8 @@ enum TextRule : int {  // TEXT
     newlines_before_blank = 120,
     record_like_unknown_code = 121,
     newline_before_record_like_unknown_code = 134,
+    control_character = 135,
+    marked_section_end = 146,
 };
 
 enum EndCodeRule : int {  // ENDCODE
@@ -76,12 +78,14 @@ enum EndCodeRule : int {  // ENDCODE
     unknown_end_code = 117,
     unknown_end_code_name = 124,
     end_code_other_byte = 125,
+    end_code_missing_close = 139,
 };
 
 enum CommentRule : int {  // COMMENT
     comment_byte = 15,
     comment_newline = 16,
     comment_close = 17,
+    comment_control_character = 136,
 };
 
 enum CodeRule : int {  // CODE
@@ -147,6 +151,7 @@ enum CodeRule : int {  // CODE
     unexpected_character = 115,
     unknown_code_name = 122,
     code_newline = 123,
+    code_missing_close = 138,
 };
 
 enum ValuesRule : int {  // VALUES
@@ -168,6 +173,12 @@ enum QuotedRule : int {  // QUOTED
 
 enum DefinitionFileRule : int {  // DEFFILE
     definition_file_rest = 42,
+    definition_file_close = 140,
+    definition_file_quote = 141,
+    definition_file_close_without_quote = 142,
+    definition_file_line_end = 143,
+    definition_file_ampersand_before_name = 144,
+    definition_file_ampersand = 145,
 };
 
 enum FieldEndRule : int {  // FIELDEND
@@ -191,6 +202,7 @@ enum KeptCodeRule : int {  // KEPT and KEPT_QUOTED
     kept_quoted_byte = 131,
     kept_quoted_greater_than = 132,
     kept_quote_close = 133,
+    kept_control_character = 137,
 };
 
 // The start conditions whose action function takes each enumeration.

@@ -1,5 +1,7 @@
 #include "markwell/run_state.h"
 
+#include "markwell/encoding_check.h"
+
 namespace markwell {
 
 RunState::RunState(const scanner::Console& run_console) : console(run_console) {
@@ -16,6 +18,11 @@ void RunState::close_all_elements() {
     if (windows.in_note) stack.clear_carried_list(Context::note);
     stack.close_all_elements();
     windows.leave_all();
+}
+
+void RunState::check_encoding() {
+    if (input.ahead_count() == 0) input.read_more();
+    markwell::check_encoding(input.ahead(), input.ahead_count(), diagnostics);
 }
 
 }  // namespace markwell

@@ -54,6 +54,9 @@ struct RunState {
     // The next token follows "<" or "</" at once: letters there are a code
     // name, and a name outside the vocabulary is an unknown code.
     bool code_name_next = false;
+    // Bytes of the definition-file reference's name have been read: a line
+    // end now ends the reference, where before them it is part of it.
+    bool definition_file_name_read = false;
 
     // The scanner's calls.
     void run_action(int rule);
@@ -77,7 +80,9 @@ struct RunState {
     // A run of line ends is read ahead over to see whether a blank follows
     // it; a run longer than the token limit is no overlong token, but line
     // ends to take one at a time until what is left fits.
+    // A definition-file reference is taken in parts of up to the limit.
     bool stops_look_ahead_at_limit(const unsigned char* bytes, int count) const {
+        if (scanner.start_condition == DEFFILE) return true;
         if (scanner.start_condition != TEXT) return false;
         for (int i = 0; i < count; ++i)
             if (bytes[i] != '\n') return false;
@@ -100,6 +105,10 @@ struct RunState {
     // nothing collected for it is lost and no end tag is left without its
     // start tag.
     void finish_code_cut_off_by_end_of_input();
+
+    // The driver's call before the scan: reads the first block of the flat
+    // file ahead, and reports a file that is UTF-8 rather than Windows-1252.
+    void check_encoding();
 
     void report(std::string_view message, std::string_view name = {}, std::string_view rest = {}) {
         diagnostics.report(message, name, rest);

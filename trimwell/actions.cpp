@@ -9,9 +9,41 @@ namespace trimwell {
 
 void TrimwellRun::scan() { scanner::scan(scanner, scan_tables, *this); }
 
-// Tokens are written as C strings: a NUL byte ends what is written.
+// Every byte of a token is written, a NUL byte too: the document is copied,
+// not read as text.
 void TrimwellRun::write_token() {
-    output.write_text(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
+    output.write(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
+}
+
+void TrimwellRun::report(std::string_view message, std::string_view name, std::string_view rest) {
+    errors.write("Line ");
+    errors.write_decimal(scanner.line_number);
+    errors.write(" - ");
+    errors.write(message);
+    errors.write(name);
+    errors.write(rest);
+}
+
+// Blanks may follow the name ("</B\n>").
+bool TrimwellRun::ends_outermost(std::string_view end_name) const {
+    const std::size_t n = outermost_name.size();
+    if (end_name.size() < n || end_name.compare(0, n, outermost_name) != 0) return false;
+    if (end_name.size() == n) return true;
+    const char after = end_name[n];
+    return after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
+void TrimwellRun::count_start_tag() {
+    if (outermost_open == 0) {
+        outermost_name = held_name;
+        outermost_open = 1;
+    } else if (held_name == outermost_name) {
+        ++outermost_open;
+    }
+}
+
+void TrimwellRun::report_cut_document() {
+    if (outermost_open > 0) report("document ends inside element ", outermost_name, ".\n");
 }
 
 namespace {
@@ -24,6 +56,8 @@ bool kept_when_empty(std::string_view name) { return name == "PARA" || name == "
 
 void TrimwellRun::end_element() {
     std::string_view name(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
+    end_name_read = true;
+    if (outermost_open > 0 && ends_outermost(name)) --outermost_open;
     if (!pending.empty() && pending.newest().name == name && !kept_when_empty(name)) {
         const PendingTag& tag = pending.newest();
         ++removed_count;
@@ -33,7 +67,7 @@ void TrimwellRun::end_element() {
         errors.write(tag.name);
         errors.write(tag.attributes);
         errors.write("</");
-        errors.write_text(scanner.token_text);
+        errors.write(name);
         errors.write(">\n");
         pending.drop_newest();
         return;
@@ -45,9 +79,23 @@ void TrimwellRun::end_element() {
 }
 
 // Start tags still held when the input ends have no end tag: they are not
-// empty elements, so they are written rather than lost.
+// empty elements, so they are written rather than lost, and so is what was
+// read of a tag that the end of the input cut off.
 int TrimwellRun::end_of_input() {
     pending.write_all(output);
+    switch (scanner.start_condition) {
+        case TAGNAME: output.put('<'); break;
+        case TAGREST:
+            output.put('<');
+            output.write(held_name);
+            break;
+        case ENDNAME:
+            if (!end_name_read) output.write("</");
+            break;
+        default: break;
+    }
+    scanner.start_condition = OUTSIDE;
+    report_cut_document();
     return 1;
 }
 
@@ -62,6 +110,12 @@ void TrimwellRun::write_unfinished_start_tag() {
 
 void TrimwellRun::run_action(int rule) {
     if (scanner.start_condition == TAGREST && rule != start_tag_rest) write_unfinished_start_tag();
+    if (scanner.start_condition == TAGNAME && rule != start_tag_name) {
+        // A "<" that starts no tag is text.
+        pending.write_all(output);
+        output.put('<');
+        scanner.start_condition = OUTSIDE;
+    }
     switch (static_cast<Rule>(rule)) {
         case declaration_open:
             pending.write_all(output);
@@ -71,6 +125,7 @@ void TrimwellRun::run_action(int rule) {
             scanner.start_condition = TAGNAME;
             break;
         case end_tag_open:
+            end_name_read = false;
             scanner.start_condition = ENDNAME;
             break;
         case start_tag_name:
@@ -78,8 +133,12 @@ void TrimwellRun::run_action(int rule) {
             scanner.start_condition = TAGREST;
             break;
         case start_tag_rest:
+            count_start_tag();
+            if (pending.full())
+                report("more than 99 start tags held back at once: ", pending.oldest().name,
+                       " kept without being examined.\n");
             try {
-                pending.push(held_name, std::string_view(scanner.token_text), output);
+                pending.push(held_name, std::string_view(scanner.token_text, static_cast<std::size_t>(scanner.token_length)), output);
             } catch (const std::bad_alloc&) {
                 console.write("\nNo memory left.");
                 console.tell_at_line(scanner.line_number, "no memory left");
@@ -91,6 +150,11 @@ void TrimwellRun::run_action(int rule) {
             end_element();
             break;
         case end_tag_close:
+            // "</>" is written as it stands.
+            if (!end_name_read) {
+                pending.write_all(output);
+                output.write("</>");
+            }
             scanner.start_condition = OUTSIDE;
             break;
         case content_byte:

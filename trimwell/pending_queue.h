@@ -23,6 +23,8 @@ public:
     bool empty() const { return count_ == 0; }
     int size() const { return count_; }
     const PendingTag& newest() const { return tags_[index(count_ - 1)]; }
+    const PendingTag& oldest() const { return tags_[head_]; }
+    bool full() const { return count_ == capacity; }
 
     // Adds a tag at the end; when the queue is full, the oldest tag is
     // written out first, since it can no longer be dropped anyway.

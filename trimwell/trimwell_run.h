@@ -25,7 +25,12 @@ struct TrimwellRun {
 
     PendingQueue pending;
     std::string held_name;  // name of the start tag being read
+    bool end_name_read = false;  // the end tag being read has a name
     long removed_count = 0;
+    // The outermost element open, and how many elements of its name are
+    // open: a document whose input ends inside it was cut short.
+    std::string outermost_name;
+    long outermost_open = 0;
 
     TrimwellRun() {
         buffers.attach(scanner);
@@ -51,6 +56,10 @@ private:
     void write_token();
     void end_element();
     void write_unfinished_start_tag();
+    void report(std::string_view message, std::string_view name, std::string_view rest);
+    void count_start_tag();
+    bool ends_outermost(std::string_view end_name) const;
+    void report_cut_document();
 };
 
 // The whole program: command line, files, scan, summary. Returns the exit

@@ -131,3 +131,18 @@ TEST(CommandLine, ConvertsTheWorkedDocumentByteForByte) {
 }
 
 }  // namespace
+
+// A document cut short, as a conversion killed half-way leaves it, is no
+// completed run: the flat file keeps what was converted, and the run fails.
+TEST(CommandLine, ADocumentCutShortIsReportedAndFails) {
+    ScratchDir dir;
+    const std::string whole = testing_support::read_file(std::string(FIXTURE_DIR) + "/worked_example.sgm");
+    const std::size_t cut = whole.find("<FD ");
+    ASSERT_NE(cut, std::string::npos);
+    dir.write("in.sgm", whole.substr(0, cut));
+    RunResult result = testing_support::run_program(PROGRAM_PATH, {"-s", "in.sgm", "out.fff"}, dir.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.out.find(" - document ends inside element FLATFILE.\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Done!"), std::string::npos) << result.out;
+    EXPECT_FALSE(dir.read("out.fff").empty());
+}

@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(FixedValues, Converts, testing::Values(
          "a<JU:LF><JU:CN><JU:RT><JU:FL>"},
     Case{"character formats on, off and ended",
          "<BD STATE=\"ON\"><IT STATE=\"on\"><HD STATE=\"OFF\"><SO STATE=\"off\"><UN STATE=\"ON\">"
-         "</BD></IT></HD></SO></UN>",
-         "<BD+><IT+><HD-><SO-><UN+><BD><IT><HD><SO><UN>"},
+         "</UN></SO></HD></IT></BD>",
+         "<BD+><IT+><HD-><SO-><UN+><UN><SO><HD><IT><BD>"},
     Case{"index terms", "<IX IXTERM=\"AS-ONE\">a</IX><IX IXTERM=\"none\">b</IX>",
          "<IX+>a<IX><IX->b<IX>"},
     Case{"other values and spellings are text",
@@ -135,18 +135,18 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
     Case{"a note with only its name keeps it, and its paragraph is a hard return",
          "<NT NTID=\"N1\"><PARA>a", "<NT:N1>\n<HR>a"},
     Case{"a pop-up window ends its link at the next link end",
-         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW><LT REF=\"PW1\">x</LT>y</LT>",
-         "<PW:Pop>t<LT>x<EL>y</LT>"},
+         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW><LT REF=\"PW1\">x</LT>y",
+         "<PW:Pop>t<LT>x<EL>y"},
     // trimwell takes out link text that is empty; the window still ends.
     Case{"a pop-up window ended without link text gets empty link text",
-         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW>x</LT>", "<PW:Pop>t<LT><EL>x</LT>"},
+         "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW>x", "<PW:Pop>t<LT><EL>x"},
     Case{"a pop-up still open at a record end waits for its link end",
-         "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><RD>\n<PARA>a</LT>", "<PW:s>\n<RD>a<EL>"},
+         "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><RD>\n<PARA>a<LT REF=\"P\">b</LT>", "<PW:s>\n<RD>a<LT>b<EL>"},
     Case{"a pop-up without further attributes is text", "<PW PWID=\"P1\">c", "<PW PWID=\"P1\">c"},
     Case{"a note without attributes joins its first paragraph",
          "<NT>\n<PARA>a</PARA>\n<PARA>b</PARA>\n</NT>", "<NT>a\n<HR>b</NT>"},
     Case{"a pop-up without attributes joins its first paragraph and ends its link",
-         "<PW><PARA>p</PARA></PW><LT REF=\"PW1\">x</LT>y</LT>", "<PW>p<LT>x<EL>y</LT>"},
+         "<PW><PARA>p</PARA></PW><LT REF=\"PW1\">x</LT>y", "<PW>p<LT>x<EL>y"},
     Case{"a window link drops its reference", "<LT REF=\"PW1\">see</LT>", "<LT>see</LT>"},
     Case{"a window link in another form is text", "<LT>a<LT REF=\"a\" X=\"b\">",
          "<LT>a<LT REF=\"a\" X=\"b\">"},
@@ -161,16 +161,17 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
 INSTANTIATE_TEST_SUITE_P(HeaderEnds, Converts, testing::Values(
     Case{"formats, paragraph and record",
          "<RD>\n<PARA><BD STATE=\"ON\">b\n<HE>h</HE></BD></PARA></RD>\nc</BD>",
-         "\n<RD><BD+>b\n<HE>h</HE>c<BD>"},
+         "\n<RD><BD+>b\n<HE>h</HE>c"},
     Case{"a footer, and end tags written as they stand",
-         "a\n<FO>f</FO></CS></PN></PT></JL></SB></IX>b</CS></PN>", "a\n<FO>f</FO>b</CS></PN>"},
+         "a\n<FO><CS CSSTYLE=\"c\">f</CS></FO></PN></PT></JL></SB></IX>b<PN PNNAME=\"p\">q</PN>",
+         "a\n<FO><CS:c>f</CS></FO>b<PN:p>q</PN>"},
     Case{"a field's name still comes off the stack",
          "<FD FDNAME=\"A\"><FD FDNAME=\"B\"><HE>h</HE></FD>x</FD>",
          "<FD:A><FD:B>\n<HE>h</HE>x</FD:\"A\">"},
     Case{"a pop-up's link still ends",
-         "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><LT REF=\"P\">l<HE>h</HE></LT>x</LT>",
-         "<PW:s><LT>l\n<HE>h</HE>x</LT>"},
-    Case{"a footer inside a header", "<HE>h<FO>f</FO></HE></BD>x</BD>", "\n<HE>h<FO>f</FO>x<BD>"}));
+         "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><LT REF=\"P\">l<HE>h</HE></LT>x",
+         "<PW:s><LT>l\n<HE>h</HE>x"},
+    Case{"a footer inside a header", "<HE>h<FO>f</FO></HE></BD>x</BD>", "\n<HE>h<FO>f</FO>x"}));
 
 // A record, a level and the document's end close every element: the
 // character-level end tags that stand directly before them write nothing.
@@ -179,19 +180,39 @@ INSTANTIATE_TEST_SUITE_P(RecordEnds, Converts, testing::Values(
          "\n<RD><BD+>a\n<RD>b"},
     Case{"before a level", "<PT PTSIZE=\"9\">a</PT></TITLE>\n<LEVEL NAME=\"A\">", "<PT:9>a\n<RD:A>"},
     Case{"before the document's end", "<NT><PARA>a</PARA></NT>\n</FLATFILE>\n", "<NT>a"},
-    Case{"before text they are written", "<BD STATE=\"ON\">a</BD></PARA>\n<PARA>b</BD>", "<BD+>a<BD>\n<HR>b<BD>"},
-    Case{"at the end of a document cut short", "a</IT></FD>", "a<IT></FD>"},
+    Case{"before text they are written", "<BD STATE=\"ON\">a</BD></PARA>\n<PARA>b", "<BD+>a<BD>\n<HR>b"},
+    Case{"at the end of a document cut short", "<IT STATE=\"ON\">a</IT>", "<IT+>a<IT>"},
+    // markwell writes no end tag without its start tag: such an end tag
+    // ends nothing in the flat file either.
+    Case{"end tags with nothing open to end write nothing", "<RD><PARA>a</PW>b</BD></FD></LT></PARA></RD>",
+         "\n<RD>ab"},
     Case{"a field's name still comes off the stack",
          "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x<FD:B>y</FD:\"B\">z"}));
 
+// Only a record's own end makes text after it text outside the record: a
+// document whose line ends are lone carriage returns keeps its paragraphs.
+TEST(RecordEnds, LoneCarriageReturnLineEndsKeepTheParagraphs) {
+    const std::string flat_file =
+        convert("<RD>\r<PARA>a</PARA>\r<PARA>b</PARA>\r</RD>\r<LEVEL NAME=\"A\">\r<TITLE>t</TITLE>\r<PARA>p</PARA>\r"
+                "<PARA>q</PARA>\r</LEVEL>\r")
+            .flat_file;
+    EXPECT_EQ(flat_file.find("<HE>"), std::string::npos) << flat_file;
+    std::size_t hard_returns = 0;
+    for (std::size_t at = flat_file.find("<HR>"); at != std::string::npos; at = flat_file.find("<HR>", at + 1))
+        ++hard_returns;
+    EXPECT_EQ(hard_returns, 3u) << flat_file;
+}
+
 TEST(RecordEnds, AnyNumberOfEndTagsIsWrittenInOrder) {
-    std::string sgml, flat_file;
+    std::string starts, start_codes, sgml, flat_file;
     for (int i = 0; i < 70; ++i) {
+        starts.insert(0, i % 2 == 0 ? "<BD STATE=\"ON\">" : "<SB OFFSET=\"1\">");
+        start_codes.insert(0, i % 2 == 0 ? "<BD+>" : "<SB:1>");
         sgml += i % 2 == 0 ? "</BD>" : "</SB>";
         flat_file += i % 2 == 0 ? "<BD>" : "</SS>";
     }
-    EXPECT_EQ(convert(sgml + "x").flat_file, flat_file + "x");
-    EXPECT_EQ(convert(sgml.substr(0, 64 / 2 * 10) + "</RD>x").flat_file, "x");
+    EXPECT_EQ(convert(starts + sgml + "x").flat_file, start_codes + flat_file + "x");
+    EXPECT_EQ(convert(starts + sgml.substr(0, 64 / 2 * 10) + "</RD>x").flat_file, start_codes + "x");
 }
 
 // Fields and their names.
@@ -202,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, Converts, testing::Values(
          "<FD FDNAME=\"My Field\">v</FD>", "<FD:\"My Field\">v</FD:\"My Field\">"},
     Case{"fields nest", "<FD FDNAME=\"A\"><FD FDNAME=\"B\">v</FD></FD>",
          "<FD:A><FD:B>v</FD:\"B\"></FD:\"A\">"},
-    Case{"a field end with no field open is kept", "a</FD>b", "a</FD>b"},
+    Case{"a field end with no field open ends nothing", "a</FD>b", "ab"},
     Case{"an empty field name is a name, not a wait for the next value",
          "<FD FDNAME=\"\"><AP APVALUE=\"x\"></FD>", "<FD:><AP:x></FD:\"\">"},
     Case{"a field name without its closing quote runs to the end", "<FD FDNAME=\">a</FD>",
@@ -304,12 +325,12 @@ TEST(Runs, ShareNothing) {
     // The first run leaves a pop-up, a tab group, a field and a comment open.
     const std::string unfinished = "<PW PWID=\"P\" PWSTYLE=\"s\"><TSGROUP><TS TSLOC=\"1\">"
                                    "<FD FDNAME=\"F\"><!-- open";
-    const std::string probe = "</LT><PARA><TS TSLOC=\"2\"></FD>";
+    const std::string probe = "<LT REF=\"x\">a</LT><PARA><TS TSLOC=\"2\">";
     auto first = convert(unfinished);
     // Inside the group no attribute list writes its ">".
     EXPECT_EQ(first.flat_file, "<PW:s><TS:1<FD:F<CM> open");
-    EXPECT_EQ(convert(probe).flat_file, "</LT>\n<HR>,2></FD>");
-    EXPECT_EQ(convert(probe).flat_file, "</LT>\n<HR>,2></FD>");
+    EXPECT_EQ(convert(probe).flat_file, "<LT>a</LT>\n<HR>,2>");
+    EXPECT_EQ(convert(probe).flat_file, "<LT>a</LT>\n<HR>,2>");
 }
 
 }  // namespace

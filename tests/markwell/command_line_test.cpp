@@ -205,13 +205,13 @@ TEST(CommandLine, DefaultErrorFileThatCannotBeCreatedIsNamedBeforeTheOutputIsCre
 TEST(CommandLine, TokenBufferOverflowStopsOnStandardErrorAndKeepsTheOutput) {
     ScratchDir dir;
     dir.write("x.def", levels);
-    dir.write("x.fff", "<RD>a<BD><DI:\"" + std::string(100, 'x') + "\nb");
+    dir.write("x.fff", "<RD>a<BD></FD:" + std::string(100, 'x') + "\nb");
     auto r = run_program(PROGRAM_PATH, {"-s", "x.def", "x.fff", "x.sgm", "x.err"}, dir.path());
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "yylex: Token buffer overflow\nmarkwell: x.fff:1: token longer than 100 bytes\n");
     // No epilogue: the run stopped.
-    EXPECT_EQ(dir.read("x.sgm"), prologue + "\n<RD><PARA>a<DI DEFFILE=\"");
+    EXPECT_EQ(dir.read("x.sgm"), prologue + "\n<RD><PARA>a");
     EXPECT_EQ(dir.read("x.err"), "Line 1 - tried to end element BD when no such element open. Tag ignored.\n");
 }
 

@@ -12,6 +12,8 @@ using markwell_test::in_record;
 using markwell_test::prologue;
 
 const std::string no_change = " causes no change to current characteristics. Tag ignored.\n";
+const std::string utf8_advice =
+    ": flat files are Windows-1252; convert the file with iconv -f UTF-8 -t WINDOWS-1252 first.\n";
 
 const ConversionCase text_cases[] = {
     {"newline_before_a_blank_joins_the_lines", "abc\n def", "abc def</FLATFILE>", ""},
@@ -35,13 +37,57 @@ const ConversionCase text_cases[] = {
     {"less_than_ampersand_and_greater_than", "<<a & b > c", "&lt;a &amp; b > c</FLATFILE>", ""},
     {"tab", "a\tb", "a<TB>b</FLATFILE>", ""},
     {"comment_is_copied_unconverted", "<CM>a<b & c\xe9\nd</CM>e", "<!--a<b & c\xe9\nd-->e</FLATFILE>", ""},
-    {"nul_byte_writes_nothing", std::string("a\0b<CM>\0</CM>", 13), "ab<!----></FLATFILE>", ""},
+    // Control characters have no place in the document's character set:
+    // each is kept as its number, in a form that flatwell turns back into
+    // the byte, and reported.
+    {"nul_byte_is_kept_and_reported", std::string("a\0b<CM>\0</CM>", 13),
+     "a<?FLATFILE &#0;>b<!----><?FLATFILE &#0;><!----></FLATFILE>",
+     "Line 1 - control character 0 kept as a processing instruction.\n"
+     "Line 1 - control character 0 kept as a processing instruction.\n"},
+    {"control_characters_in_text_comments_and_kept_codes", "a\f\x1b<CM>x\x1a</CM><ZZ:\x01\"\x02\">",
+     "a<?FLATFILE &#12;><?FLATFILE &#27;><!--x--><?FLATFILE &#26;><!----><?FLATFILE ZZ:&#1;\"&#2;\"></FLATFILE>",
+     "Line 1 - control character 12 kept as a processing instruction.\n"
+     "Line 1 - control character 27 kept as a processing instruction.\n"
+     "Line 1 - control character 26 kept as a processing instruction.\n"
+     "Line 1 - unknown code ZZ kept as a processing instruction.\n"
+     "Line 1 - control character 1 kept as a character reference.\n"
+     "Line 1 - control character 2 kept as a character reference.\n"},
+    {"control_characters_in_parameters", std::string("<RD><FT:\"a\fb\",x\0y>z<TS:1\x1b,L>", 28),
+     in_record("<FT FTNAME=\"a&#12;b\" FTFAMILY=\"x&#0;y\">z<TSGROUP><TS TSLOC=\"1&#27;\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP></FT>"),
+     "Line 1 - control character 12 kept as a character reference.\n"
+     "Line 1 - control character 0 kept as a character reference.\n"
+     "Line 1 - control character 27 kept as a character reference.\n"},
+    {"end_of_file_mark_after_the_last_line", "<RD>a\n\x1a", in_record("a\n<?FLATFILE &#26;>"),
+     "Line 2 - control character 26 kept as a processing instruction.\n"},
     {"text_after_the_definition_file_reference_is_converted",
      "<DI:\"x.def\"> & <BD+>b\nc&", "<DI DEFFILE=\"x.def\"> &amp; <BD STATE=\"ON\">b\nc&amp;</BD></FLATFILE>", ""},
     {"definition_reference_at_the_end_of_a_line_is_ended_on_the_next",
      "<DI:\"\nx.def\"> & y\nz", "<DI DEFFILE=\"\nx.def\"> &amp; y\nz</FLATFILE>", ""},
-    {"definition_reference_without_its_close_copies_the_line",
-     "<DI:\"x.def & y\nz&", "<DI DEFFILE=\"x.def & y\nz&amp;</FLATFILE>", ""},
+    // A reference cut short is ended where it stops, so that the document
+    // goes on outside it.
+    {"definition_reference_without_its_close_ends_at_the_line_end",
+     "<DI:\"x.def & y\nz&", "<DI DEFFILE=\"x.def & y\">\nz&amp;</FLATFILE>",
+     "Line 1 - missing \">\" from tag DI\n"},
+    {"definition_reference_without_its_quote_ends_at_its_close",
+     "<DI:\"x.def>y", "<DI DEFFILE=\"x.def\">y</FLATFILE>", "Line 1 - missing quote from tag DI\n"},
+    {"quote_inside_the_definition_reference", "<DI:\"a\"b\">c", "<DI DEFFILE=\"a&#34;b\">c</FLATFILE>", ""},
+    // A Windows path of any length.
+    {"long_definition_reference", "<DI:\"C:\\" + std::string(300, 'p') + "&amp;.def\">x",
+     "<DI DEFFILE=\"C:\\" + std::string(300, 'p') + "&amp;amp;.def\">x</FLATFILE>", ""},
+    {"code_name_after_a_stray_character_begins_the_next_code", "<RD FD:x>y", in_record("<FD FDNAME=\"x\">y</FD>"),
+     "Line 1 - unexpected character \" \" in starttag. Ignored.\n"
+     "Line 1 - missing \">\" from tag RD\n"},
+    {"ampersand_after_an_end_code_name", "<RD>a</NT&D>", in_record("a&amp;D"),
+     "Line 1 - tried to end element NT when no such element open. Tag ignored.\n"},
+    // Flat files are Windows-1252: one saved as UTF-8 gets one report, and
+    // converts as ever.
+    {"utf8_byte_order_mark", "\xef\xbb\xbf<RD>a\xc3\xa9", "&lat239;&lat187;&lat191;\n<RD><PARA>a&lat195;&lat169;</PARA></RD></FLATFILE>",
+     "Line 1 - UTF-8 byte order mark" + utf8_advice},
+    {"utf8_character_in_the_first_lines", "a\n\nb\xe2\x80\x94\xc3\xa9", "a\n\nb&lat226;&lat128;&lat148;&lat195;&lat169;</FLATFILE>",
+     "Line 3 - UTF-8 character" + utf8_advice},
+    {"windows_1252_text_is_no_utf8", "caf\xe9 na\xefve \x93q\x94 \xe2\x80", "caf&lat233; na&lat239;ve &lat147;q&lat148; &lat226;&lat128;</FLATFILE>", ""},
+    {"utf8_after_the_first_lines_is_not_looked_for", std::string(100, '\n') + "\xc3\xa9",
+     std::string(100, '\n') + "&lat195;&lat169;</FLATFILE>", ""},
     {"di_without_its_quote_is_not_the_code", "<RD><DI:x>", in_record("<?FLATFILE DI:x>"),
      "Line 1 - unknown code DI kept as a processing instruction.\n"},
     {"record_closes_the_open_elements", "<RD>one<BD+>b\n<RD>two",
@@ -128,14 +174,14 @@ TEST(Newlines, AHundredInARowBeforeABlankAreNoTokenBufferOverflow) {
     EXPECT_EQ(r.body(), "a\n b</FLATFILE>");
 }
 
-TEST(DefinitionFileReference, HundredBytesOnTheLineOverflowTheTokenBuffer) {
-    auto r = convert("<DI:\"" + std::string(99, 'x') + "\nnext");
-    EXPECT_EQ(r.status, 0);
-    r = convert("<DI:\"" + std::string(100, 'x') + "\nnext");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.console_err.starts_with("yylex: Token buffer overflow\nmarkwell: ")) << r.console_err;
-    EXPECT_TRUE(r.console_err.ends_with(":1: token longer than 100 bytes\n")) << r.console_err;
-    EXPECT_EQ(r.output, prologue + "<DI DEFFILE=\"");
+// A reference longer than the token limit converts: it is read in parts.
+TEST(DefinitionFileReference, AnyLengthUpToTheLineEndConverts) {
+    for (const int length : {99, 100, 101, 250, 5000}) {
+        const std::string name(static_cast<std::size_t>(length), 'x');
+        auto r = convert("<DI:\"" + name + "\">next");
+        EXPECT_EQ(r.status, 0) << length;
+        EXPECT_EQ(r.output, prologue + "<DI DEFFILE=\"" + name + "\">next</FLATFILE>") << length;
+    }
 }
 
 TEST(FixedTables, ValueOfMoreThan1000CharactersStopsTheRun) {

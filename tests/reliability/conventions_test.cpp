@@ -149,8 +149,10 @@ TEST_P(Conventions, AnAnswerThatCannotBeWrittenIsAFailure) {
 // look complete.
 TEST_P(Conventions, AReadErrorLeavesTheOutputCut) {
     const Program& p = GetParam();
-    std::string input = p.name == std::string("flatwell") || p.name == std::string("trimwell") ? prologue : "";
+    const bool sgml = p.name == std::string("flatwell") || p.name == std::string("trimwell");
+    std::string input = sgml ? prologue : "";
     while (input.size() < 300000) input += p.record;
+    if (sgml) input += "</FLATFILE>\n";
     dir.write("long", input);
     RunResult whole = run(arguments(p, {"-s"}, "long", {"whole", "whole.err"}));
     ASSERT_EQ(whole.exit_status, 0) << whole.out << whole.err;

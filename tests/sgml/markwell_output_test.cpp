@@ -138,14 +138,25 @@ INSTANTIATE_TEST_SUITE_P(
         Construct{"UnknownCodes", "<RD>a<ZZ>b<bd+>c</XX></B><BD+>d<ZZ:1>e<ZZ>\n<RD:\"Book\"<ZZ>f\n<RD<ZZ:x>g\n"},
         Construct{"CommentsWithDashes", "<RD>a<CM>x -- y</CM>b<CM>-</CM>c<CM>--x-\n-</CM>d<CM>x-</CM>\n"},
         Construct{"AmpersandsInValues",
-                  "<DI:\"R&D.def\">\n<RD><FD:R&D>x</FD:R&D><JL:Q&A,\"&#38; &lt;\">y<EL><TS:1,L,&amp;>z\n"},
+                  "<DI:\"R&D&(x).def\">\n<RD><FD:R&D>x</FD:R&D><JL:Q&A,\"&#38; &lt; &(a)\">y<EL><TS:1,L,&amp;>z\n"},
         Construct{"CommentsAndEntities", "<RD>a<CM>x < y & z\n</CM>b << c & d > e\tf\n  g\n"},
         // The end of the input cutting off a code.
         Construct{"FieldCutOffAfterAParagraphEnd", "<RD>a<BD+>b<HR><FD:x"},
         Construct{"EmptyElementCutOff", "<RD>a<AP:1"},
         Construct{"CommentCutOff", "<RD>a<CM>x"},
         Construct{"CodesAfterTheDefinitionFileReference", "<DI:\"in.def\"> <BD+>a & b\n<RD>c\n"},
-        Construct{"DefinitionFileReferenceCutOff", "<DI:\""}),
+        Construct{"DefinitionFileReferenceCutOff", "<DI:\""},
+        // Control characters, kept as their numbers.
+        Construct{"ControlCharacters",
+                  "<DI:\"a\x01.def\">\n<RD>a\x1a\x0c\x1b<CM>\x1a-\x1a</CM><FT:\"\x02\",\x03><ZZ:\x04\"\x05\">"
+                  "<TS:1\x06>\n\x1a"},
+        // A code cut off by the "<" of the next: a record so cut off is
+        // written before what follows it.
+        Construct{"RecordCodesCutOffByAnotherCode", "<RD<FT\n<RD<JL\n<RD<UN\n<RD:Book<BD+>x</BD<IT+>y</</ab>"},
+        // A code name after characters that begin none.
+        Construct{"CodeNamesAfterStrayCharacters", "<RD FD\n<LH\xfeLS>a<LS]PW>b<NT*LT>c\n<RD\nEL>d"},
+        Construct{"TextAfterAnEndCodeName", "<RD>a</NT&D</BD\tb & c>\n"},
+        Construct{"MarkedSectionEndInText", "<RD>a ]]> b]]]>\n"}),
     [](const testing::TestParamInfo<Construct>& c) { return std::string(c.param.name); });
 
 // Generated flat files, a block of seeds per test so that they run in
@@ -167,32 +178,5 @@ TEST_P(MarkwellGenerated, ValidatesBeforeAndAfterTrimwell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MarkwellGenerated, testing::Range(0, 8));
-
-// Flat files that markwell converts without a diagnostic into output that
-// no DTD can accept (the reasons are in doc/sgml-limits.md). Should one of
-// these start to validate, that file is out of date.
-struct Limit {
-    const char* name;
-    const char* flat_file;
-    const char* message;  // part of what onsgmls reports
-};
-void PrintTo(const Limit& c, std::ostream* os) { *os << c.name; }
-
-class MarkwellLimit : public MarkwellOutput, public testing::WithParamInterface<Limit> {};
-
-TEST_P(MarkwellLimit, OutputIsRejected) {
-    convert(GetParam().flat_file, levels);
-    EXPECT_EQ(dir_.read("out.err"), "");
-    Validation result = validate(onsgmls_, catalog, dir_.file("out.sgm"));
-    EXPECT_FALSE(result.valid());
-    EXPECT_NE(result.messages.find(GetParam().message), std::string::npos) << result.messages;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MarkwellLimit,
-    testing::Values(
-        Limit{"MarkedSectionEndInText", "<RD>a ]]> b\n", "marked section end not in marked section"},
-        Limit{"ControlCharacter", "<RD>a\x1a\n", "non SGML character number 26"}),
-    [](const testing::TestParamInfo<Limit>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -96,6 +96,19 @@ TEST_P(RoundTripCase, ConvertsParsesAndComesBack) {
 }
 
 const TripCase cases[] = {
+    // Control characters: kept as their numbers, and the bytes again in
+    // the flat file that comes back.
+    // "]]>" in text: its ">" as its number, and back again.
+    {"marked_section_end_in_text", "<RD>a ]]> b", "\n<RD><PARA>a ]]<?FLATFILE &#62;> b</PARA></RD></FLATFILE>", ""},
+    {"control_characters_come_back", "<RD>a\x0c" "b<CM>c\x1b" "d</CM><FT:\"e\x01" "f\",g><ZZ:h\x02>i\n\x1a",
+     "\n<RD><PARA>a<?FLATFILE &#12;>b<!--c--><?FLATFILE &#27;><!--d--><FT FTNAME=\"e&#1;f\" FTFAMILY=\"g\">"
+     "<?FLATFILE ZZ:h&#2;>i\n<?FLATFILE &#26;></FT></PARA></RD></FLATFILE>",
+     "Line 1 - control character 12 kept as a processing instruction.\n"
+     "Line 1 - control character 27 kept as a processing instruction.\n"
+     "Line 1 - control character 1 kept as a character reference.\n"
+     "Line 1 - unknown code ZZ kept as a processing instruction.\n"
+     "Line 1 - control character 2 kept as a character reference.\n"
+     "Line 2 - control character 26 kept as a processing instruction.\n"},
     // Tab stops: every code a triple of its own, empty values in place.
     {"tab_stop_triple_completed", "<RD><TS:1.5,L>x",
      in_record("<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\"\"></TSGROUP>x"), ""},

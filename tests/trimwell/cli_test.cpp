@@ -45,22 +45,31 @@ TEST(TrimwellContent, RemovesEmptyElementsAndListsThem) {
         {"a blank before the >", "<B ></B>", "", "Line 1 - <B ></B>\n"},
         {"end tag with a blank differs", "<B></B >", "<B></B >", ""},
         {"an element without end tag", "<A><BR></A>", "<A><BR></A>", ""},
-        {"another element's end tag", "<A></B>", "<A></B>", ""},
-        {"an empty end tag vanishes", "x</>y", "xy", ""},
+        {"another element's end tag", "<A></B>", "<A></B>", "Line 1 - document ends inside element A.\n"},
+        {"an empty end tag is kept", "x</>y", "x</>y", ""},
         {"end tag cut off at the end", "x</B", "x</B>", ""},
-        {"a lone < is dropped", "a < b <b>", "a  b b>", ""},
+        {"a < that starts no tag is kept", "a < b <b> <<A></A><", "a < b <b> <<", "Line 1 - <A></A>\n"},
         {"comments are content", "<!-- x --><B></B>", "<!-- x -->", "Line 1 - <B></B>\n"},
         {"tags inside comments count", "<!--<B></B>-->", "<!---->", "Line 1 - <B></B>\n"},
-        {"a NUL in text is not written", std::string("a\0b\0", 4), "ab", ""},
-        {"a NUL is content but not written", std::string("<B>\0</B>", 8), "<B></B>", ""},
+        {"a NUL in text is kept", std::string("a\0b\0", 4), std::string("a\0b\0", 4), ""},
+        {"a NUL is content, and kept", std::string("<B>\0</B>", 8), std::string("<B>\0</B>", 8), ""},
+        {"a NUL inside a tag cuts nothing", std::string("<IT STATE=\"O\0N\">b</IT>", 22),
+         std::string("<IT STATE=\"O\0N\">b</IT>", 22), ""},
         {"CR LF is one newline", "<A>\r\n<B></B></A>\r\n", "<A>\n</A>\n", "Line 2 - <B></B>\n"},
         {"a long name is kept whole", "<VERYLONGNAME></VERYLONGNAME>x<LONGNAME1>y</LONGNAME1>",
          "x<LONGNAME1>y</LONGNAME1>", "Line 1 - <VERYLONGNAME></VERYLONGNAME>\n"},
         {"a high byte is content", "<B>\xe9</B>", "<B>\xe9</B>", ""},
         {"a high byte in attribute text", "<FD FDNAME=\"Caf\xe9\">Kim</FD><X A=\"\xff\"></X>",
          "<FD FDNAME=\"Caf\xe9\">Kim</FD>", "Line 1 - <X A=\"\xff\"></X>\n"},
-        {"a high byte in an end tag's name", "<B>x</B\xe9>", "<B>x</B\xe9>", ""},
-        {"start tags pending at the end are kept", "x<A><B>", "x<A><B>", ""},
+        {"a high byte in an end tag's name", "<B>x</B\xe9>", "<B>x</B\xe9>", "Line 1 - document ends inside element B.\n"},
+        // A document cut short: what it holds is written, and reported.
+        {"start tags pending at the end are kept", "x<A><B>", "x<A><B>", "Line 1 - document ends inside element A.\n"},
+        {"a document cut inside its outermost element", "<F>\n<L><L></L>\n", "<F>\n<L>\n",
+         "Line 2 - <L></L>\nLine 3 - document ends inside element F.\n"},
+        {"an end tag's blanks do not hide the end", "<F><B>x</B ></F\n>", "<F><B>x</B ></F\n>", ""},
+        {"a tag cut off at the end is kept", "x<", "x<", ""},
+        {"a tag name cut off at the end is kept", "x<AB", "x<AB", ""},
+        {"an end tag open cut off at the end is kept", "x</", "x</", ""},
         {"a start tag cut off at the end is kept", "x<B y=\n1", "x<B y=\n1", ""},
         {"a > inside a quoted value", "<JL JLDESTIN=\"a>b\"></JL>x<B A=\">\">y</B>", "x<B A=\">\">y</B>",
          "Line 1 - <JL JLDESTIN=\"a>b\"></JL>\n"},
@@ -84,7 +93,7 @@ TEST(TrimwellContent, RemovesEmptyElementsAndListsThem) {
         EXPECT_EQ(dir.read("out.sgm"), c.output) << c.what;
         EXPECT_EQ(dir.read("out.err"), c.errors) << c.what;
         int removed = 0;
-        for (std::size_t at = c.errors.find("Line "); at != std::string::npos; at = c.errors.find("Line ", at + 1))
+        for (std::size_t at = c.errors.find(" - <"); at != std::string::npos; at = c.errors.find(" - <", at + 1))
             ++removed;
         std::string summary =
             removed == 0 ? ""
@@ -105,7 +114,11 @@ TEST(TrimwellContent, AFullQueueWritesItsOldestTagFirst) {
     auto r = run_program(PROGRAM_PATH, {"-s", "in.sgm", "out.sgm", "out.err"}, dir.path());
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(dir.read("out.sgm"), expected);
-    EXPECT_EQ(dir.read("out.err"), "Line 1 - <T99></T99>\nLine 1 - <T98></T98>\n");
+    // The oldest tag is written unexamined, and reported.
+    EXPECT_EQ(dir.read("out.err"),
+              "Line 1 - more than 99 start tags held back at once: T0 kept without being examined.\n"
+              "Line 1 - <T99></T99>\nLine 1 - <T98></T98>\n"
+              "Line 1 - document ends inside element T0.\n");
 }
 
 TEST(TrimwellContent, OverlongStartTagStopsTheRun) {

@@ -51,6 +51,9 @@ enum TextRule : int {  // TEXT
     newlines_before_blank = 120,
     record_like_unknown_code = 121,
     newline_before_record_like_unknown_code = 134,
+    record_with_id = 135,
+    record_with_id_first = 136,
+    record_with_heading = 137,
 };
 
 enum EndCodeRule : int {  // ENDCODE
@@ -76,6 +79,7 @@ enum EndCodeRule : int {  // ENDCODE
     unknown_end_code = 117,
     unknown_end_code_name = 124,
     end_code_other_byte = 125,
+    end_information = 143,
 };
 
 enum CommentRule : int {  // COMMENT
@@ -147,6 +151,9 @@ enum CodeRule : int {  // CODE
     unexpected_character = 115,
     unknown_code_name = 122,
     code_newline = 123,
+    heading_or_information_start = 140,
+    end_custom_heading = 141,
+    level_version_or_title = 142,
 };
 
 enum ValuesRule : int {  // VALUES
@@ -159,6 +166,8 @@ enum ValuesRule : int {  // VALUES
     parameter_code_close_before_latin = 28,
     parameter_code_before_group = 29,
     parameter_code_close = 30,
+    value_colon = 138,
+    record_heading_flag = 139,
 };
 
 enum QuotedRule : int {  // QUOTED

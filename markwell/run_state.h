@@ -22,6 +22,8 @@
 
 namespace markwell {
 
+enum class RecordCodePart : std::uint8_t { none, id, level };
+
 // Which of subscript and superscript was opened last: "</SS>" ends either.
 enum class ScriptKind : std::uint8_t { none, subscript, superscript };
 
@@ -47,6 +49,10 @@ struct RunState {
     TabStops tab_stops{output};
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
+    // What of a record code is being read: a ",CH" after its ID or level
+    // name is its custom-heading flag, and a ":" after its ID begins the
+    // level name.
+    RecordCodePart record_code = RecordCodePart::none;
     ScriptKind script_kind = ScriptKind::none;
     bool comment_dash = false; // the comment text written last was a dash
     // The element stack's push count at the "<" of the code being read.

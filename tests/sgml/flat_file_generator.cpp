@@ -57,7 +57,7 @@ constexpr std::string_view codes[] = {
 constexpr std::string_view unknown_codes[] = {
     "<PX:\"Notes\",\"50_1\">", "<PX:\"Glossary\",\"prov-1\">", "<KT>", "<KN>",
     "<SD:\"Grey 10%\",0,0,0>", "<SD:1>", "</SD>", "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>",
-    "<LV:2>", "<ZQ:1,\"x,y\">", "<KX:\"a>b\",\"Caf\xe9, \xfc" "ber\">", "<ZZ>", "<bd+>", "</XX>", "</B>",
+    "<UX:2>", "<ZQ:1,\"x,y\">", "<KX:\"a>b\",\"Caf\xe9, \xfc" "ber\">", "<ZZ>", "<bd+>", "</XX>", "</B>",
     "<BDX>", "<SD:1,\"<\",2<BD+>", "<3>", "<BD+<IT+>",
 };
 

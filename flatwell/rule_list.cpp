@@ -169,6 +169,29 @@ constexpr Row rows[] = {
 
     {footer_start_in_line, content, R"(<FO>)", nullptr, "footer_start_in_line"},
     {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
+
+    // A record's ID and custom-heading flag go before its level name in the
+    // flat file: the whole start tag is read at once.
+    {record_with_id, content,
+     R"(\n?<RD (RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?|HEADING=\x22[^\x22]*\x22)>\n?)", nullptr,
+     "record_with_id"},
+    {level_with_id, content,
+     R"(\n?<LEVEL NAME=\x22[^\x22]*\x22( RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?| HEADING=\x22[^\x22]*\x22)>)",
+     nullptr, "level_with_id"},
+    {custom_heading_start, content, R"(<BH>)", nullptr, "custom_heading_start"},
+    {custom_heading_end, content, R"(</BH>)", nullptr, "custom_heading_end"},
+    {code_LV, content, R"(<LV )", nullptr, "code_LV"},
+    {code_VI, content, R"(<VI )", nullptr, "code_VI"},
+    {code_TT, content, R"(<TT )", nullptr, "code_TT"},
+    {code_RE, content, R"(<RE )", nullptr, "code_RE"},
+    {author_start, content, R"(<AU>)", nullptr, "author_start"},
+    {abstract_start, content, R"(<AS>)", nullptr, "abstract_start"},
+    {subject_start, content, R"(<SU>)", nullptr, "subject_start"},
+    {remark_start, content, R"(<RM>)", nullptr, "remark_start"},
+    {author_end, content, R"(</AU>)", nullptr, "author_end"},
+    {abstract_end, content, R"(</AS>)", nullptr, "abstract_end"},
+    {subject_end, content, R"(</SU>)", nullptr, "subject_end"},
+    {remark_end, content, R"(</RM>)", nullptr, "remark_end"},
 };
 
 template <typename Indices>

@@ -131,6 +131,21 @@ enum ContentRule : int {  // CONTENT
     footer_start_in_line = 111,
     // A tag that the flat file has as it stands, such as <GA>.
     group_tag = 112,
+
+    // Records and levels with a record ID or a custom heading, the custom
+    // heading, the level given inside a record, the version and the
+    // infobase information.
+    record_with_id = 113,
+    level_with_id = 114,
+    custom_heading_start = 115,
+    code_LV = 117,
+    code_VI = 118,
+    code_TT = 119,
+    code_RE = 120,
+    author_start = 121,
+    abstract_start = 122,
+    subject_start = 123,
+    remark_start = 124,
 };
 
 // The end tags of the elements that a record, a level, the document's end
@@ -157,6 +172,11 @@ enum CharacterEndRule : int {
     // End tags that the flat file writes as they stand.
     code_CS_end = 103,
     code_PN_end = 104,
+    custom_heading_end = 116,
+    author_end = 125,
+    abstract_end = 126,
+    subject_end = 127,
+    remark_end = 128,
 };
 
 enum AttributeListRule : int {  // ATTLIST
@@ -202,7 +222,7 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 
 const scanner::RuleList& rule_list();
 
-constexpr int rule_count = group_tag + 1;
+constexpr int rule_count = remark_end + 1;
 
 // Which rules are the character-level end tags, by number; taken from the
 // rule list.

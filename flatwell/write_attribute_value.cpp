@@ -30,10 +30,19 @@ bool needs_quotes(std::string_view value) {
     return false;
 }
 
+bool needs_quotes_when_bare(std::string_view value) {
+    return value.find_first_of(",<>") != std::string_view::npos;
+}
+
 }  // namespace
 
 void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
-    const bool quoted = needs_quotes(value);
+    write_attribute_value(out, value, Quoting::where_needed);
+}
+
+void write_attribute_value(scanner::OutputFile& out, std::string_view value, Quoting quoting) {
+    const bool quoted = quoting == Quoting::always || (quoting == Quoting::bare ? needs_quotes_when_bare(value)
+                                                                                 : needs_quotes(value));
     if (quoted) out.put('"');
     write_value_text(out, value);
     if (quoted) out.put('"');

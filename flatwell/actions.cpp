@@ -196,26 +196,31 @@ void write_held_end_tags_before_the_last_popup_end(RunState& run) {
     write_first_held_end_tags(run, written);
 }
 
-// The infobase information is text of its own: its end code ends it, not
-// the record code after it.
-bool holds_an_information_end(const HeldEndTags& held) {
+// The custom heading and the infobase information end where their end
+// codes stand, as the exporter writes them, not at the record code after
+// them. A pop-up window's end among them would write link text.
+bool holds_an_end_written_before_records(const HeldEndTags& held) {
+    bool found = false;
     for (int i = 0; i < held.count; ++i) {
         switch (held.rules[i]) {
+            case popup_end: return false;
+            case custom_heading_end:
             case author_end:
             case abstract_end:
             case subject_end:
-            case remark_end: return true;
+            case remark_end: found = true; break;
             default: break;
         }
     }
-    return false;
+    return found;
 }
 
 void drop_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
     // A header's end code before a record ends what the record code would,
     // and keeps its line break; inside a window it would end nothing.
-    if (holds_a_header_end_outside_windows(held) || holds_an_information_end(held)) return write_held_end_tags(run);
+    if (holds_a_header_end_outside_windows(held) || holds_an_end_written_before_records(held))
+        return write_held_end_tags(run);
     for (int i = 0; i < held.count; ++i) end_silently(run, held.rules[i]);
     held.count = 0;
     held.paragraph_ended = false;

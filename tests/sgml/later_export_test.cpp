@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,12 @@ const Case cases[] = {
     {"heading_across_a_hard_return", "<RD,CH>a<HR>b<BH>c<HR>d<EH>e",
      "\n<RD HEADING=\"CH\"><PARA>a</PARA>\n<PARA>b<BH>c</BH></PARA>\n<PARA><BH>d</BH>e</PARA></RD></FLATFILE>", "",
      "\n<RD,CH>a\n<HR>b<BH>c<EH>\n<HR><BH>d<EH>e"},
+    // Its end code is written where the record ends it, as the exporter
+    // writes it.
+    {"heading_to_the_record_end", "<RD,ID:1A:Book,CH><BH>all of it\n<RD>x",
+     "\n<LEVEL NAME=\"Book\" RECID=\"1A\" HEADING=\"CH\"><TITLE><BH>all of it</BH></TITLE>\n"
+     "<RD><PARA>x</PARA></RD></LEVEL>\n</FLATFILE>",
+     "", "\n<RD,ID:1A:Book,CH><BH>all of it<EH>\n<RD>x"},
     {"heading_end_with_no_heading", "<RD>a<EH>b", in_record("ab"),
      "Line 1 - tried to end element BH when no such element open. Tag ignored.\n", "\n<RD>ab"},
     // Empty containers go with trimwell as any do.
@@ -175,5 +182,125 @@ TEST_P(LaterExportCodes, ConvertValidateAndComeBack) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, LaterExportCodes, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+
+// The record codes of a flat file, each as its ID, level name without
+// quotes and custom-heading flag.
+std::vector<std::string> record_codes(const std::string& flat_file) {
+    static const std::regex code(R"re(<RD(,ID:([^:,>]*))?(:"?([^",>]*)"?)?(,CH)?>)re");
+    std::vector<std::string> codes;
+    for (auto it = std::sregex_iterator(flat_file.begin(), flat_file.end(), code); it != std::sregex_iterator(); ++it)
+        codes.push_back((*it)[2].str() + "|" + (*it)[4].str() + "|" + (*it)[5].str());
+    return codes;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A small export as the exporter of today writes it, with its definition
+// file beside it: version, banners, information, header and footer, and
+// records of every form, in Windows-1252 with CR LF line ends.
+class HarbourExport : public testing::Test {
+protected:
+    void SetUp() override {
+        onsgmls_ = sgml_testing::find_tool("onsgmls", "opensp");
+        if (!onsgmls_) GTEST_SKIP() << onsgmls_.reason;
+    }
+
+    void run(const std::string& program, const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"-s"};
+        all.insert(all.end(), args.begin(), args.end());
+        const RunResult result = testing_support::run_program(program, all, dir_.path());
+        ASSERT_EQ(result.exit_status, 0) << program << ": " << result.out << result.err;
+    }
+
+    // markwell on `flat_file` with the fixture's definition file, where the
+    // files it includes are found; then trimwell.
+    void convert(const std::string& flat_file, const std::string& stem) {
+        ASSERT_NO_FATAL_FAILURE(run(MARKWELL_PATH, {export_dir + "/harbour.def", flat_file, stem + ".sgm", stem + ".err"}));
+        ASSERT_NO_FATAL_FAILURE(run(TRIMWELL_PATH, {stem + ".sgm", stem + ".trimmed.sgm", stem + ".removed"}));
+    }
+
+    void expect_valid(const std::string& name) {
+        const sgml_testing::Validation result = sgml_testing::validate(onsgmls_, CATALOG_PATH, dir_.file(name));
+        EXPECT_TRUE(result.valid()) << name << ":\n" << sgml_testing::explain(result, dir_.file(name));
+    }
+
+    const std::string export_dir = fixtures + "/export4";
+    sgml_testing::Tool onsgmls_;
+    ScratchDir dir_;
+};
+
+TEST_F(HarbourExport, ConvertsValidatesAndComesBack) {
+    const std::string original = read_file(export_dir + "/harbour.fff");
+    ASSERT_NE(original.find("\r\n<RD,ID:"), std::string::npos) << "the fixture is an export with CR LF line ends";
+    ASSERT_NO_FATAL_FAILURE(convert(export_dir + "/harbour.fff", "first"));
+    EXPECT_EQ(dir_.read("first.err"), "");
+    expect_valid("first.sgm");
+    expect_valid("first.trimmed.sgm");
+
+    // A LEVEL for every record code that names a level, with its ID; the
+    // record IDs of the others on their RD.
+    const std::string sgml = dir_.read("first.sgm");
+    std::size_t with_level = 0;
+    for (const std::string& code : record_codes(original))
+        if (code.find('|') + 1 != code.rfind('|')) ++with_level;  // the level name between the bars
+    EXPECT_EQ(count_of(sgml, "<LEVEL NAME="), with_level);
+    EXPECT_EQ(count_of(sgml, " RECID=\""), record_codes(original).size());
+
+    // Every record code and ID, every custom heading and every code of the
+    // information is back in the flat file.
+    ASSERT_NO_FATAL_FAILURE(run(FLATWELL_PATH, {"first.trimmed.sgm", "back.fff"}));
+    const std::string back = dir_.read("back.fff");
+    EXPECT_EQ(record_codes(back), record_codes(original)) << back;
+    for (const char* code : {"<VI:Folio,FFF,4.7.1.4>", "<TT:\"Harbour By-laws\">", "<RE:\"3/1/2001 9:00:00 AM\">",
+                             "<AU>", "</AU>", "<AS>", "</AS>", "<SU>", "</SU>", "<RM>", "</RM>", "<LV:Section>"})
+        EXPECT_NE(back.find(code), std::string::npos) << code << " is not back:\n" << back;
+    EXPECT_EQ(count_of(back, "<BH>"), count_of(original, "<BH>"));
+    EXPECT_EQ(count_of(back, "<EH>"), count_of(original, "<EH>"));
+
+    ASSERT_NO_FATAL_FAILURE(convert(dir_.file("back.fff"), "second"));
+    EXPECT_EQ(without_newlines(dir_.read("second.trimmed.sgm")), without_newlines(dir_.read("first.trimmed.sgm")));
+    EXPECT_EQ(new_diagnostics(dir_.read("first.err"), dir_.read("second.err")), std::vector<std::string>{});
+
+    // The document uses every element and attribute that later exports add.
+    const std::set<std::string> used =
+        sgml_testing::vocabulary_used(sgml_testing::validate(onsgmls_, CATALOG_PATH, dir_.file("first.sgm")).esis);
+    std::string missing;
+    for (const std::string& name : sgml_testing::later_export_names())
+        if (used.count(name) == 0) missing += " [" + name + "]";
+    EXPECT_EQ(missing, "");
+}
+
+// In XML the record ID is an attribute a reader can select on, and the
+// information and custom headings are elements with their text.
+TEST_F(HarbourExport, ToXmlCarriesTheCodes) {
+    const sgml_testing::Tool xmllint = sgml_testing::find_tool("xmllint", "libxml2-utils");
+    if (!xmllint) GTEST_SKIP() << xmllint.reason;
+    if (!sgml_testing::find_tool("osx", "opensp")) GTEST_SKIP() << "no osx";
+    ASSERT_NO_FATAL_FAILURE(convert(export_dir + "/harbour.fff", "first"));
+    const RunResult xml = testing_support::run_program(TO_XML_PATH, {"first.sgm", "first.xml"}, dir_.path());
+    ASSERT_EQ(xml.exit_status, 0) << xml.err;
+    const RunResult check = testing_support::run_program(xmllint.path, {"--noout", "first.xml"}, dir_.path());
+    EXPECT_EQ(check.exit_status, 0) << check.err;
+
+    const auto xpath = [&](const std::string& expression) {
+        RunResult r = testing_support::run_program(xmllint.path, {"--xpath", expression, "first.xml"}, dir_.path());
+        EXPECT_EQ(r.exit_status, 0) << expression << ": " << r.err;
+        if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+        return r.out;
+    };
+    EXPECT_EQ(xpath("string(//LEVEL[@RECID='7']/@NAME)"), "Chapter");
+    EXPECT_EQ(xpath("string(//LEVEL[@RECID='7']/TITLE/BH)"), "Berths and moorings");
+    EXPECT_EQ(xpath("string(//LEVEL[@RECID='8']/@HEADING)"), "CH");
+    EXPECT_EQ(xpath("string(//RD[@RECID='9']//LV/@LVNAME)"), "Section");
+    EXPECT_EQ(xpath("count(//*[@RECID])"), "14");
+    EXPECT_EQ(xpath("string(/FLATFILE/VI/@VIVERSION)"), "4.7.1.4");
+    EXPECT_EQ(xpath("string(/FLATFILE/TT/@TTTEXT)"), "Harbour By-laws");
+    EXPECT_EQ(xpath("string(/FLATFILE/RM)"), "Draft edition \u2014 not for citation.");
+    EXPECT_EQ(xpath("string(/FLATFILE/SU)"), "Moorings\nFees\nSafety");
+}
 
 }  // namespace

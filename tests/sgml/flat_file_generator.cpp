@@ -77,6 +77,21 @@ constexpr std::string_view overlaps[] = {
     "<PW:S,1,2>p<LT>l<HR>m<EL>", "<BD+>b<PW:S,1,2>p<LT>l<BD>m<EL>",
 };
 
+// The codes of later exports: records with IDs, levels and custom-heading
+// flags in each form, an ID that is none, the custom heading, the level
+// given inside a record, the version and the infobase information.
+constexpr std::string_view later_records[] = {
+    "\n<RD,ID:1A>", "\n<RD,ID:2B:Book>", "\n<RD,ID:3C:\"Chapter\",CH>", "\n<RD:Section,CH>", "\n<RD,CH>",
+    "\n<RD,ID:4D,CH><GR:Group>", "\n<RD:ID,45BD:Chapter>", "\n<RD,ID:12G:Book>", "\n<RD,ID:5E:Section><GR:Group>",
+    "\n<RD,ID:6F:Book>\n<RD,ID:70:Chapter>",
+};
+
+constexpr std::string_view later_codes[] = {
+    "<BH>", "<EH>", "<BH>", "<EH>", "<BH>Moorings<EH>", "<LV:Chapter>", "<LV:\"Two Words\">",
+    "<VI:Folio,FFF,4.7.1.4>", "<TT:\"Harbour By-laws\">", "<RE:\"3/1/2001 9:00:00 AM\">", "<AU>", "</AU>",
+    "<AS>", "</AS>", "<SU>", "</SU>", "<RM>", "</RM>", "<AU>Harbour<CR>office</AU>",
+};
+
 constexpr std::string_view field_starts[] = {"<FD:Author>", "<FD:\"Place name\">", "<FD:Caf\xe9>",
                                              "<FD:\"R&D\">"};
 
@@ -123,6 +138,9 @@ std::string tab_stop(std::mt19937& random) {
 
 std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unknown) {
     std::mt19937 random(seed);
+    // The codes of later exports come from a stream of their own, so that
+    // the rest of the flat file is the one that the seed gave before them.
+    std::mt19937 later(seed ^ 0x4c415445u);
     std::string flat_file;
     if (random() % 2 == 0) {
         flat_file += "<DI:\"generated.def\">";
@@ -159,6 +177,8 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unk
         } else {
             piece = pick(random, codes);
         }
+        if (kind < 3 && later() % 2 == 0) piece = pick(later, later_records);
+        if (later() % 100 < 4) flat_file += pick(later, later_codes);
         if (piece.front() == '\n' && trailing_newlines(flat_file) >= newline_limit) continue;
         flat_file += piece;
     }

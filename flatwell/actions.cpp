@@ -771,8 +771,9 @@ void write_record_code(RunState& run, bool level) {
     std::string_view id, heading, name;
     write(run, "\n<RD");
     if (attribute_of(tag, "RECID", id)) {
+        // A record ID is bare; one that is none may need quotes.
         write(run, ",ID:");
-        write_value_text(output(run), id);
+        write_attribute_value(output(run), id);
     }
     if (level && attribute_of(tag, "NAME", name)) {
         write(run, ":");

@@ -259,10 +259,6 @@ void record_id_then_level_name(RunState& run) {
     run.record_code = RecordCodePart::level;
 }
 
-// The group code belongs to the code before it; the text block opens only
-// when the group is complete.
-void write_plain_code_before_group(RunState& run);
-
 // A comma after a record ID begins no sub-code that the record code has:
 // the rest is read as that of any code.
 bool ends_record_id_at_comma(RunState& run) {
@@ -272,6 +268,8 @@ bool ends_record_id_at_comma(RunState& run) {
     return true;
 }
 
+// The group code belongs to the code before it; the text block opens only
+// when the group is complete.
 void write_plain_code_before_group(RunState& run) {
     drop_plain_code_values(run);
     run.stack.write_start_tag(run.context());
@@ -942,7 +940,6 @@ void RunState::values_action(ValuesRule rule) {
             break;
     }
 }
-
 
 void RunState::quoted_action(QuotedRule rule) {
     RunState& run = *this;

@@ -97,6 +97,8 @@ const Case cases[] = {
     {"id_zero", "<RD,ID:0>t", "\n<RD RECID=\"0\"><PARA>t</PARA></RD></FLATFILE>", bad_id(1, "0"), "\n<RD,ID:0>t"},
     {"id_too_large", "<RD,ID:100000000>t", "\n<RD RECID=\"100000000\"><PARA>t</PARA></RD></FLATFILE>",
      bad_id(1, "100000000"), "\n<RD,ID:100000000>t"},
+    {"id_with_a_colon_in_quotes", "<RD,ID:\"1:A\">t", "\n<RD RECID=\"1:A\"><PARA>t</PARA></RD></FLATFILE>",
+     bad_id(1, "1:A"), "\n<RD,ID:\"1:A\">t"},
     {"id_empty", "<RD,ID:>t", "\n<RD><PARA>t</PARA></RD></FLATFILE>", bad_id(1, ""), "\n<RD>t"},
     // The codes that follow the ones before them: a record closes what a
     // header left open; the information comes before the first record.

@@ -142,8 +142,13 @@ const Case cases[] = {
      "", "\n<RD,ID:1A:Book,CH><BH>all of it<EH>\n<RD>x"},
     {"heading_end_with_no_heading", "<RD>a<EH>b", in_record("ab"),
      "Line 1 - tried to end element BH when no such element open. Tag ignored.\n", "\n<RD>ab"},
-    // Empty containers go with trimwell as any do.
+    // Empty containers go with trimwell as any do; the version and title,
+    // empty elements, stay.
     {"empty_heading_and_author", "<RD><BH><EH>x<AU></AU>", in_record("<BH></BH>x<AU></AU>"), "", "\n<RD>x"},
+    {"version_and_title_stay_with_trimwell", "<VI:Folio,FFF,4.7.1.4><TT:T><AU></AU>\n<RD>x",
+     "<VI VIPRODUCT=\"Folio\" VIFILE=\"FFF\" VIVERSION=\"4.7.1.4\"><TT TTTEXT=\"T\"><AU></AU>\n<RD><PARA>x</PARA></RD>"
+     "</FLATFILE>",
+     "", "<VI:Folio,FFF,4.7.1.4><TT:\"T\">\n<RD>x"},
     // ",CH" is a flag of the record code only.
     {"heading_flag_in_another_code", "<RD><JL:Jump,CH>x<EL>", in_record("<JL JLSTYLE=\"Jump\" JLDESTIN=\"CH\">x</JL>"),
      "", "\n<RD><JL:Jump,CH>x"},

@@ -1109,7 +1109,9 @@ struct Actions {
         write_held_end_tags(run);
         return 1;
     }
-    [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(run.console); }
+    [[noreturn]] void token_buffer_overflow() const {
+        scanner::stop_on_token_overflow(run.console, run.scanner.line_number, token_limit);
+    }
     // Running text and comment text are copied byte for byte; text after a
     // header's end or a held end tag goes through its action, which ends
     // the closing or writes the end tags.

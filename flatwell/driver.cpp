@@ -9,9 +9,14 @@
 namespace flatwell {
 namespace {
 
+// After the line with the version, which the frame writes.
 constexpr const char* usage_text =
-    "Version 0.1 30/10/93\n\nUsage : flatwell (-s) infile outfile\n\n"
-    "The -s option suppresses the line counter display and speeds up conversion time by about 25%\n";
+    "Usage : flatwell (-s) infile outfile\n\n"
+    "or    : flatwell --help | --version\n\n"
+    "The -s option suppresses the line counter display and speeds up conversion time by about 25%\n\n"
+    "The line counter is shown only on a terminal. A file named - is the standard input,\n"
+    "or the standard output for outfile; messages then go to the standard error.\n"
+    "File names after -- may begin with -. --help (or -h) shows this text, --version the version.\n";
 
 // Only the letter after the hyphen counts: -silent is -s.
 constexpr scanner::FrameTexts frame_texts = {
@@ -19,6 +24,7 @@ constexpr scanner::FrameTexts frame_texts = {
     .usage = usage_text,
     .letter_scope = scanner::LetterScope::first_letter,
     .unknown_letter = "Unknown argument -%c\n",
+    .unknown_long = "Unknown argument %s\n",
     .done = "\rDone! Conversion completed.                        \n",
 };
 

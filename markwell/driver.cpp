@@ -11,10 +11,11 @@
 namespace markwell {
 namespace {
 
+// After the line with the version, which the frame writes.
 constexpr char usage_text[] =
-    "Version 0.1 30/10/93\n\n"
     "Usage : markwell (-s) deffile infile outfile (errfile)\n\n"
     "or    : markwell -(s)f filestem\n\n"
+    "or    : markwell --help | --version\n\n"
     "errfile is optional. If not supplied, errors will be written to a default error file "
     "markwell.err\n\n"
     "The -s option suppresses the line counter display and speeds up conversion time by about "
@@ -22,7 +23,10 @@ constexpr char usage_text[] =
     "The -f option takes one argument which will be used as the stem to which will\n"
     "be appended the suffixes .def, .fff, .sgm and .err.\n\n"
     "For example\n\n\tmarkwell -f example\n\nis equivalent to\n\n"
-    "\tmarkwell example.def example.fff example.sgm example.err\n";
+    "\tmarkwell example.def example.fff example.sgm example.err\n\n"
+    "The line counter is shown only on a terminal. A file named - is the standard input,\n"
+    "or the standard output for outfile or errfile; messages then go to the standard error.\n"
+    "File names after -- may begin with -. --help (or -h) shows this text, --version the version.\n";
 
 constexpr scanner::FrameTexts frame_texts = {
     .program = "markwell",
@@ -50,8 +54,9 @@ public:
         const bool stem_form = (options.letters_set & stem_letter) != 0;
         const int first = options.first_file;
         if (stem_form) {
-            if (argc < 3) return false;
-            const std::string stem = argv[2];
+            // Argument 2, or the one after "--".
+            if (argc <= first) return false;
+            const std::string stem = argv[first];
             names = {stem + ".def", stem + ".fff", stem + ".sgm", stem + ".err"};
         } else {
             if (argc < first + 3) return false;
@@ -74,15 +79,18 @@ public:
 
     void read_first() override {
         scanner::InputFile definition;
-        if (!definition.open(names.definition.c_str()))
-            scanner::stop_cannot_open(run.console, cannot_open_definition, names.definition.c_str());
-        read_level_names(run.levels, definition, names.definition.c_str(), run.console);
+        scanner::open_read_file(run.console, {"def file", names.definition.c_str(), cannot_open_definition, &definition});
+        // An included definition file is an input too.
+        const WrittenName written[] = {{"output file", names.output.c_str()}, {"error file", names.errors.c_str()}};
+        read_level_names(run.levels, definition, names.definition.c_str(), run.console, written);
     }
 
     void scan() override {
         run.output.write(doctype_line);
         run.output.write("<FLATFILE>\n");
-        scanner::scan(run.scanner, scan_tables, run);
+        // A document cut by a read error is left cut: no end tag makes it
+        // look complete.
+        if (scanner::scan(run.scanner, scan_tables, run) < 0) return;
         run.finish_code_cut_off_by_end_of_input();
 
         // Elements that the last hard return closed are opened again first,

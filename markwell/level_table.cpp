@@ -1,6 +1,7 @@
 #include "markwell/level_table.h"
 
 #include "markwell/attribute_value.h"
+#include "markwell/definition_file.h"
 
 namespace markwell {
 
@@ -10,56 +11,24 @@ int Levels::find(std::string_view level_name) const {
     return 0;
 }
 
-void read_level_names(Levels& levels, scanner::InputFile& definition, const char* name,
-                      const scanner::Console& console) {
-    constexpr std::string_view marker = "<LN:";
-    char piece[definition_piece_length];
-    std::string_view rest;
-    for (;;) {
-        int length = 0;
-        int c = 0;
-        while (length < definition_piece_length && (c = definition.get()) >= 0) {
-            piece[length++] = static_cast<char>(c);
-            if (c == '\n') break;
-        }
-        if (length == 0) {
-            // A file that could not be read may well have held a level list.
-            if (!scanner::check_read(console, definition, "def file", name)) scanner::stop_run(1);
-            console.write("\nNo level definitions found in .def file\n");
-            scanner::stop_run(1);
-        }
-        // The piece is text: a NUL byte ends it.
-        std::string_view text(piece, static_cast<std::size_t>(length));
-        text = text.substr(0, text.find('\0'));
-        std::size_t at = text.find(marker);
-        if (at != std::string_view::npos) {
-            rest = text.substr(at + marker.size());
-            break;
-        }
+bool Levels::add(std::string_view level_name) {
+    if (full || count == max_levels || level_name.size() > static_cast<std::size_t>(level_name_room - used)) {
+        full = true;
+        return false;
     }
+    name_start[count] = static_cast<std::uint16_t>(used);
+    name_length[count] = static_cast<std::uint16_t>(level_name.size());
+    for (char c : level_name) list[used++] = c;
+    ++count;
+    return true;
+}
 
-    // Quotes are dropped wherever they stand; commas, ">" and newlines
-    // separate the names, and empty fields give none.
-    int kept = 0;
-    int start = 0;
-    for (char c : rest) {
-        if (c == '"') continue;
-        if (c == ',' || c == '>' || c == '\n') {
-            if (kept > start && levels.count < max_levels) {
-                levels.name_start[levels.count] = static_cast<std::uint16_t>(start);
-                levels.name_length[levels.count] = static_cast<std::uint16_t>(kept - start);
-                ++levels.count;
-            }
-            start = kept;
-            continue;
-        }
-        levels.list[kept++] = c;
-    }
-    if (kept > start && levels.count < max_levels) {
-        levels.name_start[levels.count] = static_cast<std::uint16_t>(start);
-        levels.name_length[levels.count] = static_cast<std::uint16_t>(kept - start);
-        ++levels.count;
-    }
+void read_level_names(Levels& levels, scanner::InputFile& definition, const char* name,
+                      const scanner::Console& console, std::span<const WrittenName> written) {
+    if (read_definition_file(levels, definition, name, console, written) != LevelSource::none) return;
+    console.write("\nNo level definitions found in .def file\n");
+    console.tell(name, "no level definitions found (no <LN:...> or <LE:...> record)");
+    scanner::stop_run(1);
 }
 
 void change_level(Levels& levels, std::string_view level_name, scanner::OutputFile& output,

@@ -77,7 +77,9 @@ struct RunState {
     void tab_stops_action(TabStopsRule rule);
     void kept_code_action(KeptCodeRule rule);
     int end_of_input() { return 1; }
-    [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(console); }
+    [[noreturn]] void token_buffer_overflow() const {
+        scanner::stop_on_token_overflow(console, scanner.line_number, token_limit);
+    }
     // A run of line ends is read ahead over to see whether a blank follows
     // it; a run longer than the token limit is no overlong token, but line
     // ends to take one at a time until what is left fits.

@@ -162,4 +162,44 @@ inline long long count_newlines(const unsigned char* p, std::size_t n) {
     return count;
 }
 
+// A line end as line numbers count it: a newline, or a carriage return,
+// which stands alone once the input has folded its CR LF pairs (the line
+// ends of files from old Macintosh systems). Such files are rare: the
+// scanner counts newlines alone (count_newlines) until the input has shown
+// it a carriage return.
+inline bool is_line_end(unsigned char c) { return c == '\n' || c == '\r'; }
+
+inline long long count_line_ends(const unsigned char* p, std::size_t n) {
+    // Most tokens are a byte or two: no vector loop to set up for them.
+    if (n <= 2) return is_line_end(p[0]) + (n == 2 && is_line_end(p[1]));
+    long long count = 0;
+    // Long runs: the compiler's vector loop.
+    if (n >= 32) {
+        for (std::size_t i = 0; i < n; ++i) count += is_line_end(p[i]);
+        return count;
+    }
+    std::size_t i = 0;
+    // Names and values of a few bytes: eight at a time, the line ends being
+    // the bytes that are zero after one of the exclusive ors (exact: no
+    // carry crosses a byte, since no byte's low seven bits overflow).
+    constexpr std::uint64_t ones = 0x0101010101010101u, low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const auto zero_bytes = [](std::uint64_t w) { return ~(((w & low7) + low7) | w | low7); };
+    const auto line_ends_in = [zero_bytes](const unsigned char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, 8);
+        return zero_bytes(w ^ (ones * '\n')) | zero_bytes(w ^ (ones * '\r'));  // the high bit of each
+    };
+    if (n < 8) {
+        for (; i < n; ++i) count += is_line_end(p[i]);
+        return count;
+    }
+    for (; i + 8 <= n; i += 8) count += static_cast<long long>(((line_ends_in(p + i) >> 7) * ones) >> 56);
+    // The last bytes within the token's final eight, those not yet counted.
+    if (i < n) {
+        const std::uint64_t fresh = ~std::uint64_t{0} << (8 * (8 - (n - i)));
+        count += static_cast<long long>((((line_ends_in(p + n - 8) & fresh) >> 7) * ones) >> 56);
+    }
+    return count;
+}
+
 }  // namespace scanner

@@ -1,6 +1,9 @@
 #include "scanner/byte_stream.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace scanner {
@@ -9,10 +12,24 @@ bool InputFile::open(const char* path) {
     close();
     // Binary: line ends are folded here, the same on every platform.
     file_ = std::fopen(path, "rb");
+    if (file_ == nullptr) return false;
+    struct stat status {};
+    if (::fstat(::fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        errno = EISDIR;
+        return false;
+    }
     // Blocks go straight from the file into buffer_, not through a second
     // buffer of the stream's own.
-    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
-    return file_ != nullptr;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    return true;
+}
+
+void InputFile::open_standard_input() {
+    close();
+    file_ = stdin;
+    owns_file_ = false;
 }
 
 void InputFile::open_memory(std::string_view bytes, std::size_t block) {
@@ -23,8 +40,9 @@ void InputFile::open_memory(std::string_view bytes, std::size_t block) {
 }
 
 void InputFile::close() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr && owns_file_) std::fclose(file_);
     file_ = nullptr;
+    owns_file_ = true;
     memory_ = false;
     carriage_return_held_ = false;
     memory_left_ = {};
@@ -39,21 +57,30 @@ std::size_t InputFile::read_raw(unsigned char* to, std::size_t n) {
         memory_left_.remove_prefix(n);
         return n;
     }
-    if (file_ == nullptr) return 0;
+    // After a read error no later block may follow as if nothing were lost.
+    if (file_ == nullptr || read_failed_) return 0;
+    errno = 0;
     n = std::fread(to, 1, n, file_);
-    if (n == 0 && std::ferror(file_)) read_failed_ = true;
+    if (n == 0 && std::ferror(file_)) {
+        if (!read_failed_) read_error_ = errno != 0 ? errno : EIO;
+        read_failed_ = true;
+    }
     return n;
 }
 
 namespace {
 
-// Drops the carriage return of every CR LF pair in [from, len).
-std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::size_t len) {
+// Drops the carriage return of every CR LF pair in [from, len); `lone` is
+// set when a carriage return stays.
+std::size_t fold_line_ends(unsigned char* data, std::size_t from, std::size_t len, bool& lone) {
     auto* cr = static_cast<unsigned char*>(std::memchr(data + from, '\r', len - from));
     if (cr == nullptr) return len;
     std::size_t to = static_cast<std::size_t>(cr - data);
     for (std::size_t i = to; i < len; ++i) {
-        if (data[i] == '\r' && i + 1 < len && data[i + 1] == '\n') continue;
+        if (data[i] == '\r') {
+            if (i + 1 < len && data[i + 1] == '\n') continue;
+            lone = true;
+        }
         data[to++] = data[i];
     }
     return to;
@@ -78,7 +105,7 @@ bool InputFile::read_more() {
             --len_;
             carriage_return_held_ = true;
         }
-        len_ = fold_line_ends(buffer_, from, len_);
+        len_ = fold_line_ends(buffer_, from, len_, lone_carriage_returns_);
         if (len_ > kept || n == 0) break;
     }
     return len_ > kept;
@@ -87,10 +114,24 @@ bool InputFile::read_more() {
 bool OutputFile::open(const char* path) {
     close();
     write_failed_ = false;
+    write_error_ = 0;
     file_ = std::fopen(path, "wb");
     // buffer_ is written in whole blocks: no second buffer in the stream.
     if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
     return file_ != nullptr;
+}
+
+void OutputFile::open_standard_output() {
+    close();
+    write_failed_ = false;
+    write_error_ = 0;
+    file_ = stdout;
+    owns_file_ = false;
+}
+
+void OutputFile::fail_write() {
+    if (!write_failed_) write_error_ = errno != 0 ? errno : EIO;
+    write_failed_ = true;
 }
 
 void OutputFile::open_memory(std::string* sink) {
@@ -104,14 +145,16 @@ void OutputFile::drain() {
     if (sink_ != nullptr) {
         sink_->append(buffer_, len_);
     } else if (file_ != nullptr) {
-        if (std::fwrite(buffer_, 1, len_, file_) != len_) write_failed_ = true;
+        errno = 0;
+        if (std::fwrite(buffer_, 1, len_, file_) != len_) fail_write();
     }
     len_ = 0;
 }
 
 bool OutputFile::flush() {
     drain();
-    if (file_ != nullptr && std::fflush(file_) != 0) write_failed_ = true;
+    errno = 0;
+    if (file_ != nullptr && std::fflush(file_) != 0) fail_write();
     return !write_failed_;
 }
 
@@ -119,8 +162,11 @@ bool OutputFile::close() {
     if (!is_open()) return !write_failed_;
     drain();
     if (file_ != nullptr) {
-        if (std::fclose(file_) != 0) write_failed_ = true;
+        errno = 0;
+        // The standard output stays open for the console and the exit.
+        if ((owns_file_ ? std::fclose(file_) : std::fflush(file_)) != 0) fail_write();
         file_ = nullptr;
+        owns_file_ = true;
     }
     sink_ = nullptr;
     return !write_failed_;
@@ -133,8 +179,9 @@ void OutputFile::write_block(const char* text, std::size_t length) {
         if (length >= sizeof buffer_) {
             if (sink_ != nullptr) {
                 sink_->append(text, length);
-            } else if (file_ != nullptr && std::fwrite(text, 1, length, file_) != length) {
-                write_failed_ = true;
+            } else if (file_ != nullptr) {
+                errno = 0;
+                if (std::fwrite(text, 1, length, file_) != length) fail_write();
             }
             return;
         }

@@ -19,8 +19,12 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile() { close(); }
 
-    // Opens a file for reading; false when it cannot be opened.
+    // Opens a file for reading; false when it cannot be opened, errno
+    // saying why. A folder is refused: read as a file it would give no
+    // byte and pass for an empty input.
     bool open(const char* path);
+    // Reads the process's standard input, which close() leaves open.
+    void open_standard_input();
     // Reads from memory that must outlive the stream, at most `block` bytes
     // at a time (tests choose where the blocks end).
     void open_memory(std::string_view bytes, std::size_t block = capacity);
@@ -35,6 +39,11 @@ public:
     }
 
     bool read_failed() const { return read_failed_; }
+    // A carriage return without its line feed has been read: a line end of
+    // its own.
+    bool lone_carriage_returns() const { return lone_carriage_returns_; }
+    // The errno of the failed read, for its message.
+    int read_error() const { return read_error_; }
 
     // The bytes read ahead, line ends already folded: the scanner matches
     // tokens where they stand instead of copying them byte by byte.
@@ -56,8 +65,11 @@ private:
     std::size_t read_raw(unsigned char* to, std::size_t n);
 
     std::FILE* file_ = nullptr;
+    bool owns_file_ = true;
     bool memory_ = false;
     bool read_failed_ = false;
+    int read_error_ = 0;
+    bool lone_carriage_returns_ = false;
     // A carriage return that ended the last block: whether it begins a
     // CR LF pair is only known with the next block.
     bool carriage_return_held_ = false;
@@ -76,8 +88,12 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile() { close(); }
 
-    // Creates or empties a file for writing; false when it cannot be opened.
+    // Creates or empties a file for writing; false when it cannot be
+    // opened, errno saying why.
     bool open(const char* path);
+    // Writes to the process's standard output, which close() flushes and
+    // leaves open.
+    void open_standard_output();
     // Collects everything written into *sink (appended at each flush).
     void open_memory(std::string* sink);
     // Flushes and closes; false when a write, the flush or the close failed.
@@ -85,6 +101,8 @@ public:
     bool flush();
     bool is_open() const { return file_ != nullptr || sink_ != nullptr; }
     bool write_failed() const { return write_failed_; }
+    // The errno of the first failed write, flush or close.
+    int write_error() const { return write_error_; }
 
     void put(char c) {
         if (len_ == sizeof buffer_) drain();
@@ -138,10 +156,13 @@ private:
     void drain();
     void write_long_text(const char* text);
     void write_block(const char* text, std::size_t length);
+    void fail_write();
 
     std::FILE* file_ = nullptr;
+    bool owns_file_ = true;
     std::string* sink_ = nullptr;
     bool write_failed_ = false;
+    int write_error_ = 0;
     std::size_t len_ = 0;
     char buffer_[1 << 16];
 };

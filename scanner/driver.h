@@ -2,13 +2,16 @@
 // option letters, opening the files without writing over one that the run
 // reads, the start and closing lines, the summary, and the fatal stop, after
 // which what was written up to it stays in the files. A program gives it
-// what differs: its texts, its files and their names, and its scan.
+// what differs: its texts, its files and their names, and its scan. A file
+// named "-" is standard input, or standard output for a written one; the
+// console then moves to standard error.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "scanner/byte_stream.h"
+#include "scanner/file_checks.h"
 #include "scanner/run.h"
 
 namespace scanner {
@@ -37,8 +40,10 @@ struct FrameTexts {
     int usage_status = 1;                    // after the usage text
     std::string_view option_letters = "s";  // those accepted; s is the silent flag
     LetterScope letter_scope = LetterScope::every_letter;
-    // The message for a letter not accepted, with it for a "%c".
+    // The message for a letter not accepted, with it for a "%c", and for
+    // a long option, with it for a "%s".
     const char* unknown_letter = "\nUnknown option -%c\n";
+    const char* unknown_long = "\nUnknown option %s\n";
     std::string_view start = "\nProcessing input line 1";  // before the scan, unless silent
     std::string_view done;                                 // after a completed scan, silent or not
     // With a count that is not 0: the summary, with the count for a "%ld"
@@ -62,7 +67,9 @@ public:
     virtual bool name_files(const OptionArgument& options, int argc, char** argv) = 0;
     // What must be read before the files of the run are opened.
     virtual void read_first() {}
-    // The scan of the whole input, with all that is written before and after it.
+    // The scan of the whole input, with all that is written before and
+    // after it; after a read error nothing more is written, so that the
+    // output is visibly cut.
     virtual void scan() = 0;
     // The number the summary reports.
     virtual long summary_count() const { return 0; }
@@ -75,7 +82,13 @@ public:
 // The whole run of a program; returns its exit status.
 int run_program(Program& program, int argc, char** argv);
 
-// Writes `message`, with `name` for its "%s", and stops the run.
-[[noreturn]] void stop_cannot_open(const Console& console, const char* message, const char* name);
+// Opens a file the run reads ("-": standard input), or stops the run.
+void open_read_file(const Console& console, const ReadFile& read);
+
+// Writes `message`, with `name` for its "%s", and on the error stream the
+// name with the system's reason `error` (or that none was given), and
+// stops the run.
+[[noreturn]] void stop_cannot_open(const Console& console, const char* message, const char* what, const char* name,
+                                   int error);
 
 }  // namespace scanner

@@ -119,6 +119,7 @@ struct CopyKinds {
     static constexpr std::uint8_t copy = 0, stop = 1, copy_newline = 2;
     int built_for = -3;  // the copy rule these kinds were made for (-1: none)
     bool copies_newlines = false;
+    bool copies_carriage_returns = false;
     std::uint8_t kind[256];
     StopRanges stops;
 
@@ -127,9 +128,10 @@ struct CopyKinds {
         for (int c = 0; c < 256; ++c) {
             const std::int16_t r = rule_of[c];
             const bool plain = (r == copy_rule || r == SingleByteRules::no_rule_matches) && c != '\0';
-            kind[c] = !plain ? stop : c == '\n' ? copy_newline : copy;
+            kind[c] = !plain ? stop : is_line_end(static_cast<unsigned char>(c)) ? copy_newline : copy;
         }
         copies_newlines = kind[static_cast<unsigned char>('\n')] == copy_newline;
+        copies_carriage_returns = kind[static_cast<unsigned char>('\r')] == copy_newline;
         stops = StopRanges::of([this](int c) { return kind[c] == stop; });
         built_for = program_rule;
     }
@@ -152,7 +154,11 @@ struct CopyKinds {
             find_stop(st.scan_path, p, n, kinds.stops, [&kinds](unsigned char c) { return kinds.kind[c] == CopyKinds::stop; });
         if (i == 0) return;
         st.scan_output->write(reinterpret_cast<const char*>(p), i);
-        if (kinds.copies_newlines) st.line_number += count_newlines(p, i);
+        if (in.lone_carriage_returns()) {
+            if (kinds.copies_newlines || kinds.copies_carriage_returns) st.line_number += count_line_ends(p, i);
+        } else if (kinds.copies_newlines) {
+            st.line_number += count_newlines(p, i);
+        }
         st.previous_char = p[i - 1];
         st.buffered_count = i < static_cast<std::size_t>(st.buffered_count) ? st.buffered_count - static_cast<int>(i) : 0;
         in.skip(i);
@@ -178,7 +184,9 @@ int first_stopping_state(const ScanTables<State>& t) {
 // Program supplies run_action(int), end_of_input() -> int, and
 // token_buffer_overflow(), called when a token would outgrow the limit: the
 // program stops the run there. Should the hook return, the scan ends, with
-// the result 1, since the token cannot grow further.
+// the result 1, since the token cannot grow further. The result is -1 when
+// the input could not be read on: neither the token read up to the error
+// nor end_of_input() is acted on.
 template <class State, class Program>
 int scan(ScannerState& st, const ScanTables<State>& t, Program& program) {
     // The unpacked loop keeps its last accepting position as it goes: the
@@ -236,7 +244,8 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, in
         if (st.token_length > 0) {
             const int n = st.token_length;
             const unsigned char* token = in.ahead();
-            st.line_number += count_newlines(token, static_cast<std::size_t>(n));
+            st.line_number += in.lone_carriage_returns() ? count_line_ends(token, static_cast<std::size_t>(n))
+                                                         : count_newlines(token, static_cast<std::size_t>(n));
             st.previous_char = token[n - 1];
             st.buffered_count -= n;
             in.skip(static_cast<std::size_t>(n));
@@ -291,6 +300,9 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, in
                     return 1;
                 }
                 if (end_seen || !in.read_more()) {
+                    // A read error is no end of the input: the scan stops
+                    // where it is, and no action writes more.
+                    if (in.read_failed()) return -1;
                     if (p == 0) {
                         end_seen = false;
                         if (program.end_of_input() != 0) return 0;
@@ -390,7 +402,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, in
                 st.token_text = reinterpret_cast<const char*>(one);
                 program.run_action(rule);
                 one[1] = held;
-                st.line_number += byte == '\n';
+                st.line_number += is_line_end(byte);
                 st.previous_char = byte;
                 st.buffered_count -= 1;
                 st.token_length = 0;

@@ -16,8 +16,9 @@ build=(cmake ninja-build g++)
 package=("${build[@]}" dpkg-dev file)
 # GoogleTest; OpenSP for validation and XML (it brings sgml-base, which the
 # package test registers the catalog with), man for the manual pages,
-# xmllint for the XML.
-tests=("${package[@]}" libgtest-dev libgmock-dev opensp man-db libxml2-utils)
+# xmllint for the XML, lintian for the package; xsltproc for the HTML
+# pages, tidy to validate them and chromium to read them.
+tests=("${package[@]}" libgtest-dev libgmock-dev opensp man-db libxml2-utils lintian xsltproc tidy chromium)
 # Google Benchmark and /usr/bin/time for bench/, clang and its fuzzer and
 # sanitizer runtimes for fuzz/.
 ci=("${tests[@]}" libbenchmark-dev time clang libclang-rt-dev)

@@ -82,6 +82,7 @@ void TrimwellRun::run_action(int rule) {
                 pending.push(held_name, std::string_view(scanner.token_text), output);
             } catch (const std::bad_alloc&) {
                 console.write("\nNo memory left.");
+                console.tell_at_line(scanner.line_number, "no memory left");
                 scanner::stop_run(1);
             }
             scanner.start_condition = OUTSIDE;

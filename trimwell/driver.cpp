@@ -6,12 +6,17 @@
 namespace trimwell {
 namespace {
 
+// After the line with the version, which the frame writes.
 constexpr char usage_text[] =
-    "Version 0.1 30/10/93\n\nUsage : trimwell infile outfile (errfile)\n\n"
+    "Usage : trimwell (-s) infile outfile (errfile)\n\n"
+    "or    : trimwell --help | --version\n\n"
     "errfile is optional. If not supplied, errors will be written to a default error file "
     "trimwell.err\n\n"
     "The -s option suppresses the line counter display and speeds up conversion time by about "
-    "25%\n";
+    "25%\n\n"
+    "The line counter is shown only on a terminal. A file named - is the standard input,\n"
+    "or the standard output for outfile or errfile; messages then go to the standard error.\n"
+    "File names after -- may begin with -. --help (or -h) shows this text, --version the version.\n";
 
 // Without arguments, the usage text is no failure.
 constexpr scanner::FrameTexts frame_texts = {

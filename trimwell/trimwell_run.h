@@ -39,7 +39,9 @@ struct TrimwellRun {
     // The scanner's calls.
     void run_action(int rule);
     int end_of_input();
-    [[noreturn]] void token_buffer_overflow() const { scanner::stop_on_token_overflow(console); }
+    [[noreturn]] void token_buffer_overflow() const {
+        scanner::stop_on_token_overflow(console, scanner.line_number, token_limit);
+    }
     // Between tags with nothing held back, a content byte is only copied.
     int fast_copy_rule() const {
         return scanner.start_condition == OUTSIDE && pending.empty() ? content_byte : -1;

@@ -21,13 +21,16 @@ using testing_support::ScratchDir;
 
 const std::string levels = "<LN:Book,Chapter>\n";
 const std::string usage =
-    "Version 0.1 30/10/93\n\nUsage : markwell (-s) deffile infile outfile (errfile)\n\n"
-    "or    : markwell -(s)f filestem\n\nerrfile is optional. If not supplied, errors will be "
+    "Version " RELEASE_VERSION "\n\nUsage : markwell (-s) deffile infile outfile (errfile)\n\n"
+    "or    : markwell -(s)f filestem\n\nor    : markwell --help | --version\n\nerrfile is optional. If not supplied, errors will be "
     "written to a default error file markwell.err\n\nThe -s option suppresses the line counter "
     "display and speeds up conversion time by about 25%\n\nThe -f option takes one argument which "
     "will be used as the stem to which will\nbe appended the suffixes .def, .fff, .sgm and .err.\n\n"
     "For example\n\n\tmarkwell -f example\n\nis equivalent to\n\n"
-    "\tmarkwell example.def example.fff example.sgm example.err\n";
+    "\tmarkwell example.def example.fff example.sgm example.err\n\n"
+    "The line counter is shown only on a terminal. A file named - is the standard input,\n"
+    "or the standard output for outfile or errfile; messages then go to the standard error.\n"
+    "File names after -- may begin with -. --help (or -h) shows this text, --version the version.\n";
 
 // A flat file with one diagnostic, for the summary line.
 const std::string one_report = "a<BD>b\n";
@@ -44,6 +47,7 @@ struct CommandCase {
     int status;
     std::string console;
     Expected results;
+    std::string err = {};  // standard error
 };
 
 const std::string summary_x = "\n1 errors detected in input file. Reported in x.err\n";
@@ -54,17 +58,31 @@ const CommandCase cases[] = {
      {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}}},
     {"version_names_the_release", {}, {"--version"}, 0, "markwell " RELEASE_VERSION "\n",
      {{"markwell.err", std::nullopt}}},
-    {"other_long_options_are_option_letters", {}, {"--verbose", "a", "b", "c"}, 1, "\nUnknown option --\n", {}},
+    {"h_shows_the_usage", {}, {"-h"}, 0, usage, {}},
+    {"an_unknown_long_option_names_itself", {}, {"--verbose", "a", "b", "c"}, 1, "\nUnknown option --verbose\n",
+     {}, "markwell: unknown option --verbose\n"},
     {"unknown_option_letter", {{"x.def", levels}}, {"-x", "x.def", "x.fff", "x.sgm"}, 1,
-     "\nUnknown option -x\n", {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}}},
-    {"unknown_letter_after_a_valid_one", {}, {"-sx", "a", "b", "c"}, 1, "\nUnknown option -x\n", {}},
-    {"option_letters_are_lower_case", {}, {"-S", "a", "b", "c"}, 1, "\nUnknown option -S\n", {}},
+     "\nUnknown option -x\n", {{"x.sgm", std::nullopt}, {"markwell.err", std::nullopt}},
+     "markwell: unknown option -x\n"},
+    {"unknown_letter_after_a_valid_one", {}, {"-sx", "a", "b", "c"}, 1, "\nUnknown option -x\n", {},
+     "markwell: unknown option -x\n"},
+    {"option_letters_are_lower_case", {}, {"-S", "a", "b", "c"}, 1, "\nUnknown option -S\n", {},
+     "markwell: unknown option -S\n"},
+    {"double_hyphen_ends_the_options", {{"-x.def", levels}, {"-x.fff", one_report}},
+     {"--", "-x.def", "-x.fff", "-x.sgm", "-x.err"}, 0, done + "\n1 errors detected in input file. Reported in -x.err\n",
+     {{"-x.sgm", one_report_output}, {"-x.err", one_report_errors}}},
+    {"stem_after_double_hyphen", {{"-x.def", levels}, {"-x.fff", one_report}}, {"-sf", "--", "-x"}, 0,
+     done + "\n1 errors detected in input file. Reported in -x.err\n",
+     {{"-x.sgm", one_report_output}, {"-x.err", one_report_errors}}},
+    {"double_hyphen_after_the_option_letters", {{"-x.def", levels}, {"-x.fff", one_report}},
+     {"-s", "--", "-x.def", "-x.fff", "-x.sgm"}, 0, done + "\n1 errors detected in input file. Reported in markwell.err\n",
+     {{"-x.sgm", one_report_output}, {"markwell.err", one_report_errors}}},
     {"lone_hyphen_sets_nothing_and_files_follow_it",
      {{"x.def", levels}, {"x.fff", "a\n"}}, {"-", "x.def", "x.fff", "x.sgm", "x.err"}, 0,
-     "\nProcessing input line 1\b2" + done, {{"x.sgm", prologue + "a\n</FLATFILE>"}, {"x.err", ""}}},
+     done, {{"x.sgm", prologue + "a\n</FLATFILE>"}, {"x.err", ""}}},
     {"three_names_use_the_default_error_file",
      {{"x.def", levels}, {"x.fff", one_report}}, {"x.def", "x.fff", "x.sgm"}, 0,
-     "\nProcessing input line 1\b2" + done +
+     done +
          "\n1 errors detected in input file. Reported in markwell.err\n",
      {{"x.sgm", one_report_output}, {"markwell.err", one_report_errors}}},
     {"names_after_the_error_file_are_ignored",
@@ -72,7 +90,7 @@ const CommandCase cases[] = {
      done + summary_x, {{"x.sgm", one_report_output}, {"x.err", one_report_errors}, {"y", std::nullopt}}},
     {"stem_form_builds_the_four_names",
      {{"example.def", levels}, {"example.fff", one_report}}, {"-f", "example"}, 0,
-     "\nProcessing input line 1\b2" + done +
+     done +
          "\n1 errors detected in input file. Reported in example.err\n",
      {{"example.sgm", one_report_output}, {"example.err", one_report_errors}}},
     {"stem_form_silent_letters_in_either_order",
@@ -96,40 +114,56 @@ const CommandCase cases[] = {
     {"lone_hyphen_alone", {}, {"-"}, 1, usage, {}},
 
     {"definition_file_missing", {{"x.fff", "a"}}, {"none.def", "x.fff", "x.sgm"}, 1,
-     "Can't open def file \"none.def\"!\n", {{"x.sgm", std::nullopt}}},
-    {"stem_definition_file_missing", {}, {"-f", "x"}, 1, "Can't open def file \"x.def\"!\n", {}},
+     "Can't open def file \"none.def\"!\n", {{"x.sgm", std::nullopt}},
+     "markwell: none.def: No such file or directory\n"},
+    {"stem_definition_file_missing", {}, {"-f", "x"}, 1, "Can't open def file \"x.def\"!\n", {},
+     "markwell: x.def: No such file or directory\n"},
     {"input_missing", {{"x.def", levels}}, {"x.def", "none.fff", "x.sgm"}, 1,
-     "Can't open input \"none.fff\"!\n", {{"x.sgm", std::nullopt}}},
+     "Can't open input \"none.fff\"!\n", {{"x.sgm", std::nullopt}}, "markwell: none.fff: No such file or directory\n"},
     {"stem_input_missing", {{"x.def", levels}}, {"-f", "x"}, 1, "Can't open input file \"x.fff\"!\n",
-     {{"x.sgm", std::nullopt}}},
+     {{"x.sgm", std::nullopt}}, "markwell: x.fff: No such file or directory\n"},
     {"output_cannot_be_created", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "no/x.sgm"}, 1,
-     "Can't open output file \"no/x.sgm\"!\n", {}},
+     "Can't open output file \"no/x.sgm\"!\n", {}, "markwell: no/x.sgm: No such file or directory\n"},
     {"definition_without_level_list", {{"x.def", "no levels here\n"}, {"x.fff", "a"}},
      {"x.def", "x.fff", "x.sgm"}, 1, "\nNo level definitions found in .def file\n",
-     {{"x.sgm", std::nullopt}}},
+     {{"x.sgm", std::nullopt}}, "markwell: x.def: no level definitions found (no <LN:...> or <LE:...> record)\n"},
     {"output_file_that_is_the_input", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "./x.fff"}, 1,
-     "Can't write output file \"./x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}}},
+     "Can't write output file \"./x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}},
+     "markwell: ./x.fff: the output file is the input file \"x.fff\"\n"},
     {"output_file_that_is_the_definition_file", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.def"}, 1,
-     "Can't write output file \"x.def\": it is the def file \"x.def\"!\n", {{"x.def", levels}}},
+     "Can't write output file \"x.def\": it is the def file \"x.def\"!\n", {{"x.def", levels}},
+     "markwell: x.def: the output file is the def file \"x.def\"\n"},
     {"error_file_that_is_the_definition_file", {{"x.def", levels}, {"x.fff", "a"}},
      {"x.def", "x.fff", "x.sgm", "x.def"}, 1,
      "Can't write error file \"x.def\": it is the def file \"x.def\"!\n",
-     {{"x.def", levels}, {"x.sgm", std::nullopt}}},
+     {{"x.def", levels}, {"x.sgm", std::nullopt}}, "markwell: x.def: the error file is the def file \"x.def\"\n"},
     {"output_that_cannot_be_written", {{"x.def", levels}, {"x.fff", "a"}},
-     {"-s", "x.def", "x.fff", "/dev/full", "x.err"}, 1, "\nCan't write output file \"/dev/full\"!\n", {}},
+     {"-s", "x.def", "x.fff", "/dev/full", "x.err"}, 1, "\nCan't write output file \"/dev/full\"!\n", {},
+     "markwell: /dev/full: No space left on device\n"},
     {"error_file_that_cannot_be_written", {{"x.def", levels}, {"x.fff", one_report}},
      {"-s", "x.def", "x.fff", "x.sgm", "/dev/full"}, 1, "\nCan't write error file \"/dev/full\"!\n",
-     {{"x.sgm", one_report_output}}},
-    {"input_that_cannot_be_read", {{"x.def", levels}}, {"-s", "x.def", ".", "x.sgm", "x.err"}, 1,
-     "\nCan't read input file \".\"!\n", {{"x.sgm", prologue + "</FLATFILE>"}, {"x.err", ""}}},
-    {"input_that_cannot_be_read_and_output_that_cannot_be_written", {{"x.def", levels}},
-     {"-s", "x.def", ".", "/dev/full", "x.err"}, 1,
-     "\nCan't read input file \".\"!\n\nCan't write output file \"/dev/full\"!\n", {{"x.err", ""}}},
+     {{"x.sgm", one_report_output}}, "markwell: /dev/full: No space left on device\n"},
+    // A folder read as a file gives no byte: it would pass for an empty input.
+    {"input_that_is_a_folder", {{"x.def", levels}}, {"-s", "x.def", ".", "x.sgm", "x.err"}, 1,
+     "Can't open input \".\"!\n", {{"x.sgm", std::nullopt}, {"x.err", std::nullopt}},
+     "markwell: .: Is a directory\n"},
     {"error_file_that_is_the_input", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.sgm", "x.fff"}, 1,
-     "Can't write error file \"x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}, {"x.sgm", std::nullopt}}},
-    // The output exists by then, created empty.
-    {"error_file_that_is_the_output", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.sgm", "./x.sgm"}, 1,
-     "Can't write error file \"./x.sgm\": it is the output file \"x.sgm\"!\n", {{"x.sgm", ""}}},
+     "Can't write error file \"x.fff\": it is the input file \"x.fff\"!\n", {{"x.fff", "a"}, {"x.sgm", std::nullopt}},
+     "markwell: x.fff: the error file is the input file \"x.fff\"\n"},
+    // Refused before anything is created or emptied.
+    {"error_file_that_is_the_output", {{"x.def", levels}, {"x.fff", "a"}, {"x.sgm", "kept"}},
+     {"x.def", "x.fff", "x.sgm", "./x.sgm"}, 1,
+     "Can't write error file \"./x.sgm\": it is the output file \"x.sgm\"!\n", {{"x.sgm", "kept"}},
+     "markwell: ./x.sgm: the error file is the output file \"x.sgm\"\n"},
+    {"error_file_that_is_the_output_still_to_be_created", {{"x.def", levels}, {"x.fff", "a"}},
+     {"x.def", "x.fff", "new.sgm", "./new.sgm"}, 1,
+     "Can't write error file \"./new.sgm\": it is the output file \"new.sgm\"!\n", {{"new.sgm", std::nullopt}},
+     "markwell: ./new.sgm: the error file is the output file \"new.sgm\"\n"},
+    {"error_file_in_a_missing_folder", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.sgm", "no/x.err"},
+     1, "Can't open error file \"no/x.err\"!\n", {{"x.sgm", std::nullopt}},
+     "markwell: no/x.err: No such file or directory\n"},
+    {"error_file_that_is_a_folder", {{"x.def", levels}, {"x.fff", "a"}}, {"x.def", "x.fff", "x.sgm", "."}, 1,
+     "Can't open error file \".\"!\n", {{"x.sgm", std::nullopt}}, "markwell: .: Is a directory\n"},
 };
 
 class CommandLine : public testing::TestWithParam<CommandCase> {};
@@ -141,7 +175,7 @@ TEST_P(CommandLine, Runs) {
     auto r = run_program(PROGRAM_PATH, c.args, dir.path());
     EXPECT_EQ(r.exit_status, c.status);
     EXPECT_EQ(r.out, c.console);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
     for (const auto& [name, content] : c.results) {
         SCOPED_TRACE(name);
         if (!content) {
@@ -156,7 +190,7 @@ TEST_P(CommandLine, Runs) {
 INSTANTIATE_TEST_SUITE_P(Markwell, CommandLine, testing::ValuesIn(cases),
                          CaseName{});
 
-TEST(CommandLine, ErrorFileThatCannotBeCreatedIsNamedAndTheOutputStaysEmpty) {
+TEST(CommandLine, DefaultErrorFileThatCannotBeCreatedIsNamedBeforeTheOutputIsCreated) {
     ScratchDir dir;
     dir.write("x.def", levels);
     dir.write("x.fff", "a");
@@ -164,8 +198,8 @@ TEST(CommandLine, ErrorFileThatCannotBeCreatedIsNamedAndTheOutputStaysEmpty) {
     auto r = run_program(PROGRAM_PATH, {"x.def", "x.fff", "x.sgm"}, dir.path());
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out, "Can't open error file \"markwell.err\"!\n");
-    ASSERT_TRUE(dir.exists("x.sgm"));
-    EXPECT_EQ(dir.read("x.sgm"), "");
+    EXPECT_EQ(r.err, "markwell: markwell.err: Is a directory\n");
+    EXPECT_FALSE(dir.exists("x.sgm"));
 }
 
 TEST(CommandLine, TokenBufferOverflowStopsOnStandardErrorAndKeepsTheOutput) {
@@ -175,7 +209,7 @@ TEST(CommandLine, TokenBufferOverflowStopsOnStandardErrorAndKeepsTheOutput) {
     auto r = run_program(PROGRAM_PATH, {"-s", "x.def", "x.fff", "x.sgm", "x.err"}, dir.path());
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "yylex: Token buffer overflow\n");
+    EXPECT_EQ(r.err, "yylex: Token buffer overflow\nmarkwell: x.fff:1: token longer than 100 bytes\n");
     // No epilogue: the run stopped.
     EXPECT_EQ(dir.read("x.sgm"), prologue + "\n<RD><PARA>a<DI DEFFILE=\"");
     EXPECT_EQ(dir.read("x.err"), "Line 1 - tried to end element BD when no such element open. Tag ignored.\n");

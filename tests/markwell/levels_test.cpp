@@ -115,6 +115,94 @@ TEST(LevelList, HoldsAtMost257Names) {
     EXPECT_EQ(r.console, "\nFatal Error - no level definition found for level \"jx\"\n");
 }
 
+// A 4.x definition file: its records read whole, quotes and comments
+// included. Each file is checked through records of three levels, the
+// third opening the second on the way.
+const std::string four = "<VI:Folio,DEF,4.7.1.4>\n";
+const std::string part_chapter_section =
+    "\n" + L + "Part\"><TITLE>a</TITLE>\n" + L + "Chapter\">\n" + L + "Section\"><TITLE>b</TITLE>" + end + end +
+    end + "</FLATFILE>";
+
+const ConversionCase style_cases[] = {
+    {"level_styles_in_file_order", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     "<LE:Part; JU:CN>\n<LE:Chapter; BD+>\n<LE:Section; PT:11>\n"},
+    {"normal_level_is_left_out_wherever_it_stands", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     four + "<LE:Part>\n<LE:\"Normal Level\"; PT:10>\n<LE:Chapter>\n<LE:\"Normal Text\">\n<LE:Section>\n"},
+    {"a_second_style_of_a_level_does_not_move_it", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     "<LE:Part>\n<LE:Chapter>\n<LE:Part; BD+>\n<LE:Section>\n"},
+    {"commas_line_ends_and_blanks_between_sub_codes", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     "<LE:Part,JU:CN,BD+>\r\n<LE:\r\n  Chapter ;\r\n  JU:FL>\r\n<LE:\tSection\t>\r\n"},
+    {"level_styles_in_comments_quotes_or_text_are_not_levels", "<RD:Part>a\n<RD:Section>b",
+     part_chapter_section, "",
+     four + "<CM>== <LE:Bogus> \"levels <LE:Odd>\n</CM>\n<LE:Part>\n<ST:\"a>b <LE:Q>; b\",CS; BD+>\n"
+            "<QT:\"Find \"\"<LE:R>\"\"\",\"q.qry\">\n<<LE:Text>\n<LE:Chapter>\n<PA:\"x>y\"; IN:LF:0.5>\n"
+            "<DQ:\"[Field Year: >1993 <1999]\">\n<UX:\"t\",<a <LE:U>>>\n<LE:Section>\n"},
+    // The name is kept as a record code's parameter reads: without quotes.
+    {"quoted_names_with_doubled_quotes_and_separators", "<RD:\"Part, One\">a\n<RD:\"The \"\"Last\"\" One\">b",
+     "\n" + L + "Part, One\"><TITLE>a</TITLE>\n" + L + "Middle; Two>\">\n" + L +
+         "The Last One\"><TITLE>b</TITLE>" + end + end + end + "</FLATFILE>",
+     "", four + "<LE:\"Part, One\"; JU:CN>\n<LE:\"Middle; Two>\">\n<LE:\"The \"\"Last\"\" One\"; BD+>\n"},
+    // The level list rules wherever it stands, and the first one only.
+    {"level_list_rules_over_the_styles", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     four + "<LE:Section>\n<LE:Part>\n<LN:Part,Chapter,Section>\n<LE:Chapter>\n<LN:Section,Part>\n"},
+    // A 4.x file's level list is a record: not in a comment, its quoted
+    // names whole, nothing after its ">".
+    {"level_list_of_a_4x_file_is_read_as_a_record", "<RD:Part>a\n<RD:Section>b",
+     "\n" + L + "Part\"><TITLE>a</TITLE>\n" + L + "Chap, ter\">\n" + L + "Section\"><TITLE>b</TITLE>" + end +
+         end + end + "</FLATFILE>",
+     "", four + "<CM>old: <LN:X,Y,Z></CM>\n<LN:Part,\"Chap, ter\",\r\n Section><LE:Part>\n"},
+    // A file without a version record is read as the first converters read
+    // it: the first "<LN:" of its text, even in a comment.
+    {"level_list_of_other_files_is_found_as_text", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     "<CM>levels: <LN:Part,Chapter,Section></CM>\n<LN:X,Y,Z>\n"},
+    // There the list ends the code that holds it, unread.
+    {"level_list_found_as_text_in_an_include", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",
+     "<DI:\"x<LN:Part,Chapter,Section>\">\n"},
+};
+
+class LevelStyles : public testing::TestWithParam<ConversionCase> {};
+TEST_P(LevelStyles, Converts) { markwell_test::expect_conversion(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Markwell, LevelStyles, testing::ValuesIn(style_cases), CaseName{});
+
+// 255 levels of 127 characters, the most a 4.x infobase has: the last one
+// is found and opens the 254 above it.
+TEST(LevelStyles, HoldTheMostLevelsOfTheLongestNames) {
+    auto level = [](int i) { return std::string(124, static_cast<char>('a' + i % 26)) + std::to_string(100 + i); };
+    std::string list = four + "<LN:";
+    std::string styles = four;
+    for (int i = 0; i < 255; ++i) {
+        list += (i > 0 ? "," : "") + level(i);
+        styles += "<LE:" + level(i) + "; JU:CN>\n";
+    }
+    list += ">\n";
+    for (const std::string& definition : {list, styles}) {
+        auto r = convert("<RD:" + level(0) + ">a\n<RD:" + level(254) + ">b", definition);
+        EXPECT_EQ(r.status, 0) << r.console;
+        EXPECT_NE(r.output.find(L + level(253) + "\">\n" + L + level(254) + "\"><TITLE>b"), std::string::npos);
+    }
+    // Without the version record the list is a line cut at its 999th
+    // character, as before.
+    auto r = convert("<RD:" + level(0) + ">a\n<RD:" + level(254) + ">b", list.substr(four.size()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.console, "\nFatal Error - no level definition found for level \"" + level(254) + "\"\n");
+}
+
+TEST(LevelStyles, HoldAtMost257Names) {
+    std::string definition;
+    for (int i = 0; i < 258; ++i) definition += "<LE:L" + std::to_string(i) + ">\n";
+    EXPECT_EQ(convert("<RD:L0>\n<RD:L256>", definition).status, 0);
+    auto r = convert("<RD:L0>\n<RD:L257>", definition);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.console, "\nFatal Error - no level definition found for level \"L257\"\n");
+}
+
+TEST(LevelStyles, OnlyTheNormalLevelGivesNoLevelButIsNoFailure) {
+    auto r = convert("<RD>a\n<RD:Part>b", four + "<LE:\"Normal Level\"; PT:10>\n");
+    EXPECT_EQ(r.status, 0) << r.console;
+    r = convert("<RD:Part>b\n<RD:Chapter>c", four + "<LE:\"Normal Level\"; PT:10>\n");
+    EXPECT_EQ(r.console, "\nFatal Error - no level definition found for level \"Chapter\"\n");
+}
+
 TEST(LevelNesting, UnknownLevelOfALaterRecordStopsTheRunAndKeepsTheOutput) {
     // Level names are compared case for case.
     auto r = convert("<RD:Book>a\n<RD:chapter>b");
@@ -124,10 +212,13 @@ TEST(LevelNesting, UnknownLevelOfALaterRecordStopsTheRunAndKeepsTheOutput) {
     EXPECT_EQ(r.errors, "");
 }
 
-TEST(LevelNesting, DefinitionWithoutALevelListStopsTheRun) {
-    auto r = convert("a", "<LX:Book>\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, "\nNo level definitions found in .def file\n");
+TEST(LevelNesting, DefinitionWithoutALevelListOrStyleStopsTheRun) {
+    for (const std::string& definition :
+         {std::string("<LX:Book>\n"), four + "<PA:Body; JU:FL>\n<CM><LE:Part></CM>\n<ST:\"<LE:Q>\",CS>\n<le:Part>\n<LEX:Part>\n"}) {
+        auto r = convert("a", definition);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.console, "\nNo level definitions found in .def file\n");
+    }
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ TEST(DefinitionFileReference, HundredBytesOnTheLineOverflowTheTokenBuffer) {
     EXPECT_EQ(r.status, 0);
     r = convert("<DI:\"" + std::string(100, 'x') + "\nnext");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console_err, "yylex: Token buffer overflow\n");
+    EXPECT_TRUE(r.console_err.starts_with("yylex: Token buffer overflow\nmarkwell: ")) << r.console_err;
+    EXPECT_TRUE(r.console_err.ends_with(":1: token longer than 100 bytes\n")) << r.console_err;
     EXPECT_EQ(r.output, prologue + "<DI DEFFILE=\"");
 }
 

@@ -86,7 +86,8 @@ TEST_P(WorkedExamples, ConvertByteForByteWithAndWithoutTheCounter) {
         dir.write("example.fff", ex.flat_file);
         std::vector<std::string> args = {"example.def", "example.fff", "example.sgm", "example.err"};
         if (silent) args.insert(args.begin(), "-s");
-        auto r = run_program(PROGRAM_PATH, args, dir.path());
+        // The counter is shown on a terminal only.
+        auto r = run_program(PROGRAM_PATH, args, dir.path(), testing_support::Console::terminal);
         EXPECT_EQ(r.exit_status, 0);
         EXPECT_EQ(dir.read("example.sgm"), prologue + ex.output);
         EXPECT_EQ(dir.read("example.err"), ex.errors);

@@ -1,12 +1,15 @@
-// The Debian package that CPack makes of this build tree, installed with
-// dpkg as a user would install it and purged again: the programs are on
-// PATH, man finds their pages, onsgmls finds the FLATFILE DTD through the
-// system's SGML catalog with no -c and no catalog variable, to-xml works,
-// and purging takes the catalog entry away with the rest. The system is
-// left as it was found: a package that the install brought in goes again.
+// The Debian package that CPack makes of this build tree: lintian finds
+// nothing in it; installed with dpkg as a user would install it and purged
+// again, the programs and flatfile-to-xml are on PATH, man finds the page
+// of every command, onsgmls finds the FLATFILE DTD through the system's
+// SGML catalog with no -c and no catalog variable, the documentation folder
+// holds the licence, the change log and the example, and purging takes the
+// catalog entry away with the rest. The system is left as it was found: a
+// package that the install brought in goes again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -58,7 +61,9 @@ protected:
                                               std::tuple{&shlibdeps_, "dpkg-shlibdeps", "dpkg-dev"},
                                               std::tuple{&file_, "file", "file"},
                                               std::tuple{&onsgmls_, "onsgmls", "opensp"},
-                                              std::tuple{&man_, "man", "man-db"}}) {
+                                              std::tuple{&man_, "man", "man-db"},
+                                              std::tuple{&whatis_, "whatis", "man-db"},
+                                              std::tuple{&lintian_, "lintian", "lintian"}}) {
             *tool = sgml_testing::find_tool(program, package);
             if (!*tool) GTEST_SKIP() << tool->reason;
         }
@@ -114,7 +119,7 @@ protected:
         ASSERT_EQ(installed_packages(dpkg_query_).count(name_), 1u) << lines(unpacked);
     }
 
-    Tool dpkg_, dpkg_query_, dpkg_deb_, apt_get_, shlibdeps_, file_, onsgmls_, man_;
+    Tool dpkg_, dpkg_query_, dpkg_deb_, apt_get_, shlibdeps_, file_, onsgmls_, man_, whatis_, lintian_;
     std::unique_ptr<sgml_testing::PackageLock> lock_;
     ScratchDir work_;
     std::string deb_;
@@ -123,6 +128,31 @@ protected:
     bool pulled_in_dependencies_ = false;
     std::string catalog_before_;
 };
+
+// Every error, warning and informational tag is mended, or overridden in
+// the package with its reason.
+TEST_F(DebianPackage, LintianFindsNothing) {
+    std::vector<std::string> args = {"--display-info", "--fail-on", "error,warning,info"};
+#if !FORTIFIED_BUILD
+    // The checked buffer functions need the optimiser, which this build
+    // leaves off; the package of a release build has them.
+    args.insert(args.end(), {"--suppress-tags", "hardening-no-fortify-functions"});
+#endif
+    args.push_back(deb_);
+    RunResult lint = run_program(lintian_.path, args, "/");
+    EXPECT_EQ(lint.exit_status, 0) << lines(lint);
+    EXPECT_EQ(lint.out, "");
+}
+
+// The commands the package puts on PATH, as dpkg lists them once installed.
+std::vector<std::string> commands(const Tool& dpkg_query, const std::string& package) {
+    RunResult list = run_program(dpkg_query.path, {"-L", package}, "/");
+    std::vector<std::string> names;
+    std::istringstream in(list.out);
+    for (std::string path; std::getline(in, path);)
+        if (path.rfind("/usr/bin/", 0) == 0) names.push_back(path.substr(9));
+    return names;
+}
 
 TEST_F(DebianPackage, InstallsRegistersTheCatalogAndPurgesWithoutTrace) {
     install();
@@ -150,20 +180,54 @@ TEST_F(DebianPackage, InstallsRegistersTheCatalogAndPurgesWithoutTrace) {
     EXPECT_EQ(valid.exit_status, 0) << lines(valid);
     EXPECT_EQ(valid.err, "");
 
+    const std::vector<std::string> on_path = commands(dpkg_query_, name_);
+    for (const char* command : {"markwell", "trimwell", "flatwell", "flatfile-to-xml"})
+        EXPECT_NE(std::find(on_path.begin(), on_path.end(), command), on_path.end()) << command;
+    for (const std::string& command : on_path) {
+        RunResult where = run_program(man_.path, {"-w", command}, "/");
+        EXPECT_EQ(where.exit_status, 0) << command << ": " << where.err;
+        EXPECT_EQ(where.out, "/usr/share/man/man1/" + command + ".1.gz\n") << command;
+        // apropos and whatis know it too, where the system lets man-db
+        // index new pages as they are installed.
+        if (std::filesystem::exists("/var/lib/man-db/auto-update")) {
+            RunResult what = run_program(whatis_.path, {command}, "/");
+            EXPECT_EQ(what.exit_status, 0) << command << ": " << lines(what);
+        }
+    }
+    setenv("MANWIDTH", "200", 1);
     RunResult page = run_program(man_.path, {"markwell"}, "/");
     EXPECT_EQ(page.exit_status, 0) << page.err;
     EXPECT_NE(page.out.find("markwell - convert a Folio Views flat file"), std::string::npos) << page.out;
+    EXPECT_NE(page.out.find("onsgmls -s -c /usr/share/sgml/flatfile/catalog guide.sgm"), std::string::npos)
+        << page.out;
 
-    RunResult xml = run_program("/usr/share/sgml/flatfile/to-xml", {"sample.sgm", "sample.xml"}, doc.path());
-    EXPECT_EQ(xml.exit_status, 0) << lines(xml);
-    EXPECT_EQ(doc.read("sample.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLATFILE>", 0), 0u);
+    // From any folder by its name on PATH, and by the script's own path.
+    for (const char* recipe : {"flatfile-to-xml", "/usr/share/sgml/flatfile/to-xml"}) {
+        RunResult xml = run_program("/usr/bin/env", {recipe, "sample.sgm", "sample.xml"}, doc.path());
+        EXPECT_EQ(xml.exit_status, 0) << recipe << ": " << lines(xml);
+        EXPECT_EQ(doc.read("sample.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLATFILE>", 0), 0u)
+            << recipe;
+        doc.write("sample.xml", "");
+    }
+
+    const std::string share_doc = "/usr/share/doc/" + name_;
+    EXPECT_EQ(read_file(share_doc + "/copyright")
+                  .rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+              0u);
+    for (const char* file : {"/changelog.Debian.gz", "/README.md.gz"})
+        EXPECT_TRUE(std::filesystem::exists(share_doc + file)) << file;
+    for (const char* file : {"sample.def", "sample.fff"})
+        EXPECT_EQ(read_file(share_doc + "/examples/" + file), read_file(std::string(EXAMPLES_DIR "/") + file))
+            << file;
 
     RunResult purged = run_program(dpkg_.path, {"--purge", name_}, "/");
     ASSERT_EQ(purged.exit_status, 0) << lines(purged);
     EXPECT_FALSE(known_to_dpkg(dpkg_query_, name_));
     EXPECT_EQ(read_file(super_catalog).find(centralized), std::string::npos) << read_file(super_catalog);
-    for (const char* path : {"/usr/bin/markwell", "/usr/share/sgml/flatfile", "/usr/share/man/man1/markwell.1"})
-        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : {std::string("/usr/bin/markwell"), std::string("/usr/bin/flatfile-to-xml"),
+                                     std::string("/usr/share/sgml/flatfile"),
+                                     std::string("/usr/share/man/man1/markwell.1.gz"), share_doc})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;  // links too
     EXPECT_FALSE(std::filesystem::exists(centralized));
 }
 

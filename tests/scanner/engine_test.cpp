@@ -228,7 +228,8 @@ TEST(ScanEngine, CarriageReturnLineFeedAtTheEndOfTheReadBuffer) {
     std::vector<Token> expected = {{0, "\n", 1}, {1, "\r", 2}};
     EXPECT_EQ(r->tokens, expected);
     EXPECT_EQ(r->copied, before + "bc");
-    EXPECT_EQ(r->state.line_number, 2);
+    // The carriage return alone ends a line too.
+    EXPECT_EQ(r->state.line_number, 3);
 }
 
 }  // namespace
@@ -236,16 +237,19 @@ TEST(ScanEngine, CarriageReturnLineFeedAtTheEndOfTheReadBuffer) {
 namespace {
 
 // The line count takes tokens many bytes at a time: every length, every
-// place of a newline, and bytes that differ from one only in the high bit.
-TEST(CountNewlines, EveryLengthAndPlace) {
+// place of a newline and of a lone carriage return, and bytes that differ
+// from one of them only in the high bit or the low one.
+TEST(CountLineEnds, EveryLengthAndPlace) {
     for (std::size_t n = 1; n <= 80; ++n) {
         for (std::size_t at = 0; at < n; ++at) {
             std::string bytes(n, 'a');
-            for (std::size_t i = 0; i < n; ++i) bytes[i] = i % 3 == 0 ? '\x8a' : i % 3 == 1 ? '\x0b' : '\x09';
+            for (std::size_t i = 0; i < n; ++i)
+                bytes[i] = i % 4 == 0 ? '\x8a' : i % 4 == 1 ? '\x0b' : i % 4 == 2 ? '\x8d' : '\x0c';
             bytes[at] = '\n';
-            if (at + 2 < n) bytes[at + 2] = '\n';
-            const long long expected = std::count(bytes.begin(), bytes.end(), '\n');
-            EXPECT_EQ(scanner::count_newlines(reinterpret_cast<const unsigned char*>(bytes.data()), n), expected)
+            if (at + 2 < n) bytes[at + 2] = '\r';
+            const long long expected =
+                std::count(bytes.begin(), bytes.end(), '\n') + std::count(bytes.begin(), bytes.end(), '\r');
+            EXPECT_EQ(scanner::count_line_ends(reinterpret_cast<const unsigned char*>(bytes.data()), n), expected)
                 << "length " << n << ", newline at " << at;
         }
     }

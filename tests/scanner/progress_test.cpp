@@ -81,6 +81,29 @@ TEST(OptionArgument, WithOnlyTheFirstLetterTheRestIsIgnoredAndALoneDashNamesNul)
     EXPECT_EQ(o.unknown, 'S');
 }
 
+TEST(OptionArgument, TwoHyphensEndTheOptionsAndALongerOneIsRefusedWhole) {
+    char prog[] = "p", ends[] = "--", s[] = "-s", dashed[] = "-x.def", long_option[] = "--silent";
+    for (const auto scope : {scanner::LetterScope::every_letter, scanner::LetterScope::first_letter}) {
+        char* alone[] = {prog, ends, dashed};
+        auto o = scanner::read_option_letters(3, alone, "s", scope);
+        EXPECT_FALSE(o.refused);
+        EXPECT_EQ(o.letters_set, 0u);
+        EXPECT_EQ(o.first_file, 2);
+
+        char* after_letters[] = {prog, s, ends, dashed};
+        o = scanner::read_option_letters(4, after_letters, "s", scope);
+        EXPECT_FALSE(o.refused);
+        EXPECT_EQ(o.letters_set, 1u);
+        EXPECT_EQ(o.first_file, 3);
+
+        char* refused[] = {prog, long_option, dashed};
+        o = scanner::read_option_letters(3, refused, "s", scope);
+        EXPECT_TRUE(o.refused);
+        EXPECT_STREQ(o.long_option, "--silent");
+        EXPECT_EQ(o.letters_set, 0u);
+    }
+}
+
 struct Stopped {
     int status = -1;  // -1: the run went on
     std::string out, err;
@@ -90,6 +113,8 @@ Stopped stopped_by(void (*stop)(const scanner::Console&)) {
     scanner::Console console;
     console.out = std::tmpfile();
     console.err = std::tmpfile();
+    console.program = "prog";
+    console.scanned_file = "in.fff";
     Stopped result;
     try {
         stop(console);
@@ -109,13 +134,13 @@ TEST(FatalStop, EachStopWritesItsOneMessageAndEndsWithStatusOne) {
     } cases[] = {
         {"a reason with its line",
          [](const scanner::Console& c) { scanner::stop_at_line(c, 4294967296, "too many %s", "things"); },
-         "\nFatal Error - too many things on line 4294967296\n", ""},
+         "\nFatal Error - too many things on line 4294967296\n", "prog: in.fff:4294967296: too many things\n"},
         {"a reason without a line",
          [](const scanner::Console& c) { scanner::stop_with_fatal_error(c, "no %d", 7); },
-         "\nFatal Error - no 7\n", ""},
-        {"a token overflow, on the error stream",
-         [](const scanner::Console& c) { scanner::stop_on_token_overflow(c); }, "",
-         "yylex: Token buffer overflow\n"},
+         "\nFatal Error - no 7\n", "prog: in.fff: no 7\n"},
+        {"a token overflow, on the error stream only",
+         [](const scanner::Console& c) { scanner::stop_on_token_overflow(c, 12, 100); }, "",
+         "yylex: Token buffer overflow\nprog: in.fff:12: token longer than 100 bytes\n"},
     };
     for (const Case& c : cases) {
         const Stopped s = stopped_by(c.stop);

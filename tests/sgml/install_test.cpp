@@ -1,5 +1,6 @@
-// cmake --install into a temporary prefix: the programs under bin, the
-// manual pages under share/man/man1, the DTD, catalog and XML recipe under
+// cmake --install into a temporary prefix: the programs and the XML
+// command under bin, the manual pages under share/man/man1, naming the
+// paths under that prefix, the DTD, catalog and XML recipe under
 // share/sgml/flatfile; and what is installed there works on its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,9 +25,11 @@ const std::vector<std::string> installed_files = {
     "bin/markwell",
     "bin/trimwell",
     "bin/flatwell",
+    "bin/flatfile-to-xml",
     "share/man/man1/markwell.1",
     "share/man/man1/trimwell.1",
     "share/man/man1/flatwell.1",
+    "share/man/man1/flatfile-to-xml.1",
     "share/sgml/flatfile/flatfile.dcl",
     "share/sgml/flatfile/flatfile.dtd",
     "share/sgml/flatfile/catalog",
@@ -59,7 +62,8 @@ protected:
 
 TEST_F(Installed, EverythingStandsInItsPlace) {
     for (const std::string& file : installed_files) EXPECT_TRUE(prefix_.exists(file)) << file;
-    for (const char* file : {"bin/markwell", "bin/trimwell", "bin/flatwell", "share/sgml/flatfile/to-xml"})
+    for (const char* file :
+         {"bin/markwell", "bin/trimwell", "bin/flatwell", "bin/flatfile-to-xml", "share/sgml/flatfile/to-xml"})
         EXPECT_TRUE(executable(path(file))) << file;
     EXPECT_EQ(read_file(path("share/sgml/flatfile/flatfile.dtd")), read_file(DTD_PATH));
     EXPECT_EQ(read_file(path("share/sgml/flatfile/catalog")), read_file(CATALOG_PATH));
@@ -73,7 +77,7 @@ TEST_F(Installed, ProgramsShowTheirUsage) {
         const char* line;
     };
     for (const Usage& u : {Usage{"markwell", 1, "Usage : markwell (-s) deffile infile outfile (errfile)"},
-                           Usage{"trimwell", 0, "Usage : trimwell infile outfile (errfile)"},
+                           Usage{"trimwell", 0, "Usage : trimwell (-s) infile outfile (errfile)"},
                            Usage{"flatwell", 1, "Usage : flatwell (-s) infile outfile"}}) {
         RunResult result = run(u.program, {});
         EXPECT_EQ(result.exit_status, u.status) << u.program;
@@ -119,19 +123,42 @@ TEST_F(Installed, CatalogAndRecipeWorkFromThePrefix) {
         sgml_testing::validate(onsgmls, path("share/sgml/flatfile/catalog"), work_.file("out.sgm"));
     EXPECT_TRUE(result.valid()) << sgml_testing::explain(result, work_.file("out.sgm"));
 
-    RunResult xml = testing_support::run_program(path("share/sgml/flatfile/to-xml"), {"out.sgm", "out.xml"}, work_.path());
-    EXPECT_EQ(xml.exit_status, 0) << xml.err;
-    EXPECT_EQ(work_.read("out.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLATFILE>", 0), 0u);
+    // The command in bin is a link that the script follows back to the
+    // catalog beside it; the script's own path works as before.
+    for (const char* recipe : {"bin/flatfile-to-xml", "share/sgml/flatfile/to-xml"}) {
+        RunResult xml = testing_support::run_program(path(recipe), {"out.sgm", "out.xml"}, work_.path());
+        EXPECT_EQ(xml.exit_status, 0) << recipe << ": " << xml.err;
+        EXPECT_EQ(work_.read("out.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLATFILE>", 0), 0u)
+            << recipe;
+        work_.write("out.xml", "");
+    }
 }
 
 TEST_F(Installed, ManFindsThePagesUnderThePrefix) {
     Tool man = sgml_testing::find_tool("man", "man-db");
     if (!man) GTEST_SKIP() << man.reason;
-    for (const char* program : {"markwell", "trimwell", "flatwell"}) {
+    for (const char* program : {"markwell", "trimwell", "flatwell", "flatfile-to-xml"}) {
         RunResult page = testing_support::run_program(man.path, {"-M", path("share/man"), program}, ".");
         EXPECT_EQ(page.exit_status, 0) << program << ": " << page.err;
         EXPECT_NE(page.out.find("SYNOPSIS"), std::string::npos) << program;
     }
+}
+
+// The paths a page names are those of this prefix, which the build was not
+// configured with, written with the minus sign that a hyphen is in a path.
+TEST_F(Installed, PagesNameThePathsUnderThePrefix) {
+    auto roff = [](std::string text) {
+        for (size_t at = 0; (at = text.find('-', at)) != std::string::npos; at += 2) text.insert(at, "\\");
+        return text;
+    };
+    const std::string catalog = roff(path("share/sgml/flatfile/catalog"));
+    const std::string markwell = read_file(path("share/man/man1/markwell.1"));
+    EXPECT_NE(markwell.find("\n.I " + catalog + "\n"), std::string::npos);
+    EXPECT_NE(markwell.find("onsgmls \\-s \\-c " + catalog + " guide.sgm\n"), std::string::npos);
+    const std::string to_xml = read_file(path("share/man/man1/flatfile-to-xml.1"));
+    EXPECT_NE(to_xml.find("\n.I " + roff(path("bin/flatfile-to-xml")) + "\n"), std::string::npos);
+    for (const char* page : {"markwell.1", "trimwell.1", "flatwell.1", "flatfile-to-xml.1"})
+        EXPECT_EQ(read_file(path(std::string("share/man/man1/") + page)).find("@"), std::string::npos) << page;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct Page {
     const char* program;
     const char* summary;  // the NAME line, after the name
     std::vector<const char*> sections;
+    std::vector<const char*> options = {"-h, --help", "--version"};
 };
 void PrintTo(const Page& p, std::ostream* os) { *os << p.program; }
 
@@ -38,7 +39,7 @@ TEST_P(ManPage, RendersWithItsSections) {
     EXPECT_NE(run.out.find(std::string(page.program) + " - " + page.summary), std::string::npos) << run.out;
     for (const char* section : page.sections)
         EXPECT_NE(run.out.find(std::string("\n") + section + "\n"), std::string::npos) << section;
-    for (const char* option : {"--help", "--version"})
+    for (const char* option : page.options)
         EXPECT_NE(run.out.find(std::string("\n       ") + option), std::string::npos) << option;
 }
 
@@ -56,7 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                          with(common, "ERROR FILE")},
                     Page{"trimwell", "remove the elements without content from a FLATFILE SGML document",
                          with(common, "ERROR FILE")},
-                    Page{"flatwell", "convert a FLATFILE SGML document back to a Folio Views flat file", common}),
-    [](const testing::TestParamInfo<Page>& c) { return std::string(c.param.program); });
+                    Page{"flatwell", "convert a FLATFILE SGML document back to a Folio Views flat file", common},
+                    Page{"flatfile-to-xml",
+                         "convert a FLATFILE SGML document to XML, validating it on the way",
+                         {"SYNOPSIS", "DESCRIPTION", "FILES", "DIAGNOSTICS", "EXIT STATUS", "EXAMPLES", "SEE ALSO"},
+                         {}}),
+    [](const testing::TestParamInfo<Page>& c) {
+        std::string name = c.param.program;
+        std::erase(name, '-');
+        return name;
+    });
 
 }  // namespace

@@ -108,8 +108,68 @@ TEST_F(ToXml, WrongArgumentsShowTheUsage) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"a", "b", "c"}}) {
         RunResult run = to_xml(args);
         EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(run.err, "Usage : to-xml infile [outfile]\n");
+        EXPECT_EQ(run.err, "Usage : to-xml [--] infile [outfile]\n");
     }
+    RunResult missing = to_xml({"missing.sgm", "x.xml"});
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.err, "to-xml: missing.sgm: no readable document there\n");
+    EXPECT_FALSE(dir_.exists("x.xml"));
+    for (const char* help : {"--help", "-h"}) {
+        RunResult run = to_xml({help, "x.xml"});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.out, "Usage : to-xml [--] infile [outfile]\n");
+        EXPECT_FALSE(dir_.exists("x.xml"));
+    }
+}
+
+// A name that begins with "-" is no option of osx's: refused before --,
+// converted after it, and the document it would have named for osx's error
+// file is kept.
+TEST_F(ToXml, ANameThatBeginsWithAHyphenIsAFileAfterTwoHyphens) {
+    const std::string document = prologue + "<RD><PARA>a</PARA></RD></FLATFILE>";
+    dir_.write("important.sgm", document);
+    dir_.write("-fimportant.sgm", document);
+    RunResult run = to_xml({"-fimportant.sgm", "x.xml"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err,
+              "to-xml: unknown option -fimportant.sgm (a file name that begins with - follows --)\n"
+              "Usage : to-xml [--] infile [outfile]\n");
+    EXPECT_FALSE(dir_.exists("x.xml"));
+    run = to_xml({"--", "-fimportant.sgm", "-x.xml"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(dir_.read("-x.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLATFILE><RD><PARA>a</PARA></RD></FLATFILE>\n");
+    EXPECT_EQ(dir_.read("important.sgm"), document);
+}
+
+// osx would read any file a declaration names into the XML: a document
+// with an internal subset or another external identifier is refused
+// before osx reads it.
+TEST_F(ToXml, ADocumentThatNamesOtherFilesIsRefused) {
+    dir_.write("secret", "the secret");
+    const std::string fpi = "\"-//Quorvane//DTD Folio Views 3.0 Flatfile 301093//EN\"";
+    const std::string body = "\n<FLATFILE>\n<RD><PARA>&sec;</PARA></RD></FLATFILE>";
+    const std::string documents[] = {
+        "<!DOCTYPE FLATFILE PUBLIC " + fpi + " [<!ENTITY sec SYSTEM \"" + dir_.file("secret") + "\">]>" + body,
+        "<!DOCTYPE FLATFILE PUBLIC " + fpi + " \"" + dir_.file("secret") + "\">" + body,
+        "<!DOCTYPE FLATFILE SYSTEM \"" + dir_.file("secret") + "\">" + body,
+        "<!-- a comment first -->" + std::string(markwell::doctype_line) + body,
+    };
+    for (const std::string& document : documents) {
+        dir_.write("in.sgm", document);
+        RunResult run = to_xml({"in.sgm", "out.xml"});
+        EXPECT_EQ(run.exit_status, 1) << document;
+        EXPECT_EQ(run.err, "to-xml: in.sgm: refused: a FLATFILE document begins with <!DOCTYPE FLATFILE PUBLIC " + fpi +
+                               ">, with no internal subset and no external entity\n")
+            << document;
+        EXPECT_FALSE(dir_.exists("out.xml")) << document;
+    }
+    // Blanks and line ends within the declaration, and keywords in any case,
+    // are the declaration still.
+    dir_.write("in.sgm", "\n<!doctype  flatfile\r\npublic " + fpi + ">\n<FLATFILE></FLATFILE>");
+    RunResult run = to_xml({"in.sgm", "-"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLATFILE></FLATFILE>\n");
 }
 
 }  // namespace

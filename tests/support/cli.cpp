@@ -1,11 +1,14 @@
 #include "tests/support/cli.h"
 
 #include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,18 +46,40 @@ std::string read_file(const std::string& path) {
 }
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& dir) {
+                      const std::string& dir, Console console) {
+    RunOptions options;
+    options.console = console;
+    return run_program(program, args, dir, options);
+}
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& dir, const RunOptions& options) {
+    const Console console = options.console;
     ScratchDir capture;
-    std::string out_path = capture.file("stdout");
+    std::string out_path = console == Console::full ? "/dev/full" : capture.file("stdout");
     std::string err_path = capture.file("stderr");
+    std::string in_path = capture.file("stdin");
+    capture.write("stdin", options.standard_input);
+    int terminal = -1, terminal_side = -1;
+    if (console == Console::terminal) {
+        termios raw {};
+        cfmakeraw(&raw);
+        if (openpty(&terminal, &terminal_side, nullptr, &raw, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+    }
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = console == Console::terminal ? terminal_side
+                                               : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        int in = open(in_path.c_str(), O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
+        if (terminal >= 0) close(terminal);
         std::vector<char*> argv;
         std::string name = std::filesystem::path(program).filename().string();
         argv.push_back(name.data());
@@ -64,11 +89,18 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    RunResult result;
+    if (terminal >= 0) {
+        // Read until the program's side is closed by its exit (EIO).
+        close(terminal_side);
+        char block[4096];
+        for (ssize_t n; (n = read(terminal, block, sizeof block)) > 0;) result.out.append(block, static_cast<std::size_t>(n));
+        close(terminal);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
-    RunResult result;
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = read_file(out_path);
+    if (terminal < 0 && console != Console::full) result.out = read_file(out_path);
     result.err = read_file(err_path);
     return result;
 }

@@ -32,10 +32,23 @@ private:
     std::string path_;
 };
 
+// Where the program's standard output goes: a file, a terminal (a
+// pseudo-terminal in raw mode, so that its bytes come back unchanged), or
+// a full disk (/dev/full), where every write fails.
+enum class Console { file, terminal, full };
+
+struct RunOptions {
+    Console console = Console::file;
+    std::string standard_input;       // the bytes the program reads from standard input
+    std::vector<std::string> environment;  // "NAME=value", added to the test's own
+};
+
 // Runs `program` with `args` (argv[0] is the program's base name), with
 // `dir` as the working directory.
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& dir);
+                      const std::string& dir, const RunOptions& options);
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& dir, Console console = Console::file);
 
 std::string read_file(const std::string& path);
 

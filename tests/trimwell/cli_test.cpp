@@ -14,11 +14,16 @@ using testing_support::ScratchDir;
 
 const std::string done = "\rDone! Clean-up completed.                         \n";
 const std::string usage =
-    "Version 0.1 30/10/93\n\nUsage : trimwell infile outfile (errfile)\n\n"
+    "Version " RELEASE_VERSION "\n\nUsage : trimwell (-s) infile outfile (errfile)\n\n"
+    "or    : trimwell --help | --version\n\n"
     "errfile is optional. If not supplied, errors will be written to a default error file "
     "trimwell.err\n\n"
     "The -s option suppresses the line counter display and speeds up conversion time by about "
-    "25%\n";
+    "25%\n\n"
+    "The line counter is shown only on a terminal. A file named - is the standard input,\n"
+    "or the standard output for outfile or errfile; messages then go to the standard error.\n"
+    "File names after -- may begin with -. --help (or -h) shows this text, --version the version.\n";
+constexpr auto terminal = testing_support::Console::terminal;
 
 struct ContentCase {
     const char* what;
@@ -108,7 +113,7 @@ TEST(TrimwellContent, OverlongStartTagStopsTheRun) {
     dir.write("in.sgm", "ok<B></B>\n<B " + std::string(5000, 'x') + ">");
     auto r = run_program(PROGRAM_PATH, {"-s", "in.sgm", "out.sgm"}, dir.path());
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(r.err, "yylex: Token buffer overflow\n");
+    EXPECT_EQ(r.err, "yylex: Token buffer overflow\ntrimwell: in.sgm:2: token longer than 5000 bytes\n");
     EXPECT_EQ(r.out, "");
     // What was written stays.
     EXPECT_EQ(dir.read("out.sgm"), "ok\n");
@@ -122,6 +127,7 @@ struct CommandCase {
     int status;
     std::vector<std::string> created;
     std::vector<std::string> not_created;
+    testing_support::Console on = testing_support::Console::file;  // standard output
 };
 
 TEST(TrimwellCommandLine, ArgumentsMessagesAndStatuses) {
@@ -129,27 +135,31 @@ TEST(TrimwellCommandLine, ArgumentsMessagesAndStatuses) {
         {"no arguments", {}, usage, 0, {}, {"trimwell.err"}},
         {"help", {"--help", "in.sgm", "out.sgm"}, usage, 0, {}, {"out.sgm", "trimwell.err"}},
         {"version", {"--version"}, "trimwell " RELEASE_VERSION "\n", 0, {}, {"trimwell.err"}},
-        {"other long options", {"--helpme", "in.sgm", "out.sgm"}, "\nUnknown option --\n", 1, {}, {"out.sgm"}},
+        {"-h", {"-h"}, usage, 0, {}, {"trimwell.err"}},
+        {"an unknown long option names itself", {"--helpme", "in.sgm", "out.sgm"}, "\nUnknown option --helpme\n", 1,
+         {}, {"out.sgm"}},
         {"-s alone", {"-s"}, "Can't open input file!\n", 1, {}, {"trimwell.err"}},
         {"unknown letter after s", {"-sx", "in.sgm", "out.sgm"}, "\nUnknown option -x\n", 1, {}, {"out.sgm"}},
         {"upper case S", {"-S", "in.sgm", "out.sgm"}, "\nUnknown option -S\n", 1, {}, {"out.sgm"}},
         {"missing input", {"nothere.sgm", "out.sgm"}, "Can't open input file!\n", 1, {}, {"out.sgm"}},
         {"no output named", {"in.sgm"}, "Can't open output file!\n", 1, {}, {"trimwell.err"}},
         {"options only in argument 1", {"in.sgm", "-s", "out.sgm"},
-         "\nCleaning-up input line 1\b2" + done, 0, {"-s", "out.sgm"}, {"trimwell.err"}},
+         "\nCleaning-up input line 1\b2" + done, 0, {"-s", "out.sgm"}, {"trimwell.err"}, terminal},
         {"default error file", {"in.sgm", "out.sgm"}, "\nCleaning-up input line 1\b2" + done, 0,
-         {"out.sgm", "trimwell.err"}, {}},
+         {"out.sgm", "trimwell.err"}, {}, terminal},
+        {"no counter off a terminal", {"in.sgm", "out.sgm"}, done, 0, {"out.sgm", "trimwell.err"}, {}},
         {"lone hyphen", {"-", "in.sgm", "out.sgm", "e.err"}, "\nCleaning-up input line 1\b2" + done, 0,
-         {"out.sgm", "e.err"}, {"trimwell.err"}},
+         {"out.sgm", "e.err"}, {"trimwell.err"}, terminal},
+        {"double hyphen", {"--", "in.sgm", "out.sgm", "e.err"}, done, 0, {"out.sgm", "e.err"}, {"trimwell.err"}},
         {"silent", {"-ss", "in.sgm", "out.sgm", "e.err"}, done, 0, {"out.sgm", "e.err"}, {}},
         {"error file cannot be made", {"in.sgm", "out.sgm", "no/such/dir.err"}, "Can't open error file!\n", 1,
-         {"out.sgm"}, {}},
+         {}, {"out.sgm"}},
         {"extra arguments ignored", {"-s", "in.sgm", "out.sgm", "e.err", "extra"}, done, 0, {"e.err"}, {"extra"}},
     };
     for (const CommandCase& c : cases) {
         ScratchDir dir;
         dir.write("in.sgm", "<P>text</P>\n");
-        auto r = run_program(PROGRAM_PATH, c.args, dir.path());
+        auto r = run_program(PROGRAM_PATH, c.args, dir.path(), c.on);
         EXPECT_EQ(r.exit_status, c.status) << c.what;
         EXPECT_EQ(r.out, c.console) << c.what;
         for (const auto& f : c.created) EXPECT_TRUE(dir.exists(f)) << c.what << ": " << f;
@@ -160,7 +170,7 @@ TEST(TrimwellCommandLine, ArgumentsMessagesAndStatuses) {
 TEST(TrimwellCommandLine, CountsLinesAndSummarises) {
     ScratchDir dir;
     dir.write("in.sgm", "<A>\n<B></B></A>\n\n\n\n\n\n\n\n\n<C></C>\n");
-    auto r = run_program(PROGRAM_PATH, {"in.sgm", "out.sgm", "list.err"}, dir.path());
+    auto r = run_program(PROGRAM_PATH, {"in.sgm", "out.sgm", "list.err"}, dir.path(), terminal);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "\nCleaning-up input line 1\b2\b3\b4\b5\b6\b7\b8\b9\b10\b\b11\b\b12" + done +
                          "\n2 elements with no content removed. Listed in list.err\n");
@@ -187,7 +197,7 @@ TEST(TrimwellFiles, FailuresToReadOrWriteAreNeverACompletedRun) {
         {"output on a full disk", {"-s", "in.sgm", "/dev/full", "e.err"}, "\nCan't write output file \"/dev/full\"!\n"},
         {"error file on a full disk", {"-s", "in.sgm", "out.sgm", "/dev/full"},
          "\nCan't write error file \"/dev/full\"!\n"},
-        {"input is a directory", {"-s", "sub", "out.sgm", "e.err"}, "\nCan't read input file \"sub\"!\n"},
+        {"input is a directory", {"-s", "sub", "out.sgm", "e.err"}, "Can't open input file!\n"},
         {"output is the input", {"-s", "in.sgm", "in.sgm", "e.err"},
          "Can't write output file \"in.sgm\": it is the input file \"in.sgm\"!\n"},
         {"output is the input by another path", {"-s", "in.sgm", "./sub/../in.sgm", "e.err"},

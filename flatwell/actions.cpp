@@ -49,7 +49,10 @@ void take_field_name(RunState& run, std::string_view name) {
 void write_value(RunState& run, std::string_view value) {
     if (value.empty()) return;
     if (run.field_name_pending) take_field_name(run, value);
-    write_attribute_value(output(run), value, run.quoting);
+    if (run.quoting == Quoting::where_needed)
+        write_attribute_value(output(run), value);
+    else
+        write_attribute_value(output(run), value, run.quoting);
 }
 
 void end_field(RunState& run) {

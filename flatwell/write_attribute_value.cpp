@@ -37,12 +37,15 @@ bool needs_quotes_when_bare(std::string_view value) {
 }  // namespace
 
 void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
-    write_attribute_value(out, value, Quoting::where_needed);
+    const bool quoted = needs_quotes(value);
+    if (quoted) out.put('"');
+    write_value_text(out, value);
+    if (quoted) out.put('"');
 }
 
 void write_attribute_value(scanner::OutputFile& out, std::string_view value, Quoting quoting) {
-    const bool quoted = quoting == Quoting::always || (quoting == Quoting::bare ? needs_quotes_when_bare(value)
-                                                                                 : needs_quotes(value));
+    if (quoting == Quoting::where_needed) return write_attribute_value(out, value);
+    const bool quoted = quoting == Quoting::always || needs_quotes_when_bare(value);
     if (quoted) out.put('"');
     write_value_text(out, value);
     if (quoted) out.put('"');

@@ -66,11 +66,20 @@ bool is_record_code_on_top(RunState& run) {
     return s.depth == 1 && (top == &run.elements[Element::RD] || top == &run.elements[Element::LEVEL]);
 }
 
-void take_record_slots(RunState& run) {
+// The record codes of later exports are rare among the codes: what they
+// need is kept out of the actions of every code and parameter byte.
+[[gnu::noinline]] void take_slots_of_record_code(RunState& run) {
+    run.record_code = RecordCodePart::none;
     if (!is_record_code_on_top(run)) return;
     ElementType& record = *run.stack.top();
     if (record.value(record_id_slot).length > 0 || record.value(record_heading_slot).length > 0)
         record.value_count = record_slot_count;
+}
+
+// At the end of a record code: what it gave besides its level name is
+// written with it.
+void take_record_slots(RunState& run) {
+    if (run.record_code != RecordCodePart::none) take_slots_of_record_code(run);
 }
 
 // A plain code has no values: those stored are an earlier instance's. Only
@@ -146,7 +155,7 @@ void commit_or_reject(RunState& run) {
 
 void finish_parameter_code(RunState& run) {
     // A record code that ends after its ID has no parameters.
-    if (take_record_id(run)) return finish_plain_code(run);
+    if (run.record_code == RecordCodePart::id && take_record_id(run)) return finish_plain_code(run);
     run.stack.store_attribute_value();
     take_record_slots(run);
     commit_or_reject(run);
@@ -201,21 +210,25 @@ void character_format(RunState& run, Element format, FormatMode mode) {
     run.set_condition(mode == FormatMode::plain ? ENDCODE : VALUES);
 }
 
+// RD and LEVEL share their values: an ID or flag of the record before is
+// not this one's.
+[[gnu::noinline]] void clear_record_slots(RunState& run) {
+    run.record_code = RecordCodePart::none;
+    for (int i = 0; i < record_slot_count; ++i) run.elements[Element::LEVEL].value(i).clear();
+}
+
 void start_record(RunState& run, Element record_element) {
     run.show_progress();
     reopen_first(run);
     run.record_seen = true;
     run.close_all_elements();
-    run.record_code = RecordCodePart::none;
-    // RD and LEVEL share their values: an ID or flag of the record before
-    // is not this one's.
-    for (int i = 0; i < record_slot_count; ++i) run.elements[Element::LEVEL].value(i).clear();
+    clear_record_slots(run);
     push(run, record_element);
     run.stack.text_block_pending = true;
 }
 
 // A record code of a later export: its ID and flag follow before its end.
-void start_record_with_sub_codes(RunState& run, RecordCodePart part, Condition next) {
+[[gnu::noinline]] void start_record_with_sub_codes(RunState& run, RecordCodePart part, Condition next) {
     run.pushes_before_code = run.stack.push_count;
     start_record(run, Element::RD);
     run.record_code = part;
@@ -224,7 +237,7 @@ void start_record_with_sub_codes(RunState& run, RecordCodePart part, Condition n
     run.set_condition(next);
 }
 
-void set_heading_flag(RunState& run) { run.elements[Element::LEVEL].value(record_heading_slot).assign("CH"); }
+[[gnu::noinline]] void set_heading_flag(RunState& run) { run.elements[Element::LEVEL].value(record_heading_slot).assign("CH"); }
 
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
@@ -238,9 +251,9 @@ bool is_record_id(std::string_view id) {
 // The ID collected is the record's, whatever it holds: one that is no
 // record ID is reported, and kept as it stands. False when no ID is being
 // read.
-bool take_record_id(RunState& run) {
+[[gnu::noinline]] bool take_record_id(RunState& run) {
     if (run.record_code != RecordCodePart::id || !is_record_code_on_top(run)) return false;
-    run.record_code = RecordCodePart::none;
+    run.record_code = RecordCodePart::end;
     Value& id = run.elements[Element::LEVEL].value(record_id_slot);
     id.assign(run.stack.pending.view());
     run.stack.pending.clear();
@@ -251,8 +264,8 @@ bool take_record_id(RunState& run) {
 }
 
 // A level name follows the ID: the record is a level record.
-void record_id_then_level_name(RunState& run) {
-    take_record_id(run);
+[[gnu::noinline]] void record_id_then_level_name(RunState& run) {
+    if (!take_record_id(run)) return run.stack.append_to_pending(':');
     ElementStack& s = run.stack;
     s.positions[s.depth] = &run.elements[Element::LEVEL];
     run.levels.pending = true;
@@ -261,11 +274,26 @@ void record_id_then_level_name(RunState& run) {
 
 // A comma after a record ID begins no sub-code that the record code has:
 // the rest is read as that of any code.
-bool ends_record_id_at_comma(RunState& run) {
+[[gnu::noinline]] bool ends_record_id_at_comma(RunState& run) {
     if (!take_record_id(run)) return false;
     run.report("unexpected character \"", ",", "\" in starttag. Ignored.\n");
     run.set_condition(CODE);
     return true;
+}
+
+// ",CH" at the end of a parameter list: the flag of a record code after its
+// ID or level name, and the last parameter of any other code.
+[[gnu::noinline]] void read_heading_flag(RunState& run) {
+    if (run.record_code == RecordCodePart::id && take_record_id(run)) {
+        set_heading_flag(run);
+        run.set_condition(CODE);
+    } else if (run.record_code == RecordCodePart::level && is_record_code_on_top(run)) {
+        set_heading_flag(run);
+    } else {
+        run.stack.store_attribute_value();
+        run.stack.append_to_pending('C');
+        run.stack.append_to_pending('H');
+    }
 }
 
 // The group code belongs to the code before it; the text block opens only
@@ -514,7 +542,7 @@ void RunState::text_action(TextRule rule) {
             start_record_with_sub_codes(run, RecordCodePart::id, VALUES);
             break;
         case record_with_heading:
-            start_record_with_sub_codes(run, RecordCodePart::none, CODE);
+            start_record_with_sub_codes(run, RecordCodePart::end, CODE);
             set_heading_flag(run);
             break;
     }
@@ -877,11 +905,11 @@ void RunState::values_action(ValuesRule rule) {
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
-            if (ends_record_id_at_comma(run)) break;
+            if (record_code == RecordCodePart::id && ends_record_id_at_comma(run)) break;
             run.stack.store_attribute_value();
             break;
         case empty_last_value:
-            if (ends_record_id_at_comma(run)) break;
+            if (record_code == RecordCodePart::id && ends_record_id_at_comma(run)) break;
             run.stack.store_attribute_value();
             report("empty attribute value in tag ", run.stack.top_name(), ". A SERIOUS ERROR.\n");
             break;
@@ -908,7 +936,7 @@ void RunState::values_action(ValuesRule rule) {
             set_condition(TEXT);
             break;
         case parameter_code_before_group:
-            if (take_record_id(run)) {
+            if (record_code == RecordCodePart::id && take_record_id(run)) {
                 write_plain_code_before_group(run);
                 break;
             }
@@ -920,23 +948,13 @@ void RunState::values_action(ValuesRule rule) {
 
         // Record codes with an ID or a custom-heading flag.
         case value_colon:
-            if (record_code == RecordCodePart::id && is_record_code_on_top(run))
+            if (record_code == RecordCodePart::id)
                 record_id_then_level_name(run);
             else
                 run.stack.append_to_pending(':');
             break;
         case record_heading_flag:
-            if (take_record_id(run)) {
-                set_heading_flag(run);
-                set_condition(CODE);
-            } else if (record_code == RecordCodePart::level && is_record_code_on_top(run)) {
-                set_heading_flag(run);
-            } else {
-                // Any other code's last parameter.
-                run.stack.store_attribute_value();
-                run.stack.append_to_pending('C');
-                run.stack.append_to_pending('H');
-            }
+            read_heading_flag(run);
             break;
     }
 }

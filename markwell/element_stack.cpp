@@ -30,7 +30,7 @@ void ElementStack::write_tag_of(ElementType& e) {
     out.put('<');
     out.write_text(e.name());
     for (int i = 0; i < e.value_count; ++i) {
-        if (e.definition->attributes[i].omitted_when_empty && e.value(i).length == 0) continue;
+        if (e.value(i).length == 0 && e.definition->attributes[i].omitted_when_empty) continue;
         out.put(' ');
         out.write_text(e.definition->attributes[i].name);
         out.write("=\"");

@@ -1,6 +1,7 @@
 // The actions of the rules: the one place that ties each rule of the rule
 // list to what it does.
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "markwell/attribute_value.h"
@@ -13,11 +14,6 @@ namespace markwell {
 namespace {
 
 bool take_record_id(RunState& run);
-
-// Elements that a hard return closed are opened again before new content.
-void reopen_first(RunState& run) {
-    if (run.stack.reopen_pending) run.stack.reopen_deferred_elements();
-}
 
 // A code whose element holds text opens again what a hard return closed
 // only once it is written: one dropped as changing nothing leaves no trace,
@@ -50,13 +46,18 @@ bool replaces_a_closed_element(RunState& run) {
     return false;
 }
 
-// A byte of 127 or more becomes an entity of its value. It is text, so it
-// goes inside what a hard return left to open again, after a code's ">" too.
+// A byte of 127 or more becomes an entity of its value.
 void write_latin_entity(RunState& run, unsigned char byte) {
-    reopen_first(run);
     run.output.write("&lat");
     run.output.write_decimal(byte);
     run.output.put(';');
+}
+
+// The byte after a code's ">" is text: it goes inside what a hard return
+// left to open again, once the code's own start tag is written.
+void write_latin_entity_after_code(RunState& run, unsigned char byte) {
+    run.stack.reopen_closed_elements();
+    write_latin_entity(run, byte);
 }
 
 // The record element on top, while its record code is read: its ID and
@@ -220,7 +221,6 @@ void character_format(RunState& run, Element format, FormatMode mode) {
 
 void start_record(RunState& run, Element record_element) {
     run.show_progress();
-    reopen_first(run);
     run.record_seen = true;
     run.close_all_elements();
     clear_record_slots(run);
@@ -331,7 +331,8 @@ void end_header_or_footer(RunState& run, Element header_or_footer) {
         run.stack.report_not_open(e);
         return;
     }
-    reopen_first(run);
+    // Each end tag needs its start tag.
+    run.stack.reopen_closed_elements();
     if (run.windows.in_popup || run.windows.in_note) {
         ElementStack& s = run.stack;
         while (s.depth >= p) {
@@ -367,9 +368,31 @@ void keep_unknown_code(RunState& run, std::string_view name) {
     run.set_condition(KEPT);
 }
 
+// Kept as it stands, an end code is text of the paragraph, inside what a
+// hard return closed.
 void keep_unknown_end_code(RunState& run, std::string_view name) {
+    run.stack.reopen_closed_elements();
     run.kept_code.keep(name, true);
     run.set_condition(KEPT);
+}
+
+// An end-of-link code with no link to end is kept as it stands: like every
+// end code, it opens again what a hard return closed only where it ends
+// something there (close_element); kept, it is written inside it.
+void keep_stray_end_of_link(RunState& run) {
+    run.stack.reopen_closed_elements();
+    run.kept_code.keep_stray_end_of_link();
+}
+
+// A pop-up window ends the links open before it; what a hard return closed
+// and the links leave open opens again around the window.
+void open_popup_window(RunState& run) {
+    run.windows.end_links_before_window();
+    run.stack.reopen_closed_elements();
+    run.windows.link_kind = PW_link;
+    run.stack.text_block_pending = true;
+    push(run, Element::PW);
+    run.windows.open_popup();
 }
 
 void end_kept_code_without_close(RunState& run) {
@@ -422,26 +445,44 @@ void code_letters_after_a_name(RunState& run) {
     }
 }
 
+// A code name after characters that started none, in a code that has its
+// element: the code before it stands as its plain form, as at a "<", and
+// the name begins the next code.
+void complete_code_before_name(RunState& run, CodeRule rule) {
+    if (!reads_a_code_name(rule) || run.stack.push_count == run.pushes_before_code) return;
+    run.stack.report_missing_close();
+    finish_plain_code(run);
+    run.pushes_before_code = run.stack.push_count;
+}
+
 }  // namespace
 
 // A rule matches only in the start conditions it is listed in, so the
-// condition the scanner is in tells whose action the rule is.
+// condition the scanner is in tells whose action the rule is. What a hard
+// return closed opens again here, before the action of a rule whose row
+// says that content is the first thing it writes.
 void RunState::run_action(int rule) {
     // Only the token right after "<" or "</" is read as a code's name.
     const bool at_name = std::exchange(code_name_next, false);
-    switch (static_cast<Condition>(scanner.start_condition)) {
-        case TEXT: return text_action(static_cast<TextRule>(rule));
-        case ENDCODE: return end_code_action(static_cast<EndCodeRule>(rule), at_name);
-        case COMMENT: return comment_action(static_cast<CommentRule>(rule));
-        case CODE: return code_action(static_cast<CodeRule>(rule), at_name);
-        case VALUES: return values_action(static_cast<ValuesRule>(rule));
-        case QUOTED: return quoted_action(static_cast<QuotedRule>(rule));
-        case DEFFILE: return definition_file_action(static_cast<DefinitionFileRule>(rule));
-        case FIELDEND: return field_end_action(static_cast<FieldEndRule>(rule));
-        case TABSTOPS: return tab_stops_action(static_cast<TabStopsRule>(rule));
+    const auto condition = static_cast<Condition>(scanner.start_condition);
+    if (condition == CODE && !at_name) complete_code_before_name(*this, static_cast<CodeRule>(rule));
+    [[maybe_unused]] const bool closed_before = stack.reopen_pending;
+    if (stack.reopen_pending && content_gate(rule) == ContentGate::first) stack.reopen_deferred_elements();
+    switch (condition) {
+        case TEXT: text_action(static_cast<TextRule>(rule)); break;
+        case ENDCODE: end_code_action(static_cast<EndCodeRule>(rule), at_name); break;
+        case COMMENT: comment_action(static_cast<CommentRule>(rule)); break;
+        case CODE: code_action(static_cast<CodeRule>(rule), at_name); break;
+        case VALUES: values_action(static_cast<ValuesRule>(rule)); break;
+        case QUOTED: quoted_action(static_cast<QuotedRule>(rule)); break;
+        case DEFFILE: definition_file_action(static_cast<DefinitionFileRule>(rule)); break;
+        case FIELDEND: field_end_action(static_cast<FieldEndRule>(rule)); break;
+        case TABSTOPS: tab_stops_action(static_cast<TabStopsRule>(rule)); break;
         case KEPT:
-        case KEPT_QUOTED: return kept_code_action(static_cast<KeptCodeRule>(rule));
+        case KEPT_QUOTED: kept_code_action(static_cast<KeptCodeRule>(rule)); break;
     }
+    assert((!closed_before || stack.reopen_pending || content_gate(rule) != ContentGate::none) &&
+           "a rule whose row says it writes no content opened what a hard return closed");
 }
 
 void RunState::text_action(TextRule rule) {
@@ -450,7 +491,6 @@ void RunState::text_action(TextRule rule) {
     switch (rule) {
         // Running text.
         case text_byte:
-            reopen_first(run);
             // A NUL byte is the end of the token's text and writes nothing.
             if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
             break;
@@ -463,12 +503,10 @@ void RunState::text_action(TextRule rule) {
             // The line is joined to the next; the blank separates the words.
             break;
         case control_character:
-            reopen_first(run);
             keep_control_character(out, diagnostics, scanner.token_byte(0));
             break;
         case marked_section_end:
             // Its ">" is written as its number, as flatwell reads it back.
-            reopen_first(run);
             out.write("]]<?FLATFILE &#62;>");
             break;
         // Bytes that are written in another form are text all the same: they
@@ -477,7 +515,6 @@ void RunState::text_action(TextRule rule) {
             write_latin_entity(run, scanner.token_byte(0));
             break;
         case newline_latin_byte:
-            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, scanner.token_byte(1));
             break;
@@ -485,21 +522,17 @@ void RunState::text_action(TextRule rule) {
             write_latin_entity(run, 127);
             break;
         case newline_delete_byte:
-            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, 127);
             break;
         case tab_character:
-            reopen_first(run);
             out.write("<TB>");
             break;
         case doubled_less_than:
-            reopen_first(run);
             out.write("&lt;");
             set_condition(TEXT);
             break;
         case ampersand:
-            reopen_first(run);
             out.write("&amp;");
             break;
 
@@ -520,13 +553,11 @@ void RunState::text_action(TextRule rule) {
             break;
         case hard_return:
             show_progress();
-            reopen_first(run);
             run.stack.end_text_block(run.context());
             set_condition(TEXT);
             break;
         case carriage_return:
             show_progress();
-            reopen_first(run);
             out.put('\n');
             set_condition(TEXT);
             break;
@@ -594,7 +625,6 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             break;
         case unknown_end_code:
             if (at_name) {
-                reopen_first(run);
                 keep_unknown_end_code(run, token(run));
                 break;
             }
@@ -659,7 +689,6 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
 
         // Codes outside the vocabulary, kept as processing instructions.
         case unknown_end_code_name:
-            reopen_first(run);
             if (at_name)
                 keep_unknown_end_code(run, token(run));
             else
@@ -671,7 +700,6 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             begin_next_code(run);
             break;
         case end_code_other_byte:
-            reopen_first(run);
             if (is_control_character(scanner.token_byte(0)))
                 keep_control_character(out, diagnostics, scanner.token_byte(0));
             else if (scanner.token_byte(0) == '&')
@@ -720,14 +748,6 @@ void RunState::comment_action(CommentRule rule) {
 void RunState::code_action(CodeRule rule, bool at_name) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
-    if (!at_name && reads_a_code_name(rule) && stack.push_count != pushes_before_code) {
-        // A code name after characters that started none, in a code that
-        // has its element: the code before it stands as its plain form, as
-        // at a "<", and the name begins the next code.
-        run.stack.report_missing_close();
-        finish_plain_code(run);
-        pushes_before_code = stack.push_count;
-    }
     switch (rule) {
         // The code frame: after "<", "</" and ":".
         case plain_code_close:
@@ -736,7 +756,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case plain_code_close_before_latin:
             finish_plain_code(run);
-            write_latin_entity(run, scanner.token_byte(1));
+            write_latin_entity_after_code(run, scanner.token_byte(1));
             set_condition(TEXT);
             break;
         case plain_code_before_group:
@@ -772,11 +792,9 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         // Header, footer and the definition-file reference.
         case header:
             show_progress();
-            reopen_first(run);
             push(run, Element::HE);
             break;
         case footer:
-            reopen_first(run);
             push(run, Element::FO);
             break;
         case definition_file:
@@ -837,13 +855,11 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         // that the flat file still has open.
         case group_code:
         case page_break:
-            reopen_first(run);
             out.put('<');
             out.write_text(scanner.token_text);
             set_condition(TEXT);
             break;
         case tab_code:
-            reopen_first(run);
             out.write("<TB>");
             set_condition(TEXT);
             break;
@@ -865,19 +881,13 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         case program_link: open_link(run, PL_link, Element::PL); break;
         case query_link: open_link(run, QL_link, Element::QL); break;
         case end_of_link:
-            // Like every end code, it opens again what a hard return closed
-            // only where it ends something there (close_element); kept as
-            // it stands, it is written inside it.
-            if (windows.link_open_in_current_text()) {
+            if (windows.link_open_in_current_text())
                 windows.end_link();
-            } else {
-                reopen_first(run);
-                run.kept_code.keep_stray_end_of_link();
-            }
+            else
+                keep_stray_end_of_link(run);
             set_condition(TEXT);
             break;
         case note:
-            reopen_first(run);
             // A note is a text of its own: a link of the text around it is
             // not the note's to end.
             windows.link_kind = no_link;
@@ -886,12 +896,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             windows.open_note();
             break;
         case popup_window:
-            windows.end_links_before_window();
-            reopen_first(run);
-            windows.link_kind = PW_link;
-            stack.text_block_pending = true;
-            push(run, Element::PW);
-            windows.open_popup();
+            open_popup_window(run);
             break;
         case link_text:
             if (windows.in_popup) windows.end_popup();
@@ -1002,7 +1007,7 @@ void RunState::values_action(ValuesRule rule) {
             break;
         case parameter_code_close_before_latin:
             finish_parameter_code(run);
-            write_latin_entity(run, scanner.token_byte(1));
+            write_latin_entity_after_code(run, scanner.token_byte(1));
             set_condition(TEXT);
             break;
         case parameter_code_before_group:

@@ -128,6 +128,10 @@ struct ElementStack {
     void open_text_block();
     void end_text_block(Context context);
     void reopen_deferred_elements();
+    // What a hard return closed opens again, if anything waits.
+    void reopen_closed_elements() {
+        if (reopen_pending) reopen_deferred_elements();
+    }
     void clear_carried_list(Context context);
     void report_missing_close();
 

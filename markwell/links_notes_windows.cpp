@@ -50,7 +50,7 @@ void Windows::end_window(ElementType& e) {
         s.change_count = 0;
         return;
     }
-    if (s.reopen_pending) s.reopen_deferred_elements();
+    s.reopen_closed_elements();
     // Each window ended here ends its paragraph, the inner one too.
     const bool note_was_open = on_stack(s, note);
     const bool popup_was_open = on_stack(s, popup);

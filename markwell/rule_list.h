@@ -3,6 +3,8 @@
 // the rule's priority on a tie between matches of the same length.
 #pragma once
 
+#include <cstdint>
+
 #include "scanner/scan_rule.h"
 
 namespace markwell {
@@ -229,5 +231,19 @@ constexpr std::uint32_t action_conditions(KeptCodeRule) {
 }
 
 const scanner::RuleList& rule_list();
+
+// Whether a rule writes content, and so first opens again what a hard
+// return closed (the rule's row says which):
+// - none: it writes no content, and what waits stays closed;
+// - first: content is the first thing it writes, so the elements are
+//   opened again before its action runs;
+// - in_action: it writes content on some paths only, or only after
+//   something else (the start tag of a code, the end of an element, of a
+//   window or of a header): its action opens them at that one point, and a
+//   code dropped as changing nothing, or an end code that ends nothing,
+//   opens nothing.
+enum class ContentGate : std::uint8_t { none, first, in_action };
+
+ContentGate content_gate(int rule);
 
 }  // namespace markwell

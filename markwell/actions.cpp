@@ -402,21 +402,6 @@ void end_kept_code_without_close(RunState& run) {
 
 bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The rules of CODE that read a code's name, as against its frame.
-bool reads_a_code_name(CodeRule rule) {
-    switch (rule) {
-        case plain_code_close_before_latin:
-        case plain_code_before_group:
-        case plain_code_close:
-        case parameter_list_open:
-        case unexpected_character:
-        case unknown_code_name:
-        case code_newline:
-        case code_missing_close: return false;
-        default: return true;
-    }
-}
-
 // The element of a code that one rule reads with others, by its name.
 Element element_of_code(std::string_view name) {
     constexpr struct {
@@ -449,7 +434,7 @@ void code_letters_after_a_name(RunState& run) {
 // element: the code before it stands as its plain form, as at a "<", and
 // the name begins the next code.
 void complete_code_before_name(RunState& run, CodeRule rule) {
-    if (!reads_a_code_name(rule) || run.stack.push_count == run.pushes_before_code) return;
+    if (run.stack.push_count == run.pushes_before_code || code_token(rule) != CodeToken::code_name) return;
     run.stack.report_missing_close();
     finish_plain_code(run);
     run.pushes_before_code = run.stack.push_count;

@@ -13,7 +13,11 @@ constexpr ContentGate none = ContentGate::none;
 constexpr ContentGate first = ContentGate::first;
 constexpr ContentGate in_action = ContentGate::in_action;
 
-// A rule of the scanner and whether it writes content.
+constexpr CodeToken frame = CodeToken::frame;
+constexpr CodeToken code_name = CodeToken::code_name;
+
+// A rule of the scanner, whether it writes content, and, in CODE, what its
+// token is to the code being read.
 struct Row {
     scanner::GroupedName number;
     std::uint32_t conditions;
@@ -21,9 +25,11 @@ struct Row {
     const char* trailing;
     const char* name;
     ContentGate gate;
+    CodeToken token = CodeToken::not_in_a_code;
 };
 
-// number, start condition, pattern, trailing context, action, content gate
+// number, start condition, pattern, trailing context, action, content gate,
+// and in CODE the token
 constexpr Row rows[] = {
     {latin_byte, in(TEXT), "[\\x80-\\xff]", nullptr, "latin_byte", first},
     {newline_latin_byte, in(TEXT), "\\n[\\x80-\\xff]", nullptr, "newline_latin_byte", first},
@@ -43,10 +49,10 @@ constexpr Row rows[] = {
     {comment_byte, in(COMMENT), "[^\\n\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]|--", nullptr, "comment_byte", none},
     {comment_newline, in(COMMENT), "\\n", nullptr, "comment_newline", none},
     {comment_close, in(COMMENT), "</CM>", nullptr, "comment_close", none},
-    {plain_code_close_before_latin, in(CODE), ">[\\x80-\\xff]", nullptr, "plain_code_close_before_latin", in_action},
-    {plain_code_before_group, in(CODE), "><GR:", nullptr, "plain_code_before_group", none},
-    {plain_code_close, in(CODE), ">", nullptr, "plain_code_close", in_action},
-    {parameter_list_open, in(CODE), ":", nullptr, "parameter_list_open", none},
+    {plain_code_close_before_latin, in(CODE), ">[\\x80-\\xff]", nullptr, "plain_code_close_before_latin", in_action, frame},
+    {plain_code_before_group, in(CODE), "><GR:", nullptr, "plain_code_before_group", none, frame},
+    {plain_code_close, in(CODE), ">", nullptr, "plain_code_close", in_action, frame},
+    {parameter_list_open, in(CODE), ":", nullptr, "parameter_list_open", none, frame},
     {value_byte, in(VALUES), "[^\\x22,<>]", nullptr, "value_byte", none},
     {value_separator, in(VALUES), ",", nullptr, "value_separator", none},
     {empty_last_value, in(VALUES), ",", ">", "empty_last_value", none},
@@ -58,89 +64,89 @@ constexpr Row rows[] = {
     {parameter_code_close, in(VALUES), ">", nullptr, "parameter_code_close", in_action},
     {quoted_byte, in(QUOTED), "[^\\x22]", nullptr, "quoted_byte", none},
     {quote_close, in(QUOTED), "\\x22", nullptr, "quote_close", none},
-    {format_ap, in(CODE), "AP", nullptr, "format_ap", none},
-    {background_colour, in(CODE), "BC", nullptr, "background_colour", none},
+    {format_ap, in(CODE), "AP", nullptr, "format_ap", none, code_name},
+    {background_colour, in(CODE), "BC", nullptr, "background_colour", none, code_name},
     {end_background_colour, in(ENDCODE), "BC", nullptr, "end_background_colour", in_action},
-    {format_bk, in(CODE), "BK", nullptr, "format_bk", none},
-    {format_bp, in(CODE), "BP", nullptr, "format_bp", none},
-    {format_br, in(CODE), "BR", nullptr, "format_br", none},
-    {character_style, in(CODE), "CS", nullptr, "character_style", none},
+    {format_bk, in(CODE), "BK", nullptr, "format_bk", none, code_name},
+    {format_bp, in(CODE), "BP", nullptr, "format_bp", none, code_name},
+    {format_br, in(CODE), "BR", nullptr, "format_br", none, code_name},
+    {character_style, in(CODE), "CS", nullptr, "character_style", none, code_name},
     {end_character_style, in(ENDCODE), "CS", nullptr, "end_character_style", in_action},
-    {definition_file, in(CODE), "DI:\\x22", nullptr, "definition_file", none},
+    {definition_file, in(CODE), "DI:\\x22", nullptr, "definition_file", none, code_name},
     {definition_file_rest, in(DEFFILE), "[^\\n>\\x22&]+", nullptr, "definition_file_rest", none},
-    {end_of_link, in(CODE), "EL>", nullptr, "end_of_link", in_action},
-    {foreground_colour, in(CODE), "FC", nullptr, "foreground_colour", none},
+    {end_of_link, in(CODE), "EL>", nullptr, "end_of_link", in_action, code_name},
+    {foreground_colour, in(CODE), "FC", nullptr, "foreground_colour", none, code_name},
     {end_foreground_colour, in(ENDCODE), "FC", nullptr, "end_foreground_colour", in_action},
-    {field, in(CODE), "FD", nullptr, "field", none},
+    {field, in(CODE), "FD", nullptr, "field", none, code_name},
     {field_end_open, in(ENDCODE), "FD:", nullptr, "field_end_open", none},
     {field_end_name, in(FIELDEND), "[^\\x22>]+", nullptr, "field_end_name", in_action},
     {field_end_quote, in(FIELDEND), "\\x22", nullptr, "field_end_quote", none},
     {field_end_close, in(FIELDEND), ">", nullptr, "field_end_close", none},
-    {footer, in(CODE), "FO", nullptr, "footer", first},
+    {footer, in(CODE), "FO", nullptr, "footer", first, code_name},
     {end_footer, in(ENDCODE), "FO", nullptr, "end_footer", in_action},
-    {font, in(CODE), "FT", nullptr, "font", none},
+    {font, in(CODE), "FT", nullptr, "font", none, code_name},
     {end_font, in(ENDCODE), "FT", nullptr, "end_font", in_action},
-    {group_code, in(CODE), "G[ADFIMPQT]>", nullptr, "group_code", first},
-    {header, in(CODE), "HE", nullptr, "header", first},
+    {group_code, in(CODE), "G[ADFIMPQT]>", nullptr, "group_code", first, code_name},
+    {header, in(CODE), "HE", nullptr, "header", first, code_name},
     {end_header, in(ENDCODE), "HE", nullptr, "end_header", in_action},
     {hard_return, in(TEXT), "\\n?<HR>", nullptr, "hard_return", first},
     {carriage_return, in(TEXT), "\\n?<CR>", nullptr, "carriage_return", first},
-    {tab_code, in(CODE), "TB>", nullptr, "tab_code", first},
-    {format_in, in(CODE), "IN", nullptr, "format_in", none},
-    {format_jd, in(CODE), "JD", nullptr, "format_jd", none},
-    {jump_link, in(CODE), "JL", nullptr, "jump_link", in_action},
+    {tab_code, in(CODE), "TB>", nullptr, "tab_code", first, code_name},
+    {format_in, in(CODE), "IN", nullptr, "format_in", none, code_name},
+    {format_jd, in(CODE), "JD", nullptr, "format_jd", none, code_name},
+    {jump_link, in(CODE), "JL", nullptr, "jump_link", in_action, code_name},
     {end_jump_link, in(ENDCODE), "JL", nullptr, "end_jump_link", in_action},
-    {format_ju, in(CODE), "JU", nullptr, "format_ju", none},
-    {format_lh, in(CODE), "LH", nullptr, "format_lh", none},
-    {format_ls, in(CODE), "LS", nullptr, "format_ls", none},
-    {link_text, in(CODE), "LT", nullptr, "link_text", in_action},
+    {format_ju, in(CODE), "JU", nullptr, "format_ju", none, code_name},
+    {format_lh, in(CODE), "LH", nullptr, "format_lh", none, code_name},
+    {format_ls, in(CODE), "LS", nullptr, "format_ls", none, code_name},
+    {link_text, in(CODE), "LT", nullptr, "link_text", in_action, code_name},
     {end_link_text, in(ENDCODE), "LT", nullptr, "end_link_text", in_action},
-    {format_lw, in(CODE), "LW", nullptr, "format_lw", none},
-    {note, in(CODE), "NT", nullptr, "note", first},
+    {format_lw, in(CODE), "LW", nullptr, "format_lw", none, code_name},
+    {note, in(CODE), "NT", nullptr, "note", first, code_name},
     {end_of_note, in(ENDCODE), "NT", nullptr, "end_of_note", in_action},
-    {format_ob, in(CODE), "OB", nullptr, "format_ob", none},
-    {object_link, in(CODE), "OL", nullptr, "object_link", in_action},
+    {format_ob, in(CODE), "OB", nullptr, "format_ob", none, code_name},
+    {object_link, in(CODE), "OL", nullptr, "object_link", in_action, code_name},
     {end_object_link, in(ENDCODE), "OL", nullptr, "end_object_link", in_action},
-    {page_break, in(CODE), "PB>", nullptr, "page_break", first},
-    {code_pn, in(CODE), "PN", nullptr, "code_pn", none},
+    {page_break, in(CODE), "PB>", nullptr, "page_break", first, code_name},
+    {code_pn, in(CODE), "PN", nullptr, "code_pn", none, code_name},
     {end_code_pn, in(ENDCODE), "PN", nullptr, "end_code_pn", in_action},
-    {format_ps, in(CODE), "PS", nullptr, "format_ps", none},
-    {point_size, in(CODE), "PT", nullptr, "point_size", none},
-    {point_size_plain_end, in(CODE), "PT>", nullptr, "point_size_plain_end", in_action},
+    {format_ps, in(CODE), "PS", nullptr, "format_ps", none, code_name},
+    {point_size, in(CODE), "PT", nullptr, "point_size", none, code_name},
+    {point_size_plain_end, in(CODE), "PT>", nullptr, "point_size_plain_end", in_action, code_name},
     {end_point_size, in(ENDCODE), "PT", nullptr, "end_point_size", in_action},
-    {program_link, in(CODE), "PL", nullptr, "program_link", in_action},
+    {program_link, in(CODE), "PL", nullptr, "program_link", in_action, code_name},
     {end_program_link, in(ENDCODE), "PL", nullptr, "end_program_link", in_action},
-    {popup_window, in(CODE), "PW", nullptr, "popup_window", in_action},
+    {popup_window, in(CODE), "PW", nullptr, "popup_window", in_action, code_name},
     {end_popup_window, in(ENDCODE), "PW>", nullptr, "end_popup_window", none},
-    {query_link, in(CODE), "QL", nullptr, "query_link", in_action},
+    {query_link, in(CODE), "QL", nullptr, "query_link", in_action, code_name},
     {end_query_link, in(ENDCODE), "QL", nullptr, "end_query_link", in_action},
     {record, in(TEXT), "\\n?<RD", nullptr, "record", first},
     {record_with_level, in(TEXT), "\\n?<RD:", nullptr, "record_with_level", first},
-    {subscript, in(CODE), "SB", nullptr, "subscript", none},
-    {superscript, in(CODE), "SP", nullptr, "superscript", none},
-    {tab_stops_open, in(CODE), "TS:", nullptr, "tab_stops_open", none},
+    {subscript, in(CODE), "SB", nullptr, "subscript", none, code_name},
+    {superscript, in(CODE), "SP", nullptr, "superscript", none, code_name},
+    {tab_stops_open, in(CODE), "TS:", nullptr, "tab_stops_open", none, code_name},
     {tab_stop_value, in(TABSTOPS), "[^\\x22,>]+", nullptr, "tab_stop_value", none},
     {tab_stop_separator, in(TABSTOPS), "[\\x22,]", nullptr, "tab_stop_separator", none},
     {tab_stops_close, in(TABSTOPS), ">", nullptr, "tab_stops_close", none},
-    {index_term_on, in(CODE), "IX\\+", nullptr, "index_term_on", none},
-    {index_term_off, in(CODE), "IX-", nullptr, "index_term_off", none},
-    {index_term_end, in(CODE), "IX", nullptr, "index_term_end", in_action},
-    {bold_on, in(CODE), "BD\\+", nullptr, "bold_on", none},
-    {bold_off, in(CODE), "BD-", nullptr, "bold_off", none},
-    {bold_end, in(CODE), "BD", nullptr, "bold_end", in_action},
-    {italic_on, in(CODE), "IT\\+", nullptr, "italic_on", none},
-    {italic_off, in(CODE), "IT-", nullptr, "italic_off", none},
-    {italic_end, in(CODE), "IT", nullptr, "italic_end", in_action},
-    {hidden_on, in(CODE), "HD\\+", nullptr, "hidden_on", none},
-    {hidden_off, in(CODE), "HD-", nullptr, "hidden_off", none},
-    {hidden_end, in(CODE), "HD", nullptr, "hidden_end", in_action},
-    {strikeout_on, in(CODE), "SO\\+", nullptr, "strikeout_on", none},
-    {strikeout_off, in(CODE), "SO-", nullptr, "strikeout_off", none},
-    {strikeout_end, in(CODE), "SO", nullptr, "strikeout_end", in_action},
-    {underline_on, in(CODE), "UN\\+", nullptr, "underline_on", none},
-    {underline_off, in(CODE), "UN-", nullptr, "underline_off", none},
-    {underline_end, in(CODE), "UN", nullptr, "underline_end", in_action},
-    {unexpected_character, in(CODE), "[^\\n<]", nullptr, "unexpected_character", none},
+    {index_term_on, in(CODE), "IX\\+", nullptr, "index_term_on", none, code_name},
+    {index_term_off, in(CODE), "IX-", nullptr, "index_term_off", none, code_name},
+    {index_term_end, in(CODE), "IX", nullptr, "index_term_end", in_action, code_name},
+    {bold_on, in(CODE), "BD\\+", nullptr, "bold_on", none, code_name},
+    {bold_off, in(CODE), "BD-", nullptr, "bold_off", none, code_name},
+    {bold_end, in(CODE), "BD", nullptr, "bold_end", in_action, code_name},
+    {italic_on, in(CODE), "IT\\+", nullptr, "italic_on", none, code_name},
+    {italic_off, in(CODE), "IT-", nullptr, "italic_off", none, code_name},
+    {italic_end, in(CODE), "IT", nullptr, "italic_end", in_action, code_name},
+    {hidden_on, in(CODE), "HD\\+", nullptr, "hidden_on", none, code_name},
+    {hidden_off, in(CODE), "HD-", nullptr, "hidden_off", none, code_name},
+    {hidden_end, in(CODE), "HD", nullptr, "hidden_end", in_action, code_name},
+    {strikeout_on, in(CODE), "SO\\+", nullptr, "strikeout_on", none, code_name},
+    {strikeout_off, in(CODE), "SO-", nullptr, "strikeout_off", none, code_name},
+    {strikeout_end, in(CODE), "SO", nullptr, "strikeout_end", in_action, code_name},
+    {underline_on, in(CODE), "UN\\+", nullptr, "underline_on", none, code_name},
+    {underline_off, in(CODE), "UN-", nullptr, "underline_off", none, code_name},
+    {underline_end, in(CODE), "UN", nullptr, "underline_end", in_action, code_name},
+    {unexpected_character, in(CODE), "[^\\n<]", nullptr, "unexpected_character", none, frame},
     {end_script, in(ENDCODE), "SS", nullptr, "end_script", in_action},
     {unknown_end_code, in(ENDCODE), "[A-Z][A-Z]", nullptr, "unknown_end_code", in_action},
     {text_byte, in(TEXT), "[^\\n\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "text_byte", first},
@@ -152,8 +158,8 @@ constexpr Row rows[] = {
     // Every byte of CODE and ENDCODE has a rule, so that the actions can
     // tell the token that follows "<" or "</" at once.
     {record_like_unknown_code, in(TEXT), "<RD[A-Za-z0-9]+", nullptr, "record_like_unknown_code", none},
-    {unknown_code_name, in(CODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_code_name", none},
-    {code_newline, in(CODE), "\\n", nullptr, "code_newline", none},
+    {unknown_code_name, in(CODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_code_name", none, frame},
+    {code_newline, in(CODE), "\\n", nullptr, "code_newline", none, frame},
     {unknown_end_code_name, in(ENDCODE), "[A-Za-z][A-Za-z0-9]*", nullptr, "unknown_end_code_name", first},
     {end_code_other_byte, in(ENDCODE), "[^A-Za-z<]", nullptr, "end_code_other_byte", first},
     {kept_code_byte, in(KEPT), "[^\\x22<>&\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "kept_code_byte", none},
@@ -174,7 +180,7 @@ constexpr Row rows[] = {
     {kept_control_character, in(KEPT) | in(KEPT_QUOTED), "[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]", nullptr, "kept_control_character", none},
     // A "<" before a code's ">" begins the next code, as in a parameter
     // list: the code it cuts off is completed first.
-    {code_missing_close, in(CODE), "<", nullptr, "code_missing_close", in_action},
+    {code_missing_close, in(CODE), "<", nullptr, "code_missing_close", in_action, frame},
     {end_code_missing_close, in(ENDCODE), "<", nullptr, "end_code_missing_close", none},
     // The definition-file reference is an attribute value: it ends at its
     // quote and ">", or, cut short, at a ">" or the end of its line; a
@@ -201,11 +207,17 @@ constexpr Row rows[] = {
     // the codes whose values are all they hold: the level given inside a
     // record, the version, the title and the revision. One rule each, as
     // the group codes, so that the tables stay small.
-    {heading_or_information_start, in(CODE), "(BH|AU|AS|SU|RM)>", nullptr, "heading_or_information_start", in_action},
-    {end_custom_heading, in(CODE), "EH>", nullptr, "end_custom_heading", in_action},
-    {level_version_or_title, in(CODE), "(LV|VI|TT|RE):", nullptr, "level_version_or_title", in_action},
+    {heading_or_information_start, in(CODE), "(BH|AU|AS|SU|RM)>", nullptr, "heading_or_information_start", in_action, code_name},
+    {end_custom_heading, in(CODE), "EH>", nullptr, "end_custom_heading", in_action, code_name},
+    {level_version_or_title, in(CODE), "(LV|VI|TT|RE):", nullptr, "level_version_or_title", in_action, code_name},
     {end_information, in(ENDCODE), "(AU|AS|SU|RM)>", nullptr, "end_information", in_action},
 };
+
+// Every rule of CODE says what its token is, and no other rule does.
+constexpr bool tokens_stated(const Row& row) {
+    return (row.conditions == in(CODE)) == (row.token != CodeToken::not_in_a_code);
+}
+static_assert(std::all_of(std::begin(rows), std::end(rows), tokens_stated));
 
 template <std::size_t count, std::size_t... i>
 constexpr auto scan_rules(const Row (&r)[count], std::index_sequence<i...>) {
@@ -222,10 +234,15 @@ constexpr int rule_number_limit = [] {
     return limit;
 }();
 
-// The gate of each rule by its number.
+// The gate of each rule by its number, and the token of each rule of CODE.
 constexpr auto gates = [] {
     std::array<ContentGate, rule_number_limit> by_number{};
     for (const Row& row : rows) by_number[row.number.number] = row.gate;
+    return by_number;
+}();
+constexpr auto tokens = [] {
+    std::array<CodeToken, rule_number_limit> by_number{};
+    for (const Row& row : rows) by_number[row.number.number] = row.token;
     return by_number;
 }();
 
@@ -237,6 +254,10 @@ const scanner::RuleList& rule_list() { return list; }
 
 ContentGate content_gate(int rule) {
     return rule >= 0 && rule < rule_number_limit ? gates[rule] : ContentGate::none;
+}
+
+CodeToken code_token(CodeRule rule) {
+    return rule >= 0 && rule < rule_number_limit ? tokens[rule] : CodeToken::not_in_a_code;
 }
 
 }  // namespace markwell

@@ -246,4 +246,11 @@ enum class ContentGate : std::uint8_t { none, first, in_action };
 
 ContentGate content_gate(int rule);
 
+// What the token of a rule of CODE is to the code being read: a name of
+// the vocabulary, which completes a code that it cuts off (code_name), or
+// a part of the code's frame (frame).
+enum class CodeToken : std::uint8_t { not_in_a_code, frame, code_name };
+
+CodeToken code_token(CodeRule rule);
+
 }  // namespace markwell

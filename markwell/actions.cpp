@@ -15,37 +15,6 @@ namespace {
 
 bool take_record_id(RunState& run);
 
-// A code whose element holds text opens again what a hard return closed
-// only once it is written: one dropped as changing nothing leaves no trace,
-// and opens nothing either. The code's own element, on top, is not yet
-// written.
-void reopen_under_code(RunState& run) {
-    ElementStack& s = run.stack;
-    const ElementType* top = s.top();
-    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return;
-    --s.depth;
-    s.reopen_deferred_elements();
-    ++s.depth;
-}
-
-// A code whose element is one of those a hard return closed replaces it in
-// its place: they share their values, so it is done, and is opened again
-// with the new values with the others, before the next content (true).
-bool replaces_a_closed_element(RunState& run) {
-    ElementStack& s = run.stack;
-    ElementType* top = s.top();
-    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return false;
-    for (int q = s.reopen_from; q < s.depth; ++q) {
-        if (s.positions[q] != top) continue;
-        --s.depth;
-        top->cursor = 0;
-        s.change_count = 0;
-        s.attribute_index = 0;
-        return true;
-    }
-    return false;
-}
-
 // A byte of 127 or more becomes an entity of its value.
 void write_latin_entity(RunState& run, unsigned char byte) {
     run.output.write("&lat");
@@ -65,7 +34,7 @@ void write_latin_entity_after_code(RunState& run, unsigned char byte) {
 bool is_record_code_on_top(RunState& run) {
     const ElementStack& s = run.stack;
     const ElementType* top = s.top();
-    return s.depth == 1 && (top == &run.elements[Element::RD] || top == &run.elements[Element::LEVEL]);
+    return s.depth() == 1 && (top == &run.elements[Element::RD] || top == &run.elements[Element::LEVEL]);
 }
 
 // The record codes of later exports are rare among the codes: what they
@@ -93,9 +62,9 @@ void drop_plain_code_values(RunState& run) {
 
 void finish_plain_code(RunState& run) {
     drop_plain_code_values(run);
-    reopen_under_code(run);
+    run.stack.reopen_below_top();
     run.stack.write_start_tag(run.context());
-    if (run.stack.text_block_pending) run.stack.open_text_block();
+    run.stack.open_expected_text_block();
 }
 
 // The code on top of the stack is complete and changes something. Only a
@@ -110,18 +79,6 @@ void commit_start_tag(RunState& run) {
     run.stack.commit_start_tag(run.context());
 }
 
-// A note or pop-up window is a text of its own: the values of an element
-// open only around it are not in force in it.
-bool open_only_around_the_window(const ElementStack& s) {
-    const ElementType* e = s.top();
-    bool around = false;
-    for (int q = s.depth - 1; q >= 1; --q) {
-        if (s.positions[q] == e) return around;
-        if (s.is_window(*s.positions[q])) around = true;
-    }
-    return false;
-}
-
 // An empty element's values are in force only in the current paragraph of
 // the context whose carried list holds it: the same values stored for
 // another context, such as a group in the text around a note, are no
@@ -129,8 +86,7 @@ bool open_only_around_the_window(const ElementStack& s) {
 bool values_stored_for_another_context(const RunState& run) {
     const ElementType* e = run.stack.top();
     if (e == nullptr || !e->is_empty_element()) return false;
-    const CarriedList& list = run.stack.carried[static_cast<int>(run.context())];
-    if (std::find(list.entries, list.entries + list.count, e) != list.entries + list.count) return false;
+    if (run.stack.carries(run.context(), *e)) return false;
     for (int i = 0; i < e->value_count; ++i)
         if (e->value(i).length > 0) return true;
     return false;
@@ -138,17 +94,19 @@ bool values_stored_for_another_context(const RunState& run) {
 
 void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
-    if (run.stack.change_count > 0 || open_only_around_the_window(run.stack) ||
+    // A note or pop-up window is a text of its own: the values of an
+    // element open only around it are not in force in it.
+    if (run.stack.values_changed() || run.stack.top_open_only_around_a_window() ||
         values_stored_for_another_context(run)) {
-        if (!replaces_a_closed_element(run)) {
-            reopen_under_code(run);
+        if (!run.stack.replace_closed_instance_of_top()) {
+            run.stack.reopen_below_top();
             commit_start_tag(run);
         }
     } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.
         top->value_count = 0;
-        reopen_under_code(run);
+        run.stack.reopen_below_top();
         run.stack.write_start_tag(run.context());
     } else {
         run.stack.reject_unchanged_start_tag();
@@ -161,7 +119,7 @@ void finish_parameter_code(RunState& run) {
     run.stack.store_attribute_value();
     take_record_slots(run);
     commit_or_reject(run);
-    if (run.stack.text_block_pending) run.stack.open_text_block();
+    run.stack.open_expected_text_block();
 }
 
 // Two dashes in a row would end an SGML comment, and a dash before its
@@ -225,12 +183,12 @@ void start_record(RunState& run, Element record_element) {
     run.close_all_elements();
     clear_record_slots(run);
     push(run, record_element);
-    run.stack.text_block_pending = true;
+    run.stack.expect_text_block();
 }
 
 // A record code of a later export: its ID and flag follow before its end.
 [[gnu::noinline]] void start_record_with_sub_codes(RunState& run, RecordCodePart part, Condition next) {
-    run.pushes_before_code = run.stack.push_count;
+    run.pushes_before_code = run.stack.push_count();
     start_record(run, Element::RD);
     run.record_code = part;
     run.stack.pending.clear();
@@ -267,8 +225,7 @@ bool is_record_id(std::string_view id) {
 // A level name follows the ID: the record is a level record.
 [[gnu::noinline]] void record_id_then_level_name(RunState& run) {
     if (!take_record_id(run)) return run.stack.append_to_pending(':');
-    ElementStack& s = run.stack;
-    s.positions[s.depth] = &run.elements[Element::LEVEL];
+    run.stack.replace_top(run.elements[Element::LEVEL]);
     run.levels.pending = true;
     run.record_code = RecordCodePart::level;
 }
@@ -333,15 +290,10 @@ void end_header_or_footer(RunState& run, Element header_or_footer) {
     }
     // Each end tag needs its start tag.
     run.stack.reopen_closed_elements();
-    if (run.windows.in_popup || run.windows.in_note) {
-        ElementStack& s = run.stack;
-        while (s.depth >= p) {
-            run.stack.close_top_element();
-            --s.depth;
-        }
-    } else {
+    if (run.windows.in_popup || run.windows.in_note)
+        run.stack.close_from(p);
+    else
         run.close_all_elements();
-    }
     if (run.record_seen) run.output.put('\n');
 }
 
@@ -357,7 +309,7 @@ std::string_view token(const RunState& run) {
 
 // A "<" that cuts a code off before its ">" begins the next code.
 void begin_next_code(RunState& run) {
-    run.pushes_before_code = run.stack.push_count;
+    run.pushes_before_code = run.stack.push_count();
     run.code_name_next = true;
     run.set_condition(CODE);
 }
@@ -390,7 +342,7 @@ void open_popup_window(RunState& run) {
     run.windows.end_links_before_window();
     run.stack.reopen_closed_elements();
     run.windows.link_kind = PW_link;
-    run.stack.text_block_pending = true;
+    run.stack.expect_text_block();
     push(run, Element::PW);
     run.windows.open_popup();
 }
@@ -434,10 +386,10 @@ void code_letters_after_a_name(RunState& run) {
 // element: the code before it stands as its plain form, as at a "<", and
 // the name begins the next code.
 void complete_code_before_name(RunState& run, CodeRule rule) {
-    if (run.stack.push_count == run.pushes_before_code || code_token(rule) != CodeToken::code_name) return;
+    if (run.stack.push_count() == run.pushes_before_code || code_token(rule) != CodeToken::code_name) return;
     run.stack.report_missing_close();
     finish_plain_code(run);
-    run.pushes_before_code = run.stack.push_count;
+    run.pushes_before_code = run.stack.push_count();
 }
 
 }  // namespace
@@ -451,8 +403,8 @@ void RunState::run_action(int rule) {
     const bool at_name = std::exchange(code_name_next, false);
     const auto condition = static_cast<Condition>(scanner.start_condition);
     if (condition == CODE && !at_name) complete_code_before_name(*this, static_cast<CodeRule>(rule));
-    [[maybe_unused]] const bool closed_before = stack.reopen_pending;
-    if (stack.reopen_pending && content_gate(rule) == ContentGate::first) stack.reopen_deferred_elements();
+    [[maybe_unused]] const bool closed_before = stack.reopen_pending();
+    if (stack.reopen_pending() && content_gate(rule) == ContentGate::first) stack.reopen_closed_elements();
     switch (condition) {
         case TEXT: text_action(static_cast<TextRule>(rule)); break;
         case ENDCODE: end_code_action(static_cast<EndCodeRule>(rule), at_name); break;
@@ -466,7 +418,7 @@ void RunState::run_action(int rule) {
         case KEPT:
         case KEPT_QUOTED: kept_code_action(static_cast<KeptCodeRule>(rule)); break;
     }
-    assert((!closed_before || stack.reopen_pending || content_gate(rule) != ContentGate::none) &&
+    assert((!closed_before || stack.reopen_pending() || content_gate(rule) != ContentGate::none) &&
            "a rule whose row says it writes no content opened what a hard return closed");
 }
 
@@ -523,7 +475,7 @@ void RunState::text_action(TextRule rule) {
 
         // Records, paragraphs and line breaks.
         case record:
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             start_record(run, Element::RD);
             out.put('\n');
             set_condition(CODE);
@@ -556,7 +508,7 @@ void RunState::text_action(TextRule rule) {
 
         // The code frame: after "<", "</" and ":".
         case code_open:
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             code_name_next = true;
             set_condition(CODE);
             break;
@@ -762,7 +714,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             out.put('\n');
             break;
         case code_missing_close:
-            if (stack.push_count == pushes_before_code) {
+            if (stack.push_count() == pushes_before_code) {
                 // No code name before it: one more character that starts none.
                 report("unexpected character \"", "<", "\" in starttag. Ignored.\n");
                 break;
@@ -876,7 +828,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             // A note is a text of its own: a link of the text around it is
             // not the note's to end.
             windows.link_kind = no_link;
-            stack.text_block_pending = true;
+            stack.expect_text_block();
             push(run, Element::NT);
             windows.open_note();
             break;
@@ -982,7 +934,7 @@ void RunState::values_action(ValuesRule rule) {
         case missing_close:
             run.stack.report_missing_close();
             finish_parameter_code(run);
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             code_name_next = true;
             set_condition(CODE);
             break;
@@ -1154,7 +1106,7 @@ void RunState::kept_code_action(KeptCodeRule rule) {
             break;
         case kept_code_missing_close:
             end_kept_code_without_close(run);
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             code_name_next = true;
             set_condition(CODE);
             break;
@@ -1167,7 +1119,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
         case TEXT:
             break;  // running text: no code is half-read
         case CODE:
-            if (stack.push_count != pushes_before_code) {
+            if (stack.push_count() != pushes_before_code) {
                 // The code name has pushed its element: the code stands as
                 // its plain form.
                 run.stack.report_missing_close();

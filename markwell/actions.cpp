@@ -92,7 +92,7 @@ bool values_stored_for_another_context(const RunState& run) {
     return false;
 }
 
-void commit_or_reject(RunState& run) {
+[[gnu::noinline]] void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
     // A note or pop-up window is a text of its own: the values of an
     // element open only around it are not in force in it.
@@ -385,41 +385,83 @@ void code_letters_after_a_name(RunState& run) {
 // A code name after characters that started none, in a code that has its
 // element: the code before it stands as its plain form, as at a "<", and
 // the name begins the next code.
-void complete_code_before_name(RunState& run, CodeRule rule) {
-    if (run.stack.push_count() == run.pushes_before_code || code_token(rule) != CodeToken::code_name) return;
+bool cuts_off_a_code(const RunState& run, CodeRule rule, bool at_name) {
+    return !at_name && run.stack.push_count() != run.pushes_before_code && code_token(rule) == CodeToken::code_name;
+}
+
+void complete_code_cut_off_by_name(RunState& run, CodeRule rule, bool at_name) {
+    if (!cuts_off_a_code(run, rule, at_name)) return;
     run.stack.report_missing_close();
     finish_plain_code(run);
     run.pushes_before_code = run.stack.push_count();
 }
 
-}  // namespace
+// The content gate: what a hard return closed opens again before the
+// action of a rule whose row says that content is the first thing it
+// writes. Only rules of running text, codes and end codes do (the rule list
+// makes sure), so the other conditions do not ask.
+bool gate_opens(const RunState& run, int rule) {
+    return run.stack.reopen_pending() && content_gate(rule) == ContentGate::first;
+}
+
+// Out of line: it is rare that the gate opens. A code that the rule's name
+// cuts off is completed first, as the code before it.
+[[gnu::noinline]] void open_before_content_then_act(RunState& run, CodeRule rule, bool at_name) {
+    complete_code_cut_off_by_name(run, rule, at_name);
+    if (gate_opens(run, rule)) run.stack.reopen_closed_elements();
+    run.code_action(rule, at_name);
+}
+[[gnu::noinline]] void open_before_content_then_act(RunState& run, TextRule rule) {
+    run.stack.reopen_closed_elements();
+    run.text_action(rule);
+}
+[[gnu::noinline]] void open_before_content_then_act(RunState& run, EndCodeRule rule, bool at_name) {
+    run.stack.reopen_closed_elements();
+    run.end_code_action(rule, at_name);
+}
 
 // A rule matches only in the start conditions it is listed in, so the
-// condition the scanner is in tells whose action the rule is. What a hard
-// return closed opens again here, before the action of a rule whose row
-// says that content is the first thing it writes.
-void RunState::run_action(int rule) {
+// condition the scanner is in tells whose action the rule is.
+inline void act(RunState& run, int rule) {
     // Only the token right after "<" or "</" is read as a code's name.
-    const bool at_name = std::exchange(code_name_next, false);
-    const auto condition = static_cast<Condition>(scanner.start_condition);
-    if (condition == CODE && !at_name) complete_code_before_name(*this, static_cast<CodeRule>(rule));
-    [[maybe_unused]] const bool closed_before = stack.reopen_pending();
-    if (stack.reopen_pending() && content_gate(rule) == ContentGate::first) stack.reopen_closed_elements();
-    switch (condition) {
-        case TEXT: text_action(static_cast<TextRule>(rule)); break;
-        case ENDCODE: end_code_action(static_cast<EndCodeRule>(rule), at_name); break;
-        case COMMENT: comment_action(static_cast<CommentRule>(rule)); break;
-        case CODE: code_action(static_cast<CodeRule>(rule), at_name); break;
-        case VALUES: values_action(static_cast<ValuesRule>(rule)); break;
-        case QUOTED: quoted_action(static_cast<QuotedRule>(rule)); break;
-        case DEFFILE: definition_file_action(static_cast<DefinitionFileRule>(rule)); break;
-        case FIELDEND: field_end_action(static_cast<FieldEndRule>(rule)); break;
-        case TABSTOPS: tab_stops_action(static_cast<TabStopsRule>(rule)); break;
+    const bool at_name = std::exchange(run.code_name_next, false);
+    switch (static_cast<Condition>(run.scanner.start_condition)) {
+        case TEXT:
+            if (gate_opens(run, rule)) [[unlikely]]
+                return open_before_content_then_act(run, static_cast<TextRule>(rule));
+            return run.text_action(static_cast<TextRule>(rule));
+        case ENDCODE:
+            if (gate_opens(run, rule)) [[unlikely]]
+                return open_before_content_then_act(run, static_cast<EndCodeRule>(rule), at_name);
+            return run.end_code_action(static_cast<EndCodeRule>(rule), at_name);
+        case CODE:
+            if (gate_opens(run, rule) ||
+                (run.stack.reopen_pending() && cuts_off_a_code(run, static_cast<CodeRule>(rule), at_name)))
+                [[unlikely]]
+                return open_before_content_then_act(run, static_cast<CodeRule>(rule), at_name);
+            return run.code_action(static_cast<CodeRule>(rule), at_name);
+        case COMMENT: return run.comment_action(static_cast<CommentRule>(rule));
+        case VALUES: return run.values_action(static_cast<ValuesRule>(rule));
+        case QUOTED: return run.quoted_action(static_cast<QuotedRule>(rule));
+        case DEFFILE: return run.definition_file_action(static_cast<DefinitionFileRule>(rule));
+        case FIELDEND: return run.field_end_action(static_cast<FieldEndRule>(rule));
+        case TABSTOPS: return run.tab_stops_action(static_cast<TabStopsRule>(rule));
         case KEPT:
-        case KEPT_QUOTED: kept_code_action(static_cast<KeptCodeRule>(rule)); break;
+        case KEPT_QUOTED: return run.kept_code_action(static_cast<KeptCodeRule>(rule));
     }
+}
+
+}  // namespace
+
+void RunState::run_action(int rule) {
+#ifdef NDEBUG
+    act(*this, rule);
+#else
+    const bool closed_before = stack.reopen_pending();
+    act(*this, rule);
     assert((!closed_before || stack.reopen_pending() || content_gate(rule) != ContentGate::none) &&
            "a rule whose row says it writes no content opened what a hard return closed");
+#endif
 }
 
 void RunState::text_action(TextRule rule) {
@@ -685,6 +727,8 @@ void RunState::comment_action(CommentRule rule) {
 void RunState::code_action(CodeRule rule, bool at_name) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
+    // Done already, before the content gate, after a hard return.
+    complete_code_cut_off_by_name(run, rule, at_name);
     switch (rule) {
         // The code frame: after "<", "</" and ":".
         case plain_code_close:

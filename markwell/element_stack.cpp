@@ -67,6 +67,10 @@ bool ElementStack::is_window(const ElementType& e) const {
     return &e == &elements[Element::NT] || &e == &elements[Element::PW];
 }
 
+int ElementStack::open_position(const ElementType& e) const {
+    return highest_in_current_text([&e](const ElementType& open) { return &open == &e; });
+}
+
 int ElementStack::highest_position(const ElementType& e) const {
     for (int p = depth_; p >= 1; --p)
         if (positions_[p] == &e) return p;
@@ -348,17 +352,17 @@ void ElementStack::end_text_block(Context context) {
     reopen_pending_ = true;
 }
 
-void ElementStack::reopen_below_top() {
+void ElementStack::reopen_closed_elements_below_top() {
     const ElementType* e = top();
-    if (!reopen_pending_ || e == nullptr || e->is_empty_element()) return;
+    if (e == nullptr || e->is_empty_element()) return;
     --depth_;
     reopen_deferred_elements();
     ++depth_;
 }
 
-bool ElementStack::replace_closed_instance_of_top() {
+bool ElementStack::replace_closed_instance() {
     ElementType* e = top();
-    if (!reopen_pending_ || e == nullptr || e->is_empty_element()) return false;
+    if (e == nullptr || e->is_empty_element()) return false;
     for (int q = reopen_from_; q < depth_; ++q) {
         if (positions_[q] != e) continue;
         --depth_;

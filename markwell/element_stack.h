@@ -91,9 +91,7 @@ public:
     bool is_window(const ElementType& e) const;
     // The highest stack position of `e` in the current text, 0 when it is
     // not open there.
-    int open_position(const ElementType& e) const {
-        return highest_in_current_text([&e](const ElementType& open) { return &open == &e; });
-    }
+    int open_position(const ElementType& e) const;
     // The highest position in the current text, searched no lower than the
     // innermost window, whose element `match` takes; 0 when there is none.
     template <typename Match>
@@ -166,12 +164,16 @@ public:
     // The same, under the code on top, whose start tag is not yet written:
     // a code dropped as changing nothing then opens nothing either. An
     // empty element on top opens nothing.
-    void reopen_below_top();
+    void reopen_below_top() {
+        if (reopen_pending_) reopen_closed_elements_below_top();
+    }
     // A code whose element is one of those a hard return closed takes that
     // one's place: they share their values, so it is done, and is opened
     // again with the new values with the others before the next content
     // (true).
-    bool replace_closed_instance_of_top();
+    bool replace_closed_instance_of_top() {
+        return reopen_pending_ && reopen_from_ < depth_ && replace_closed_instance();
+    }
 
     void clear_carried_list(Context context);
     void report_missing_close();
@@ -182,6 +184,8 @@ public:
 
 private:
     void reopen_deferred_elements();
+    void reopen_closed_elements_below_top();
+    bool replace_closed_instance();
     // Ends the element on top in the output; the caller takes it off.
     void close_top_element();
     // Ends the elements at the `count` stack positions `ending_at`.

@@ -219,6 +219,12 @@ constexpr bool tokens_stated(const Row& row) {
 }
 static_assert(std::all_of(std::begin(rows), std::end(rows), tokens_stated));
 
+// Content comes first only in running text, codes and end codes: the
+// actions of the other conditions do not ask the gate.
+static_assert(std::none_of(std::begin(rows), std::end(rows), [](const Row& row) {
+    return row.gate == ContentGate::first && (row.conditions & ~(in(TEXT) | in(CODE) | in(ENDCODE))) != 0;
+}));
+
 template <std::size_t count, std::size_t... i>
 constexpr auto scan_rules(const Row (&r)[count], std::index_sequence<i...>) {
     const scanner::GroupedRule grouped[count] = {
@@ -228,23 +234,24 @@ constexpr auto scan_rules(const Row (&r)[count], std::index_sequence<i...>) {
 
 constexpr auto rules = scan_rules(rows, std::make_index_sequence<std::size(rows)>());
 
-constexpr int rule_number_limit = [] {
-    int limit = 0;
-    for (const Row& row : rows) limit = std::max(limit, row.number.number + 1);
-    return limit;
-}();
+// Every rule number has one row.
+constexpr bool each_number_once() {
+    bool seen[rule_count] = {};
+    for (const Row& row : rows) {
+        const int n = row.number.number;
+        if (n < 0 || n >= rule_count || seen[n]) return false;
+        seen[n] = true;
+    }
+    return std::size(rows) == rule_count;
+}
+static_assert(each_number_once());
 
-// The gate of each rule by its number, and the token of each rule of CODE.
-constexpr auto gates = [] {
-    std::array<ContentGate, rule_number_limit> by_number{};
-    for (const Row& row : rows) by_number[row.number.number] = row.gate;
-    return by_number;
-}();
-constexpr auto tokens = [] {
-    std::array<CodeToken, rule_number_limit> by_number{};
-    for (const Row& row : rows) by_number[row.number.number] = row.token;
-    return by_number;
-}();
+template <typename Column>
+constexpr std::array<Column, rule_count> by_number(Column Row::*column) {
+    std::array<Column, rule_count> values{};
+    for (const Row& row : rows) values[static_cast<std::size_t>(row.number.number)] = row.*column;
+    return values;
+}
 
 const scanner::RuleList list = {"markwell", start_condition_count, rules.data(), rules.size()};
 
@@ -252,12 +259,7 @@ const scanner::RuleList list = {"markwell", start_condition_count, rules.data(),
 
 const scanner::RuleList& rule_list() { return list; }
 
-ContentGate content_gate(int rule) {
-    return rule >= 0 && rule < rule_number_limit ? gates[rule] : ContentGate::none;
-}
-
-CodeToken code_token(CodeRule rule) {
-    return rule >= 0 && rule < rule_number_limit ? tokens[rule] : CodeToken::not_in_a_code;
-}
+constinit const std::array<ContentGate, rule_count> content_gates = by_number(&Row::gate);
+constinit const std::array<CodeToken, rule_count> code_tokens = by_number(&Row::token);
 
 }  // namespace markwell

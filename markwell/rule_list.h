@@ -3,6 +3,8 @@
 // the rule's priority on a tie between matches of the same length.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "scanner/scan_rule.h"
@@ -244,13 +246,19 @@ const scanner::RuleList& rule_list();
 //   opens nothing.
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
-ContentGate content_gate(int rule);
+// Rule numbers run from 0 to rule_count - 1, each given to one rule.
+constexpr int rule_count = 156;
+
+// The gate of each rule by its number.
+extern const std::array<ContentGate, rule_count> content_gates;
+inline ContentGate content_gate(int rule) { return content_gates[static_cast<std::size_t>(rule)]; }
 
 // What the token of a rule of CODE is to the code being read: a name of
 // the vocabulary, which completes a code that it cuts off (code_name), or
 // a part of the code's frame (frame).
 enum class CodeToken : std::uint8_t { not_in_a_code, frame, code_name };
 
-CodeToken code_token(CodeRule rule);
+extern const std::array<CodeToken, rule_count> code_tokens;
+inline CodeToken code_token(CodeRule rule) { return code_tokens[static_cast<std::size_t>(rule)]; }
 
 }  // namespace markwell

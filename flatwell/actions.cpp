@@ -49,7 +49,10 @@ void take_field_name(RunState& run, std::string_view name) {
 void write_value(RunState& run, std::string_view value) {
     if (value.empty()) return;
     if (run.field_name_pending) take_field_name(run, value);
-    write_attribute_value(output(run), value);
+    if (run.quoting == Quoting::where_needed)
+        write_attribute_value(output(run), value);
+    else
+        write_attribute_value(output(run), value, run.quoting);
 }
 
 void end_field(RunState& run) {
@@ -66,9 +69,11 @@ bool ends_everything(int rule) {
     switch (rule) {
         case record_start:
         case record_start_with_attributes:
+        case record_with_id:
         case record_end:
         case level_start:
         case level_start_collapsed:
+        case level_with_id:
         case level_end:
         case document_end: return true;
         default: return false;
@@ -112,6 +117,11 @@ void write_end_tag(RunState& run, int end_tag, bool last = true) {
             return write(run, "</LT>");
         case code_CS_end: return write(run, "</CS>");
         case code_PN_end: return write(run, "</PN>");
+        case custom_heading_end: return write(run, "<EH>");
+        case author_end: return write(run, "</AU>");
+        case abstract_end: return write(run, "</AS>");
+        case subject_end: return write(run, "</SU>");
+        case remark_end: return write(run, "</RM>");
     }
 }
 
@@ -189,11 +199,31 @@ void write_held_end_tags_before_the_last_popup_end(RunState& run) {
     write_first_held_end_tags(run, written);
 }
 
+// The custom heading and the infobase information end where their end
+// codes stand, as the exporter writes them, not at the record code after
+// them. A pop-up window's end among them would write link text.
+bool holds_an_end_written_before_records(const HeldEndTags& held) {
+    bool found = false;
+    for (int i = 0; i < held.count; ++i) {
+        switch (held.rules[i]) {
+            case popup_end: return false;
+            case custom_heading_end:
+            case author_end:
+            case abstract_end:
+            case subject_end:
+            case remark_end: found = true; break;
+            default: break;
+        }
+    }
+    return found;
+}
+
 void drop_held_end_tags(RunState& run) {
     HeldEndTags& held = run.held_end_tags;
     // A header's end code before a record ends what the record code would,
     // and keeps its line break; inside a window it would end nothing.
-    if (holds_a_header_end_outside_windows(held)) return write_held_end_tags(run);
+    if (holds_a_header_end_outside_windows(held) || holds_an_end_written_before_records(held))
+        return write_held_end_tags(run);
     for (int i = 0; i < held.count; ++i) end_silently(run, held.rules[i]);
     held.count = 0;
     held.paragraph_ended = false;
@@ -269,7 +299,8 @@ TagEvent track_open_elements(RunState& run, int rule) {
         tag.reading = false;  // a tag cut short
         event = {};
     }
-    if (rule == record_start || rule == level_start || rule == level_start_collapsed) {
+    if (rule == record_start || rule == record_with_id || rule == level_start || rule == level_start_collapsed ||
+        rule == level_with_id) {
         run.open_elements.clear();
         run.text_blocks = 0;
         run.record_text_ended = false;
@@ -727,14 +758,56 @@ bool is_content(int rule) {
         case kept_code_start: return true;
         default: {
             const TagKind kind = tag_kind(rule);
-            return rule != record_start && rule != record_start_with_attributes && rule != level_start &&
-                   rule != level_start_collapsed && rule != paragraph_start && rule != title_start &&
+            return rule != record_start && rule != record_start_with_attributes && rule != record_with_id &&
+                   rule != level_start && rule != level_start_collapsed && rule != level_with_id &&
+                   rule != paragraph_start && rule != title_start &&
                    kind != TagKind::end && kind != TagKind::other;
         }
     }
 }
 
 namespace {
+
+// The value of one attribute of a whole start tag, and whether it has it:
+// the tag is read attribute by attribute, since a value may hold the text
+// of another's name.
+bool attribute_of(std::string_view tag, std::string_view name, std::string_view& value) {
+    std::size_t at = tag.find(' ');
+    while (at != std::string_view::npos && at + 1 < tag.size()) {
+        const std::size_t equals = tag.find("=\"", at + 1);
+        if (equals == std::string_view::npos) return false;
+        const std::size_t close = tag.find('"', equals + 2);
+        if (close == std::string_view::npos) return false;
+        if (tag.substr(at + 1, equals - at - 1) == name) {
+            value = tag.substr(equals + 2, close - equals - 2);
+            return true;
+        }
+        at = close + 1;
+    }
+    return false;
+}
+
+// A record code as a later export writes it: the ID first, then the level
+// name, then the custom-heading flag (<RD,ID:1A:Chapter,CH>).
+void write_record_code(RunState& run, bool level) {
+    const std::string_view tag = token(run);
+    std::string_view id, heading, name;
+    write(run, "\n<RD");
+    if (attribute_of(tag, "RECID", id)) {
+        // A record ID is bare; one that is none may need quotes.
+        write(run, ",ID:");
+        write_attribute_value(output(run), id);
+    }
+    if (level && attribute_of(tag, "NAME", name)) {
+        write(run, ":");
+        write_attribute_value(output(run), name);
+    }
+    if (attribute_of(tag, "HEADING", heading)) {
+        write(run, ",");
+        write_value_text(output(run), heading);
+    }
+    write(run, ">");
+}
 
 // The link text start tag that names a window, from the window's start
 // tag: <NT NTID="NT1" gives <LT REF="NT1">.
@@ -905,6 +978,27 @@ void content_action(RunState& run, ContentRule rule) {
         case processing_start:
             write(run, "<?");
             return begin(run, PROCESSING);
+
+        case record_with_id:
+            write_record_code(run, false);
+            run.first_para_pending = true;
+            return show_progress(run);
+        case level_with_id:
+            write_record_code(run, true);
+            return show_progress(run);
+        case custom_heading_start:
+        case author_start:
+        case abstract_start:
+        case subject_start:
+        case remark_start: return write(run, token(run));
+        case code_LV: return start_code(run);
+        case code_VI:
+            run.quoting = Quoting::bare;
+            return start_code(run);
+        case code_TT:
+        case code_RE:
+            run.quoting = Quoting::always;
+            return start_code(run);
     }
 }
 
@@ -928,6 +1022,7 @@ void attribute_value_action(RunState& run, AttributeValueRule rule) {
             write(run, ",");
             return begin(run, ATTLIST);
         case attribute_list_end:
+            run.quoting = Quoting::where_needed;
             if (run.field_name_pending) take_field_name(run, {});
             if (!run.tab_group_open) write(run, ">");
             return begin(run, CONTENT);

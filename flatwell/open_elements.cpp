@@ -29,7 +29,14 @@ TagKind tag_kind(int rule) {
         case underline_off:
         case window_link:
         case note_without_parameters:
-        case popup_without_parameters: return TagKind::container_start;
+        case popup_without_parameters:
+        case record_with_id:
+        case level_with_id:
+        case custom_heading_start:
+        case author_start:
+        case abstract_start:
+        case subject_start:
+        case remark_start: return TagKind::container_start;
 
         case level_start:
         case code_CS:
@@ -63,7 +70,11 @@ TagKind tag_kind(int rule) {
         case code_BR:
         case code_IN:
         case code_OB:
-        case tab_stop: return TagKind::empty_attributes;
+        case tab_stop:
+        case code_LV:
+        case code_VI:
+        case code_TT:
+        case code_RE: return TagKind::empty_attributes;
 
         case justify_left:
         case justify_centre:

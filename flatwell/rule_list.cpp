@@ -179,6 +179,29 @@ constexpr Row rows[] = {
     {comment_control_character, sgmlcomment, R"(--><\?FLATFILE &#[0-9][0-9]?;><!--)", nullptr,
      "comment_control_character"},
     {kept_character_reference, keptcode, R"(&#[0-9][0-9]?;)", nullptr, "kept_character_reference"},
+
+    // A record's ID and custom-heading flag go before its level name in the
+    // flat file: the whole start tag is read at once.
+    {record_with_id, content,
+     R"(\n?<RD (RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?|HEADING=\x22[^\x22]*\x22)>\n?)", nullptr,
+     "record_with_id"},
+    {level_with_id, content,
+     R"(\n?<LEVEL NAME=\x22[^\x22]*\x22( RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?| HEADING=\x22[^\x22]*\x22)>)",
+     nullptr, "level_with_id"},
+    {custom_heading_start, content, R"(<BH>)", nullptr, "custom_heading_start"},
+    {custom_heading_end, content, R"(</BH>)", nullptr, "custom_heading_end"},
+    {code_LV, content, R"(<LV )", nullptr, "code_LV"},
+    {code_VI, content, R"(<VI )", nullptr, "code_VI"},
+    {code_TT, content, R"(<TT )", nullptr, "code_TT"},
+    {code_RE, content, R"(<RE )", nullptr, "code_RE"},
+    {author_start, content, R"(<AU>)", nullptr, "author_start"},
+    {abstract_start, content, R"(<AS>)", nullptr, "abstract_start"},
+    {subject_start, content, R"(<SU>)", nullptr, "subject_start"},
+    {remark_start, content, R"(<RM>)", nullptr, "remark_start"},
+    {author_end, content, R"(</AU>)", nullptr, "author_end"},
+    {abstract_end, content, R"(</AS>)", nullptr, "abstract_end"},
+    {subject_end, content, R"(</SU>)", nullptr, "subject_end"},
+    {remark_end, content, R"(</RM>)", nullptr, "remark_end"},
 };
 
 template <typename Indices>

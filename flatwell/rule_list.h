@@ -133,6 +133,21 @@ enum ContentRule : int {  // CONTENT
     group_tag = 112,
     // A control character that markwell kept as an instruction.
     control_character = 113,
+
+    // Records and levels with a record ID or a custom heading, the custom
+    // heading, the level given inside a record, the version and the
+    // infobase information.
+    record_with_id = 116,
+    level_with_id = 117,
+    custom_heading_start = 118,
+    code_LV = 120,
+    code_VI = 121,
+    code_TT = 122,
+    code_RE = 123,
+    author_start = 124,
+    abstract_start = 125,
+    subject_start = 126,
+    remark_start = 127,
 };
 
 // The end tags of the elements that a record, a level, the document's end
@@ -159,6 +174,11 @@ enum CharacterEndRule : int {
     // End tags that the flat file writes as they stand.
     code_CS_end = 103,
     code_PN_end = 104,
+    custom_heading_end = 119,
+    author_end = 128,
+    abstract_end = 129,
+    subject_end = 130,
+    remark_end = 131,
 };
 
 enum AttributeListRule : int {  // ATTLIST
@@ -206,7 +226,7 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 
 const scanner::RuleList& rule_list();
 
-constexpr int rule_count = kept_character_reference + 1;
+constexpr int rule_count = remark_end + 1;
 
 // Which rules are the character-level end tags, by number; taken from the
 // rule list.

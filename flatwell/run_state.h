@@ -9,6 +9,7 @@
 #include "flatwell/flatwell_tables.h"
 #include "flatwell/open_elements.h"
 #include "flatwell/rule_list.h"
+#include "flatwell/write_attribute_value.h"
 #include "scanner/byte_stream.h"
 #include "scanner/run.h"
 #include "scanner/scanner_state.h"
@@ -104,6 +105,8 @@ struct RunState {
     // The print of the link text start tag that names the window opened
     // last, which a link text code names; 0 before the first window.
     std::uint64_t window_link_print = 0;
+    // How the values of the code being written are quoted.
+    Quoting quoting = Quoting::where_needed;
     // The tab stops of a group run on as one code, closed by the group's end.
     bool tab_group_open = false;
     // The end of a header or footer ends everything that is open: the end

@@ -59,10 +59,22 @@ bool needs_quotes(std::string_view value) {
     return false;
 }
 
+bool needs_quotes_when_bare(std::string_view value) {
+    return value.find_first_of(",<>") != std::string_view::npos;
+}
+
 }  // namespace
 
 void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
     const bool quoted = needs_quotes(value);
+    if (quoted) out.put('"');
+    write_value_text(out, value);
+    if (quoted) out.put('"');
+}
+
+void write_attribute_value(scanner::OutputFile& out, std::string_view value, Quoting quoting) {
+    if (quoting == Quoting::where_needed) return write_attribute_value(out, value);
+    const bool quoted = quoting == Quoting::always || needs_quotes_when_bare(value);
     if (quoted) out.put('"');
     write_value_text(out, value);
     if (quoted) out.put('"');

@@ -20,4 +20,10 @@ void write_value_text(scanner::OutputFile& out, std::string_view value);
 // or split the parameter in a code.
 void write_attribute_value(scanner::OutputFile& out, std::string_view value);
 
+// The codes whose values a later export writes in forms of their own: the
+// version bare (`4.7.1.4`) unless it holds a comma, "<" or ">", which would
+// split or end it; the title and the revision always in double quotes.
+enum class Quoting { where_needed, bare, always };
+void write_attribute_value(scanner::OutputFile& out, std::string_view value, Quoting quoting);
+
 }  // namespace flatwell

@@ -12,6 +12,8 @@
 namespace markwell {
 namespace {
 
+bool take_record_id(RunState& run);
+
 // Elements that a hard return closed are opened again before new content.
 void reopen_first(RunState& run) {
     if (run.stack.reopen_pending) run.stack.reopen_deferred_elements();
@@ -57,8 +59,39 @@ void write_latin_entity(RunState& run, unsigned char byte) {
     run.output.put(';');
 }
 
-void finish_plain_code(RunState& run) {
+// The record element on top, while its record code is read: its ID and
+// custom-heading flag are written with it, the level name too for a LEVEL.
+bool is_record_code_on_top(RunState& run) {
+    const ElementStack& s = run.stack;
+    const ElementType* top = s.top();
+    return s.depth == 1 && (top == &run.elements[Element::RD] || top == &run.elements[Element::LEVEL]);
+}
+
+// The record codes of later exports are rare among the codes: what they
+// need is kept out of the actions of every code and parameter byte.
+[[gnu::noinline]] void take_slots_of_record_code(RunState& run) {
+    run.record_code = RecordCodePart::none;
+    if (!is_record_code_on_top(run)) return;
+    ElementType& record = *run.stack.top();
+    if (record.value(record_id_slot).length > 0 || record.value(record_heading_slot).length > 0)
+        record.value_count = record_slot_count;
+}
+
+// At the end of a record code: what it gave besides its level name is
+// written with it.
+void take_record_slots(RunState& run) {
+    if (run.record_code != RecordCodePart::none) take_slots_of_record_code(run);
+}
+
+// A plain code has no values: those stored are an earlier instance's. Only
+// a record code's own ID and flag stand.
+void drop_plain_code_values(RunState& run) {
     if (ElementType* top = run.stack.top()) top->value_count = 0;
+    take_record_slots(run);
+}
+
+void finish_plain_code(RunState& run) {
+    drop_plain_code_values(run);
     reopen_under_code(run);
     run.stack.write_start_tag(run.context());
     if (run.stack.text_block_pending) run.stack.open_text_block();
@@ -122,7 +155,10 @@ void commit_or_reject(RunState& run) {
 }
 
 void finish_parameter_code(RunState& run) {
+    // A record code that ends after its ID has no parameters.
+    if (run.record_code == RecordCodePart::id && take_record_id(run)) return finish_plain_code(run);
     run.stack.store_attribute_value();
+    take_record_slots(run);
     commit_or_reject(run);
     if (run.stack.text_block_pending) run.stack.open_text_block();
 }
@@ -175,13 +211,99 @@ void character_format(RunState& run, Element format, FormatMode mode) {
     run.set_condition(mode == FormatMode::plain ? ENDCODE : VALUES);
 }
 
+// RD and LEVEL share their values: an ID or flag of the record before is
+// not this one's.
+[[gnu::noinline]] void clear_record_slots(RunState& run) {
+    run.record_code = RecordCodePart::none;
+    for (int i = 0; i < record_slot_count; ++i) run.elements[Element::LEVEL].value(i).clear();
+}
+
 void start_record(RunState& run, Element record_element) {
     run.show_progress();
     reopen_first(run);
     run.record_seen = true;
     run.close_all_elements();
+    clear_record_slots(run);
     push(run, record_element);
     run.stack.text_block_pending = true;
+}
+
+// A record code of a later export: its ID and flag follow before its end.
+[[gnu::noinline]] void start_record_with_sub_codes(RunState& run, RecordCodePart part, Condition next) {
+    run.pushes_before_code = run.stack.push_count;
+    start_record(run, Element::RD);
+    run.record_code = part;
+    run.stack.pending.clear();
+    run.output.put('\n');
+    run.set_condition(next);
+}
+
+[[gnu::noinline]] void set_heading_flag(RunState& run) { run.elements[Element::LEVEL].value(record_heading_slot).assign("CH"); }
+
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// A record ID is a hex number from 1 to FFFFFFFF; leading zeros add nothing.
+bool is_record_id(std::string_view id) {
+    if (id.empty() || !std::all_of(id.begin(), id.end(), is_hex_digit)) return false;
+    const std::size_t first = id.find_first_not_of('0');
+    return first != std::string_view::npos && id.size() - first <= 8;
+}
+
+// The ID collected is the record's, whatever it holds: one that is no
+// record ID is reported, and kept as it stands. False when no ID is being
+// read.
+[[gnu::noinline]] bool take_record_id(RunState& run) {
+    if (run.record_code != RecordCodePart::id || !is_record_code_on_top(run)) return false;
+    run.record_code = RecordCodePart::end;
+    Value& id = run.elements[Element::LEVEL].value(record_id_slot);
+    id.assign(run.stack.pending.view());
+    run.stack.pending.clear();
+    if (!is_record_id(id.view()))
+        run.report("record ID \"", id.view(),
+                   "\" in record code RD is not a hex number from 1 to FFFFFFFF. Kept as it stands.\n");
+    return true;
+}
+
+// A level name follows the ID: the record is a level record.
+[[gnu::noinline]] void record_id_then_level_name(RunState& run) {
+    if (!take_record_id(run)) return run.stack.append_to_pending(':');
+    ElementStack& s = run.stack;
+    s.positions[s.depth] = &run.elements[Element::LEVEL];
+    run.levels.pending = true;
+    run.record_code = RecordCodePart::level;
+}
+
+// A comma after a record ID begins no sub-code that the record code has:
+// the rest is read as that of any code.
+[[gnu::noinline]] bool ends_record_id_at_comma(RunState& run) {
+    if (!take_record_id(run)) return false;
+    run.report("unexpected character \"", ",", "\" in starttag. Ignored.\n");
+    run.set_condition(CODE);
+    return true;
+}
+
+// ",CH" at the end of a parameter list: the flag of a record code after its
+// ID or level name, and the last parameter of any other code.
+[[gnu::noinline]] void read_heading_flag(RunState& run) {
+    if (run.record_code == RecordCodePart::id && take_record_id(run)) {
+        set_heading_flag(run);
+        run.set_condition(CODE);
+    } else if (run.record_code == RecordCodePart::level && is_record_code_on_top(run)) {
+        set_heading_flag(run);
+    } else {
+        run.stack.store_attribute_value();
+        run.stack.append_to_pending('C');
+        run.stack.append_to_pending('H');
+    }
+}
+
+// The group code belongs to the code before it; the text block opens only
+// when the group is complete.
+void write_plain_code_before_group(RunState& run) {
+    drop_plain_code_values(run);
+    run.stack.write_start_tag(run.context());
+    push(run, Element::GR);
+    run.set_condition(VALUES);
 }
 
 // </SS> ends the subscript or superscript opened last of those open.
@@ -269,6 +391,34 @@ bool reads_a_code_name(CodeRule rule) {
         case code_newline:
         case code_missing_close: return false;
         default: return true;
+    }
+}
+
+// The element of a code that one rule reads with others, by its name.
+Element element_of_code(std::string_view name) {
+    constexpr struct {
+        char name[3];
+        Element element;
+    } codes[] = {{"BH", Element::BH}, {"AU", Element::AU}, {"AS", Element::AS}, {"SU", Element::SU},
+                 {"RM", Element::RM}, {"LV", Element::LV}, {"VI", Element::VI}, {"TT", Element::TT},
+                 {"RE", Element::RE}};
+    for (const auto& code : codes)
+        if (name.substr(0, 2) == code.name) return code.element;
+    return Element::RM;  // the rules give no other name
+}
+
+// Letters after a known name are no name of their own: each is reported,
+// and the ">" or ":" after them ends the code or opens its parameters.
+void code_letters_after_a_name(RunState& run) {
+    const std::string_view t = token(run);
+    for (std::size_t i = 0; i + 1 < t.size(); ++i)
+        run.report("unexpected character \"", t.substr(i, 1), "\" in starttag. Ignored.\n");
+    if (t.back() == ':') {
+        run.stack.pending.clear();
+        run.set_condition(VALUES);
+    } else {
+        finish_plain_code(run);
+        run.set_condition(TEXT);
     }
 }
 
@@ -362,6 +512,7 @@ void RunState::text_action(TextRule rule) {
             break;
         case record_with_level:
             start_record(run, Element::LEVEL);
+            record_code = RecordCodePart::level;
             levels.pending = true;
             stack.pending.clear();
             out.put('\n');
@@ -415,6 +566,16 @@ void RunState::text_action(TextRule rule) {
         // Codes outside the vocabulary, kept as processing instructions.
         case record_like_unknown_code:
             keep_unknown_code(run, token(run).substr(1));
+            break;
+
+        // Record codes with an ID or a custom-heading flag.
+        case record_with_id:
+        case record_with_id_first:
+            start_record_with_sub_codes(run, RecordCodePart::id, VALUES);
+            break;
+        case record_with_heading:
+            start_record_with_sub_codes(run, RecordCodePart::end, CODE);
+            set_heading_flag(run);
             break;
     }
 }
@@ -518,6 +679,15 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             else
                 copy_byte(run);
             break;
+
+        // Infobase information.
+        case end_information:
+            if (at_name)
+                run.stack.close_element(elements[element_of_code(token(run))]);
+            else  // letters after an end code's name are no name of their own
+                report("unknown end tag ", token(run).substr(0, 2), ". Tag ignored.\n");
+            set_condition(TEXT);
+            break;
     }
 }
 
@@ -570,12 +740,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             set_condition(TEXT);
             break;
         case plain_code_before_group:
-            // The group code belongs to the code before it; the text block
-            // opens only when the group is complete.
-            if (ElementType* top = stack.top()) top->value_count = 0;
-            run.stack.write_start_tag(run.context());
-            push(run, Element::GR);
-            set_condition(VALUES);
+            write_plain_code_before_group(run);
             break;
         case parameter_list_open:
             stack.pending.clear();
@@ -762,6 +927,32 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         case underline_off: character_format(run, Element::UN, FormatMode::minus); break;
         case underline_end: character_format(run, Element::UN, FormatMode::plain); break;
 
+        // The custom heading, the level given inside a record, the version
+        // and the infobase information.
+        case heading_or_information_start:
+        case level_version_or_title:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            push(run, element_of_code(token(run)));
+            if (rule == level_version_or_title) {
+                stack.pending.clear();
+                set_condition(VALUES);
+            } else {
+                finish_plain_code(run);
+                set_condition(TEXT);
+            }
+            break;
+        case end_custom_heading:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            run.stack.close_element(elements[Element::BH]);
+            set_condition(TEXT);
+            break;
+
         // Codes outside the vocabulary, kept as processing instructions.
         case unknown_code_name:
             if (at_name) {
@@ -784,9 +975,11 @@ void RunState::values_action(ValuesRule rule) {
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
+            if (record_code == RecordCodePart::id && ends_record_id_at_comma(run)) break;
             run.stack.store_attribute_value();
             break;
         case empty_last_value:
+            if (record_code == RecordCodePart::id && ends_record_id_at_comma(run)) break;
             run.stack.store_attribute_value();
             report("empty attribute value in tag ", run.stack.top_name(), ". A SERIOUS ERROR.\n");
             break;
@@ -813,9 +1006,25 @@ void RunState::values_action(ValuesRule rule) {
             set_condition(TEXT);
             break;
         case parameter_code_before_group:
+            if (record_code == RecordCodePart::id && take_record_id(run)) {
+                write_plain_code_before_group(run);
+                break;
+            }
             run.stack.store_attribute_value();
+            take_record_slots(run);
             commit_or_reject(run);
             push(run, Element::GR);
+            break;
+
+        // Record codes with an ID or a custom-heading flag.
+        case value_colon:
+            if (record_code == RecordCodePart::id)
+                record_id_then_level_name(run);
+            else
+                run.stack.append_to_pending(':');
+            break;
+        case record_heading_flag:
+            read_heading_flag(run);
             break;
     }
 }

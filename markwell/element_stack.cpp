@@ -30,6 +30,7 @@ void ElementStack::write_tag_of(ElementType& e) {
     out.put('<');
     out.write_text(e.name());
     for (int i = 0; i < e.value_count; ++i) {
+        if (e.value(i).length == 0 && e.definition->attributes[i].omitted_when_empty) continue;
         out.put(' ');
         out.write_text(e.definition->attributes[i].name);
         out.write("=\"");
@@ -225,17 +226,17 @@ void ElementStack::store_attribute_value() {
         pending.clear();
         return;
     }
-    if (e->cursor >= e->slot_count()) {
+    if (e->cursor >= e->parameter_count()) {
         // More values than the element has attributes: they have nowhere
         // to go. Said once per code.
-        if (e->cursor == e->slot_count())
+        if (e->cursor == e->parameter_count())
             diagnostics.report("too many attribute values in tag ", e->name(), ". Extra values ignored.\n");
         ++e->cursor;
         pending.clear();
         return;
     }
     ++attribute_index;
-    e->value_count = std::min(attribute_index, e->slot_count());
+    e->value_count = std::min(attribute_index, e->parameter_count());
     Value& slot = e->value(e->cursor);
     if (slot.view() != pending.view()) {
         ++change_count;
@@ -286,7 +287,7 @@ void ElementStack::reject_unchanged_start_tag() {
 void ElementStack::open_text_block() {
     const ElementType* e = top();
     ElementType& level = elements[Element::LEVEL];
-    if (e == &level && level.value_count == 1) {
+    if (e == &level && level.value_count >= 1) {
         push(elements[Element::TITLE]);
         output.write("<TITLE>");
     } else {

@@ -20,7 +20,7 @@ constexpr int stack_capacity = 255;
 constexpr int carried_list_capacity = 99;
 // An element enters a carried list at most once, so a list can never hold
 // more than the empty element types there are.
-static_assert(carried_list_capacity >= 3 * paragraph_format_count + 2);
+static_assert(carried_list_capacity >= 3 * paragraph_format_count + 6);
 
 // The empty elements written in the current paragraph of one context: their
 // values stay stored, so that a repeat of the same code changes nothing.

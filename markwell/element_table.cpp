@@ -41,7 +41,7 @@ constexpr AttributeDefinition ft[] = {{"FTNAME", 19}, {"FTFAMILY", 2}, {"CHSET",
 constexpr AttributeDefinition ix[] = {{"IXTERM", 9}};
 constexpr AttributeDefinition jl[] = {{"JLSTYLE", 123}, {"JLDESTIN", 123}, {"INFOBASE", 123}};
 constexpr AttributeDefinition lt[] = {{"REF", 8}};
-constexpr AttributeDefinition level[] = {{"NAME", 123}};
+constexpr AttributeDefinition level[] = {{"NAME", 123}, {"RECID", 8, true}, {"HEADING", 2, true}};
 constexpr AttributeDefinition nt[] = {{"NTID", 8}, {"NTWIDTH", 9}, {"NTHEIGHT", 9}};
 constexpr AttributeDefinition ol[] = {
     {"OLSTYLE", 123}, {"OLNAME", 123}, {"OLCLASS", 8}, {"INFOBASE", 123}, {"OLOPTS", 2}};
@@ -50,14 +50,24 @@ constexpr AttributeDefinition pt[] = {{"PTSIZE", 5}};
 constexpr AttributeDefinition pw[] = {{"PWID", 8}, {"PWSTYLE", 123}, {"PWWIDTH", 9}, {"PWHEIGHT", 9}};
 constexpr AttributeDefinition pl[] = {{"PLSTYLE", 123}, {"COMMAND", 512}};
 constexpr AttributeDefinition ql[] = {{"QLSTYLE", 123}, {"QUERY", 1000}, {"RWHITS", 3}, {"INFOBASE", 123}};
-constexpr AttributeDefinition rd[] = {{"LEVEL", 123}};
+constexpr AttributeDefinition rd[] = {{"LEVEL", 123, true}, {"RECID", 8, true}, {"HEADING", 2, true}};
 constexpr AttributeDefinition offset[] = {{"OFFSET", 9}};
+constexpr AttributeDefinition lv[] = {{"LVNAME", 127}};
+constexpr AttributeDefinition vi[] = {{"VIPRODUCT", 127}, {"VIFILE", 3}, {"VIVERSION", 127}};
+constexpr AttributeDefinition tt[] = {{"TTTEXT", 127}};
+constexpr AttributeDefinition re[] = {{"RETEXT", 45}};
 
 template <std::size_t N>
 constexpr ElementDefinition define(const char* name, K kind, const AttributeDefinition (&a)[N]) {
-    return {name, kind, a, static_cast<int>(N)};
+    return {name, kind, a, static_cast<int>(N), static_cast<int>(N)};
 }
-constexpr ElementDefinition define(const char* name, K kind) { return {name, kind, nullptr, 0}; }
+constexpr ElementDefinition define(const char* name, K kind) { return {name, kind, nullptr, 0, 0}; }
+// A record's parameter list gives its level name only.
+template <std::size_t N>
+constexpr ElementDefinition define_record(const char* name, const AttributeDefinition (&a)[N]) {
+    static_assert(N == record_slot_count);
+    return {name, K::container, a, static_cast<int>(N), 1};
+}
 
 #define PARAGRAPH_FORMATS                                                                        \
     define("AP", K::empty, ap), define("BK", K::empty, bk), define("BP", K::empty, bp),              \
@@ -77,12 +87,15 @@ constexpr ElementDefinition definitions[] = {
     FD5, FD5, FD5, FD5, FD5, FD5,  // the 30 field slots
     define("FT", K::container, ft), define("FO", K::container), define("HD", K::container, state),
     define("HE", K::container), define("IT", K::container, state), define("IX", K::container, ix),
-    define("JL", K::container, jl), define("LT", K::container, lt), define("LEVEL", K::container, level),
+    define("JL", K::container, jl), define("LT", K::container, lt), define_record("LEVEL", level),
     define("NT", K::container, nt), define("OL", K::container, ol), define("PARA", K::container),
     define("PN", K::container, pn), define("PT", K::container, pt), define("PW", K::container, pw),
-    define("PL", K::container, pl), define("QL", K::container, ql), define("RD", K::container, rd),
+    define("PL", K::container, pl), define("QL", K::container, ql), define_record("RD", rd),
     define("SB", K::container, offset), define("SO", K::container, state),
     define("SP", K::container, offset), define("TITLE", K::container), define("UN", K::container, state),
+    define("BH", K::container), define("LV", K::empty, lv), define("VI", K::empty, vi), define("TT", K::empty, tt),
+    define("RE", K::empty, re), define("AU", K::container), define("AS", K::container),
+    define("SU", K::container), define("RM", K::container),
 };
 #undef FD5
 #undef FD
@@ -95,8 +108,8 @@ constexpr int slot_total() {
     for (const ElementDefinition& s : definitions) n += s.attribute_count;
     return n;
 }
-// RD's one slot is LEVEL's buffer.
-static_assert(slot_total() - 1 == value_buffer_count);
+// RD's slots are LEVEL's buffers.
+static_assert(slot_total() - record_slot_count == value_buffer_count);
 
 constexpr int most_container_slots() {
     int n = 0;
@@ -113,13 +126,15 @@ constexpr int level_index = 80;
 constexpr std::uint8_t element_index[] = {
     12, 37, 38, 39, 40, 41, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
     84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94,
+    95, 96, 97, 98, 99, 100, 101, 102, 103,
 };
-static_assert(sizeof element_index == static_cast<std::size_t>(Element::UN) + 1);
+static_assert(sizeof element_index == static_cast<std::size_t>(Element::RM) + 1);
 
 constexpr bool names_match() {
     const char* names[] = {"TS", "GR", "BC", "BD", "CS", "FC", "FT", "FO", "HD", "HE",
                            "IT", "IX", "JL", "LT", "LEVEL", "NT", "OL", "PARA", "PN", "PT",
-                           "PW", "PL", "QL", "RD", "SB", "SO", "SP", "TITLE", "UN"};
+                           "PW", "PL", "QL", "RD", "SB", "SO", "SP", "TITLE", "UN",
+                           "BH", "LV", "VI", "TT", "RE", "AU", "AS", "SU", "RM"};
     for (std::size_t i = 0; i < sizeof element_index; ++i)
         if (std::string_view(definitions[element_index[i]].name) != names[i]) return false;
     return std::string_view(definitions[42].name) == "FD" && std::string_view(definitions[71].name) == "FD" &&

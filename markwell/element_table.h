@@ -17,6 +17,9 @@ constexpr int max_value_length = 1000;
 struct AttributeDefinition {
     const char* name;
     int capacity;  // declared width of the attribute in the vocabulary
+    // Left out of the start tag while it holds no value: the record's ID
+    // and custom-heading flag, which most record codes do not give.
+    bool omitted_when_empty = false;
 };
 
 enum class ElementKind : std::uint8_t {
@@ -29,6 +32,9 @@ struct ElementDefinition {
     ElementKind kind;
     const AttributeDefinition* attributes;
     int attribute_count;
+    // The first slots, which the code's parameter list fills in order; the
+    // others are set by the code's own rules (a record's ID and flag).
+    int parameter_count;
 };
 
 // A stored attribute value.
@@ -52,6 +58,7 @@ struct ElementType {
 
     const char* name() const { return definition->name; }
     int slot_count() const { return definition->attribute_count; }
+    int parameter_count() const { return definition->parameter_count; }
     bool is_empty_element() const { return definition->kind == ElementKind::empty; }
     Value& value(int slot) const { return values[slot]; }
     // Empties the slots of the current start tag.
@@ -71,13 +78,20 @@ constexpr int context_count = 3;
 enum class Element : std::uint8_t {
     TS, GR, BC, BD, CS, FC, FT, FO, HD, HE, IT, IX, JL, LT, LEVEL, NT, OL, PARA,
     PN, PT, PW, PL, QL, RD, SB, SO, SP, TITLE, UN,
+    // The custom heading, the level given inside a record, the version and
+    // the infobase information of later exports.
+    BH, LV, VI, TT, RE, AU, AS, SU, RM,
 };
 
 constexpr int field_slot_count = 30;
-constexpr int element_type_count = 95;
-// One buffer per attribute slot, except that RD's LEVEL and LEVEL's NAME
-// are one buffer.
-constexpr int value_buffer_count = 223;
+constexpr int element_type_count = 104;
+// One buffer per attribute slot, except that RD and LEVEL, of which one
+// stands for each record, share theirs.
+constexpr int value_buffer_count = 231;
+// A record's slots: the level name (RD's LEVEL, LEVEL's NAME), the record
+// ID and the custom-heading flag.
+enum RecordSlot : int { record_level_slot = 0, record_id_slot = 1, record_heading_slot = 2 };
+constexpr int record_slot_count = 3;
 // The most values a container element holds (OL's five).
 constexpr int max_container_slot_count = 5;
 
@@ -96,7 +110,7 @@ public:
     bool is_field_slot(const ElementType& e) const {
         return &e >= &types_[first_field] && &e < &types_[first_field + field_slot_count];
     }
-    // All 95 entries in table order.
+    // All 104 entries in table order.
     ElementType& entry(int index) { return types_[index]; }
 
 private:

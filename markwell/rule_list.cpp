@@ -170,6 +170,23 @@ constexpr scanner::GroupedRule rows[] = {
     {definition_file_ampersand, in(DEFFILE), "&", nullptr, "definition_file_ampersand"},
     // "]]>" in text would end a marked section that is not there.
     {marked_section_end, in(TEXT), "\\]\\]>", nullptr, "marked_section_end"},
+    // Record codes of later exports: a record ID after ",ID:" (or, in the
+    // older form, after ":ID,"), then a level name after ":", and the
+    // custom-heading flag ",CH" last.
+    {record_with_id, in(TEXT), "\\n?<RD,ID:", nullptr, "record_with_id"},
+    {record_with_id_first, in(TEXT), "\\n?<RD:ID,", nullptr, "record_with_id_first"},
+    {record_with_heading, in(TEXT), "\\n?<RD,CH", nullptr, "record_with_heading"},
+    // Longer than a parameter byte, so that it is told from one.
+    {value_colon, in(VALUES), ":", "[\\x00-\\xff]", "value_colon"},
+    {record_heading_flag, in(VALUES), ",CH", ">", "record_heading_flag"},
+    // The custom heading and the infobase information that hold text, and
+    // the codes whose values are all they hold: the level given inside a
+    // record, the version, the title and the revision. One rule each, as
+    // the group codes, so that the tables stay small.
+    {heading_or_information_start, in(CODE), "(BH|AU|AS|SU|RM)>", nullptr, "heading_or_information_start"},
+    {end_custom_heading, in(CODE), "EH>", nullptr, "end_custom_heading"},
+    {level_version_or_title, in(CODE), "(LV|VI|TT|RE):", nullptr, "level_version_or_title"},
+    {end_information, in(ENDCODE), "(AU|AS|SU|RM)>", nullptr, "end_information"},
 };
 
 constexpr auto rules = scanner::checked_rules(rows);

@@ -53,6 +53,9 @@ enum TextRule : int {  // TEXT
     newline_before_record_like_unknown_code = 134,
     control_character = 135,
     marked_section_end = 146,
+    record_with_id = 147,
+    record_with_id_first = 148,
+    record_with_heading = 149,
 };
 
 enum EndCodeRule : int {  // ENDCODE
@@ -79,6 +82,7 @@ enum EndCodeRule : int {  // ENDCODE
     unknown_end_code_name = 124,
     end_code_other_byte = 125,
     end_code_missing_close = 139,
+    end_information = 155,
 };
 
 enum CommentRule : int {  // COMMENT
@@ -152,6 +156,9 @@ enum CodeRule : int {  // CODE
     unknown_code_name = 122,
     code_newline = 123,
     code_missing_close = 138,
+    heading_or_information_start = 152,
+    end_custom_heading = 153,
+    level_version_or_title = 154,
 };
 
 enum ValuesRule : int {  // VALUES
@@ -164,6 +171,8 @@ enum ValuesRule : int {  // VALUES
     parameter_code_close_before_latin = 28,
     parameter_code_before_group = 29,
     parameter_code_close = 30,
+    value_colon = 150,
+    record_heading_flag = 151,
 };
 
 enum QuotedRule : int {  // QUOTED

@@ -22,6 +22,10 @@
 
 namespace markwell {
 
+// The part of a record code being read: its ID, its level name, or what
+// follows them up to its end.
+enum class RecordCodePart : std::uint8_t { none, id, level, end };
+
 // Which of subscript and superscript was opened last: "</SS>" ends either.
 enum class ScriptKind : std::uint8_t { none, subscript, superscript };
 
@@ -47,6 +51,9 @@ struct RunState {
     TabStops tab_stops{output};
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
+    // A ",CH" after a record code's ID or level name is its custom-heading
+    // flag, and a ":" after its ID begins the level name.
+    RecordCodePart record_code = RecordCodePart::none;
     ScriptKind script_kind = ScriptKind::none;
     bool comment_dash = false; // the comment text written last was a dash
     // The element stack's push count at the "<" of the code being read.

@@ -136,7 +136,9 @@ case_infobase() {
     links_land "$work/out"
     expect_in out/index.html "<title>Harbour By-laws</title>" "the infobase title"
     expect_not_in out/index.html "A place where a vessel" "a named pop-up's definition in the text"
-    expect_not_in out/index.html "Harbour office" "the author in the text"
+    # The author is the page's, in its head, not text of the page.
+    expect_in out/index.html 'name="author" content="Harbour office"' "the author in the head"
+    expect_not_in out/index.html ">Harbour office" "the author in the text"
     expect_in out/index.html 'href="../Tidal%20Atlas/index.html#jd-Index"' "a link to another infobase"
     expect_in out/index.html 'data-field="Berth"' "a field's name"
     in_browser "$work/out/index.html" "jump link lands jd-Sec%202.1" "jump link lands jd-Sec%201.1" "window opens PW1" "window opens NT1"

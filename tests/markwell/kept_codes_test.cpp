@@ -28,9 +28,9 @@ const ConversionCase cases[] = {
     // A ">" inside quotes does not end the code, and would end the
     // instruction; "&" is escaped so that the two can be told apart.
     {"quoted_greater_than_ampersand_newline_and_latin_bytes",
-     "<RD><SD:\"a,b>c\",d&e,\"\xe9\n\xfc\"><LV:x\ny>",
-     in_record("<?FLATFILE SD:\"a,b&gt;c\",d&amp;e,\"\xe9\n\xfc\"><?FLATFILE LV:x\ny>"),
-     kept(1, "SD") + kept(2, "LV")},
+     "<RD><SD:\"a,b>c\",d&e,\"\xe9\n\xfc\"><UX:x\ny>",
+     in_record("<?FLATFILE SD:\"a,b&gt;c\",d&amp;e,\"\xe9\n\xfc\"><?FLATFILE UX:x\ny>"),
+     kept(1, "SD") + kept(2, "UX")},
     {"end_code_and_lower_case_name", "<RD>a</XX>b<bd+>c", in_record("a<?FLATFILE /XX>b<?FLATFILE bd+>c"),
      kept(1, "/XX") + kept(1, "bd")},
     // The name is every letter and digit after "<", so a known name with

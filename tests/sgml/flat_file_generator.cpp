@@ -57,7 +57,7 @@ constexpr std::string_view codes[] = {
 constexpr std::string_view unknown_codes[] = {
     "<PX:\"Notes\",\"50_1\">", "<PX:\"Glossary\",\"prov-1\">", "<KT>", "<KN>",
     "<SD:\"Grey 10%\",0,0,0>", "<SD:1>", "</SD>", "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>",
-    "<LV:2>", "<ZQ:1,\"x,y\">", "<KX:\"a>b\",\"Caf\xe9, \xfc" "ber\">", "<ZZ>", "<bd+>", "</XX>", "</B>",
+    "<UX:2>", "<ZQ:1,\"x,y\">", "<KX:\"a>b\",\"Caf\xe9, \xfc" "ber\">", "<ZZ>", "<bd+>", "</XX>", "</B>",
     "<BDX>", "<SD:1,\"<\",2<BD+>", "<3>", "<BD+<IT+>",
 };
 
@@ -75,6 +75,21 @@ constexpr std::string_view overlaps[] = {
     "<BD+>a<JL:Jump,x>b<BD>c<EL>", "<IT+>a<PW:S,1,2>p<LT>l<IT>m<EL>", "<UN+><FD:Author>a<UN>b</FD:Author>",
     "<BD+>b<HE>h</HE>c", "<IT+>i\n<FO>f</FO>j", "<SB:2>a<SP:1>b<HR>c</SS></SS>", "<BD+>b<NT:1,2>n<BD>m</NT>",
     "<PW:S,1,2>p<LT>l<HR>m<EL>", "<BD+>b<PW:S,1,2>p<LT>l<BD>m<EL>",
+};
+
+// The codes of later exports: records with IDs, levels and custom-heading
+// flags in each form, an ID that is none, the custom heading, the level
+// given inside a record, the version and the infobase information.
+constexpr std::string_view later_records[] = {
+    "\n<RD,ID:1A>", "\n<RD,ID:2B:Book>", "\n<RD,ID:3C:\"Chapter\",CH>", "\n<RD:Section,CH>", "\n<RD,CH>",
+    "\n<RD,ID:4D,CH><GR:Group>", "\n<RD:ID,45BD:Chapter>", "\n<RD,ID:12G:Book>", "\n<RD,ID:5E:Section><GR:Group>",
+    "\n<RD,ID:6F:Book>\n<RD,ID:70:Chapter>",
+};
+
+constexpr std::string_view later_codes[] = {
+    "<BH>", "<EH>", "<BH>", "<EH>", "<BH>Moorings<EH>", "<LV:Chapter>", "<LV:\"Two Words\">",
+    "<VI:Folio,FFF,4.7.1.4>", "<TT:\"Harbour By-laws\">", "<RE:\"3/1/2001 9:00:00 AM\">", "<AU>", "</AU>",
+    "<AS>", "</AS>", "<SU>", "</SU>", "<RM>", "</RM>", "<AU>Harbour<CR>office</AU>",
 };
 
 constexpr std::string_view field_starts[] = {"<FD:Author>", "<FD:\"Place name\">", "<FD:Caf\xe9>",
@@ -123,6 +138,9 @@ std::string tab_stop(std::mt19937& random) {
 
 std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unknown) {
     std::mt19937 random(seed);
+    // The codes of later exports come from a stream of their own, so that
+    // the rest of the flat file is the one that the seed gave before them.
+    std::mt19937 later(seed ^ 0x4c415445u);
     std::string flat_file;
     if (random() % 2 == 0) {
         flat_file += "<DI:\"generated.def\">";
@@ -159,6 +177,8 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unk
         } else {
             piece = pick(random, codes);
         }
+        if (kind < 3 && later() % 2 == 0) piece = pick(later, later_records);
+        if (later() % 100 < 4) flat_file += pick(later, later_codes);
         if (piece.front() == '\n' && trailing_newlines(flat_file) >= newline_limit) continue;
         flat_file += piece;
     }

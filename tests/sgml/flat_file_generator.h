@@ -2,7 +2,8 @@
 // kind in random order, so that they overlap, outlive their paragraphs and
 // records, end without having started, and meet the constructs around them;
 // parameters with the characters that need quoting or escaping; windows,
-// fields, tab stops, comments, headers and footers.
+// fields, tab stops, comments, headers and footers; and the record IDs,
+// custom headings and infobase information of later exports.
 #pragma once
 
 #include <cstdint>

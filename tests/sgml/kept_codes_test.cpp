@@ -26,7 +26,7 @@ const std::string fixtures = FIXTURE_DIR;
 
 // The codes of the fixture that are outside the vocabulary, in order.
 const std::vector<std::string> unknown_codes = {
-    "<KN>", "<LV:2>", "<PX:\"Glossary\",\"prov-1\">", "<EL>", "<KT>", "<SD:\"Grey 10%\",0,0,0,\"a>b\">",
+    "<KN>", "<UX:2>", "<PX:\"Glossary\",\"prov-1\">", "<EL>", "<KT>", "<SD:\"Grey 10%\",0,0,0,\"a>b\">",
     "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>", "<KN>", "<KX:\"Caf\xe9, \xfc" "ber\",\"<1>\">",
     "<ZQ:1,\"x,y\">", "<KT>", "<CD+>", "<CD>", "<SD:1>", "</SD>", "<PX:\"Notes\",\"50_1\">", "<EL>", "<KT>"};
 

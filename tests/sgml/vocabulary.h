@@ -73,15 +73,38 @@ inline const std::map<std::string, std::vector<std::string>>& flatfile_vocabular
     return vocabulary;
 }
 
-// The vocabulary in the form of `vocabulary_used`: every element name, and
+// What the codes of later exports add: the record ID and custom-heading
+// flag of the records, the custom heading, the level given inside a
+// record, the version and the infobase information.
+inline const std::map<std::string, std::vector<std::string>>& later_export_vocabulary() {
+    static const std::map<std::string, std::vector<std::string>> vocabulary = {
+        {"LEVEL", {"RECID", "HEADING"}},
+        {"RD", {"RECID", "HEADING"}},
+        {"BH", {}},
+        {"LV", {"LVNAME"}},
+        {"VI", {"VIPRODUCT", "VIFILE", "VIVERSION"}},
+        {"TT", {"TTTEXT"}},
+        {"RE", {"RETEXT"}},
+        {"AU", {}},
+        {"AS", {}},
+        {"SU", {}},
+        {"RM", {}},
+    };
+    return vocabulary;
+}
+
+// A vocabulary in the form of `vocabulary_used`: every element name, and
 // "ELEMENT ATTRIBUTE" for each of its attributes.
-inline std::set<std::string> flatfile_names() {
+inline std::set<std::string> names_of(const std::map<std::string, std::vector<std::string>>& vocabulary) {
     std::set<std::string> names;
-    for (const auto& [element, attributes] : flatfile_vocabulary()) {
+    for (const auto& [element, attributes] : vocabulary) {
         names.insert(element);
         for (const std::string& attribute : attributes) names.insert(element + " " + attribute);
     }
     return names;
 }
+
+inline std::set<std::string> flatfile_names() { return names_of(flatfile_vocabulary()); }
+inline std::set<std::string> later_export_names() { return names_of(later_export_vocabulary()); }
 
 }  // namespace sgml_testing

@@ -6,6 +6,7 @@
 // Adding a code means one entry here, plus the code's own actions.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -237,6 +238,29 @@ constexpr const Element& element(std::string_view name) {
     const Element* e = find(name);
     if (e == nullptr) throw "no such element in the vocabulary";
     return *e;
+}
+
+namespace detail {
+inline constexpr std::size_t kept_count = [] {
+    std::size_t n = 0;
+    for (const Element& e : elements) n += e.kept_when_empty ? 1 : 0;
+    return n;
+}();
+inline constexpr auto kept_names = [] {
+    std::array<std::string_view, kept_count> names{};
+    std::size_t i = 0;
+    for (const Element& e : elements)
+        if (e.kept_when_empty) names[i++] = e.name;
+    return names;
+}();
+}  // namespace detail
+
+// Whether an element of this name stays in the document when it is empty;
+// a name outside the vocabulary does not. Cheap enough for every end tag.
+constexpr bool kept_when_empty(std::string_view name) {
+    for (const std::string_view kept : detail::kept_names)
+        if (name == kept) return true;
+    return false;
 }
 
 // Whether an attribute belongs to the codes of later exports: the record

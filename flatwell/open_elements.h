@@ -19,7 +19,8 @@ enum class TagKind {
     end,                  // an end tag
 };
 
-TagKind tag_kind(int rule);
+// tag_kind(rule), beside the rule list's rows (flatwell/rule_rows.h),
+// gives it from the element each rule reads and the form of its tag.
 
 // Whether a start tag begins a note or a pop-up window.
 bool starts_window(int rule);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "flatwell/open_elements.h"
 #include "flatwell/rule_list.h"
 #include "flatwell/tag_pattern.h"
 #include "vocabulary/elements.h"
@@ -42,10 +43,12 @@ struct Row {
     constexpr Row(Name name, std::uint32_t conditions, const TagPattern& tag, const char* trailing, const char* label)
         : Row(name, conditions, tag.text, trailing, label) {
         element = tag.element;
+        form = tag.form;
     }
     scanner::GroupedRule rule;
     bool ends_character_element;
     const vocabulary::Element* element = nullptr;
+    TagForm form = TagForm::open;
 };
 
 inline constexpr Row rows[] = {
@@ -71,7 +74,7 @@ inline constexpr Row rows[] = {
     {level_start, content, tag<{"LEVEL", TagForm::with_attributes, newline_before}>(), nullptr, "level_start"},
     // A level start tag followed at once by another one was opened only on
     // the way to a deeper level: it has no record of its own in a flat file.
-    {level_start_collapsed, content, R"(\n?<LEVEL [^>]+>\n)", R"(<LEVEL)",
+    {level_start_collapsed, content, written_tag("LEVEL", TagForm::start, R"(\n?<LEVEL [^>]+>\n)"), R"(<LEVEL)",
      "level_start_collapsed"},
     {level_end, content, tag<{"LEVEL", TagForm::end, on_its_own_line}>(), nullptr, "level_end"},
     {paragraph_start, content, tag<{"PARA", TagForm::start, on_its_own_line}>(), nullptr, "paragraph_start"},
@@ -148,7 +151,8 @@ inline constexpr Row rows[] = {
     {note_with_name, content, tag<{"NT", TagForm::with_value_open, in_line, "[^\\x22]+"}>(), nullptr, "note_with_name"},
     {popup_with_name, content, tag<{"PW", TagForm::with_value_open, in_line, "[^\\x22]+"}>(), nullptr, "popup_with_name"},
 
-    {tab_group_start, content, R"(<TSGROUP><TS )", nullptr, "tab_group_start"},
+    {tab_group_start, content, written_tag("TSGROUP", TagForm::with_attributes, R"(<TSGROUP><TS )"), nullptr,
+     "tab_group_start"},
     {tab_stop, content, tag<{"TS", TagForm::with_attributes}>(), nullptr, "tab_stop"},
 
     {attribute_name, attlist, R"([A-Z]+=)", nullptr, "attribute_name"},
@@ -198,11 +202,11 @@ inline constexpr Row rows[] = {
 
     // A record's ID and custom-heading flag go before its level name in the
     // flat file: the whole start tag is read at once.
-    {record_with_id, content,
-     R"(\n?<RD (RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?|HEADING=\x22[^\x22]*\x22)>\n?)", nullptr,
+    {record_with_id, content, written_tag("RD", TagForm::start,
+     R"(\n?<RD (RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?|HEADING=\x22[^\x22]*\x22)>\n?)"), nullptr,
      "record_with_id"},
-    {level_with_id, content,
-     R"(\n?<LEVEL NAME=\x22[^\x22]*\x22( RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?| HEADING=\x22[^\x22]*\x22)>)",
+    {level_with_id, content, written_tag("LEVEL", TagForm::start,
+     R"(\n?<LEVEL NAME=\x22[^\x22]*\x22( RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?| HEADING=\x22[^\x22]*\x22)>)"),
      nullptr, "level_with_id"},
     {custom_heading_start, content, tag<{"BH", TagForm::start}>(), nullptr, "custom_heading_start"},
     {custom_heading_end, content, tag<{"BH", TagForm::end}>(), nullptr, "custom_heading_end"},
@@ -265,6 +269,31 @@ inline constexpr std::array<ElementCodes, rule_count> element_codes = [] {
     }
     return codes;
 }();
+
+// How each rule's token stands to the elements of the document, from the
+// element it reads and the form of its tag.
+inline constexpr std::array<TagKind, rule_count> tag_kinds = [] {
+    std::array<TagKind, rule_count> kinds{};
+    for (const rule_rows::Row& row : rule_rows::rows) {
+        TagKind& k = kinds[static_cast<std::size_t>(row.rule.number.number)];
+        // The document's own tags stand around everything, and open
+        // nothing that a code could end.
+        if (row.element == nullptr || row.element->kind == vocabulary::Kind::document) {
+            k = TagKind::other;
+            continue;
+        }
+        const bool attributes_follow = row.form == TagForm::with_attributes || row.form == TagForm::with_value_open;
+        if (row.form == TagForm::end)
+            k = TagKind::end;
+        else if (vocabulary::has_end_tag(row.element->kind))
+            k = attributes_follow ? TagKind::container_attributes : TagKind::container_start;
+        else
+            k = attributes_follow ? TagKind::empty_attributes : TagKind::empty_start;
+    }
+    return kinds;
+}();
+
+inline TagKind tag_kind(int rule) { return tag_kinds[static_cast<std::size_t>(rule)]; }
 
 constexpr const ElementCodes& codes_of(int rule) { return element_codes[static_cast<std::size_t>(rule)]; }
 

@@ -47,15 +47,29 @@ struct Tag {
     char value[24] = {};  // the pattern of the value, for the forms with one
 };
 
+// A rule's pattern, the element whose tag it reads (the first of a group)
+// and the form of that tag.
 struct TagPattern {
-    char text[80] = {};
-    const vocabulary::Element* element = nullptr;  // the first of a group
+    const char* text;
+    const vocabulary::Element* element;
+    TagForm form;
 };
+
+// A tag that needs more than one of the forms above says: the pattern is
+// written out, the element and form are still the vocabulary's.
+constexpr TagPattern written_tag(std::string_view element, TagForm form, const char* pattern) {
+    return {pattern, &vocabulary::element(element), form};
+}
 
 namespace detail {
 
+struct PatternText {
+    char text[80] = {};
+    const vocabulary::Element* element = nullptr;
+};
+
 struct Builder {
-    TagPattern p;
+    PatternText p;
     std::size_t length = 0;
     constexpr void add(std::string_view s) {
         if (length + s.size() >= sizeof p.text) throw "tag pattern too long";
@@ -63,7 +77,7 @@ struct Builder {
     }
 };
 
-constexpr TagPattern make_tag_pattern(const Tag& t) {
+constexpr PatternText make_tag_pattern(const Tag& t) {
     Builder b;
     if (t.layout & newline_first)
         b.add("\\n");
@@ -104,14 +118,14 @@ constexpr TagPattern make_tag_pattern(const Tag& t) {
 }
 
 template <Tag t>
-inline constexpr TagPattern tag_pattern = make_tag_pattern(t);
+inline constexpr PatternText tag_pattern = make_tag_pattern(t);
 
 }  // namespace detail
 
-// The pattern of a tag, and its element, for a rule row.
+// The pattern of a tag, its element and its form, for a rule row.
 template <Tag t>
-constexpr const TagPattern& tag() {
-    return detail::tag_pattern<t>;
+constexpr TagPattern tag() {
+    return {detail::tag_pattern<t>.text, detail::tag_pattern<t>.element, t.form};
 }
 
 }  // namespace flatwell

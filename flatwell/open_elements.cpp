@@ -1,13 +1,9 @@
 #include "flatwell/open_elements.h"
 
 #include "flatwell/rule_list.h"
+#include "flatwell/rule_rows.h"
 
 namespace flatwell {
-
-bool starts_window(int rule) {
-    return rule == code_NT || rule == note_with_name || rule == popup_with_name || rule == note_without_parameters ||
-           rule == popup_without_parameters;
-}
 
 int element_of(int start_rule) {
     switch (start_rule) {

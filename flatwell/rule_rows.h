@@ -295,6 +295,17 @@ inline constexpr std::array<TagKind, rule_count> tag_kinds = [] {
 
 inline TagKind tag_kind(int rule) { return tag_kinds[static_cast<std::size_t>(rule)]; }
 
+// The start tags of the notes and pop-up windows.
+inline constexpr std::array<bool, rule_count> window_starts = [] {
+    std::array<bool, rule_count> starts{};
+    for (const rule_rows::Row& row : rule_rows::rows)
+        starts[static_cast<std::size_t>(row.rule.number.number)] =
+            row.element != nullptr && row.element->kind == vocabulary::Kind::window && row.form != TagForm::end;
+    return starts;
+}();
+
+inline bool starts_window(int rule) { return window_starts[static_cast<std::size_t>(rule)]; }
+
 constexpr const ElementCodes& codes_of(int rule) { return element_codes[static_cast<std::size_t>(rule)]; }
 
 }  // namespace flatwell

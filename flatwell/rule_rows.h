@@ -44,9 +44,13 @@ struct Row {
         : Row(name, conditions, tag.text, trailing, label) {
         element = tag.element;
         form = tag.form;
+        reads_tag = true;
     }
     scanner::GroupedRule rule;
     bool ends_character_element;
+    // Where the rule reads a tag, the element (the first of a group) and
+    // the tag's form.
+    bool reads_tag = false;
     const vocabulary::Element* element = nullptr;
     TagForm form = TagForm::open;
 };
@@ -61,99 +65,101 @@ inline constexpr Row rows[] = {
     {other_character, content, R"(.)", nullptr, "other_character"},
 
     {doctype_line, content, R"(<!DOCTYPE.+\n)", nullptr, "doctype_line"},
-    {document_start, content, tag<{"FLATFILE", TagForm::start, on_its_own_line}>(), nullptr, "document_start"},
-    {document_end, content, tag<{"FLATFILE", TagForm::end, on_its_own_line}>(), nullptr, "document_end"},
-    {definition_file, content, tag<{"DI", TagForm::with_attributes}>(), nullptr, "definition_file"},
-    {header_start, content, tag<{"HE", TagForm::start, on_its_own_line}>(), nullptr, "header_start"},
-    {header_end, content, tag<{"HE", TagForm::end, on_its_own_line}>(), nullptr, "header_end"},
-    {footer_start, content, tag<{"FO", TagForm::start, newline_first | newline_after}>(), nullptr, "footer_start"},
-    {footer_end, content, tag<{"FO", TagForm::end, on_its_own_line}>(), nullptr, "footer_end"},
-    {record_start, content, tag<{"RD", TagForm::start, on_its_own_line}>(), nullptr, "record_start"},
-    {record_start_with_attributes, content, tag<{"RD", TagForm::open}>(), nullptr, "record_start_with_attributes"},
-    {record_end, content, tag<{"RD", TagForm::end, on_its_own_line}>(), nullptr, "record_end"},
-    {level_start, content, tag<{"LEVEL", TagForm::with_attributes, newline_before}>(), nullptr, "level_start"},
+    {document_start, content, tag<Tag{"FLATFILE", TagForm::start, on_its_own_line}>(), nullptr, "document_start"},
+    {document_end, content, tag<Tag{"FLATFILE", TagForm::end, on_its_own_line}>(), nullptr, "document_end"},
+    {definition_file, content, tag<Tag{"DI", TagForm::with_attributes}>(), nullptr, "definition_file"},
+    {header_start, content, tag<Tag{"HE", TagForm::start, on_its_own_line}>(), nullptr, "header_start"},
+    {header_end, content, tag<Tag{"HE", TagForm::end, on_its_own_line}>(), nullptr, "header_end"},
+    {footer_start, content, tag<Tag{"FO", TagForm::start, newline_first | newline_after}>(), nullptr, "footer_start"},
+    {footer_end, content, tag<Tag{"FO", TagForm::end, on_its_own_line}>(), nullptr, "footer_end"},
+    {record_start, content, tag<Tag{"RD", TagForm::start, on_its_own_line}>(), nullptr, "record_start"},
+    {record_start_with_attributes, content, tag<Tag{"RD", TagForm::open}>(), nullptr, "record_start_with_attributes"},
+    {record_end, content, tag<Tag{"RD", TagForm::end, on_its_own_line}>(), nullptr, "record_end"},
+    {level_start, content, tag<Tag{"LEVEL", TagForm::with_attributes, newline_before}>(), nullptr, "level_start"},
     // A level start tag followed at once by another one was opened only on
     // the way to a deeper level: it has no record of its own in a flat file.
     {level_start_collapsed, content, written_tag("LEVEL", TagForm::start, R"(\n?<LEVEL [^>]+>\n)"), R"(<LEVEL)",
      "level_start_collapsed"},
-    {level_end, content, tag<{"LEVEL", TagForm::end, on_its_own_line}>(), nullptr, "level_end"},
-    {paragraph_start, content, tag<{"PARA", TagForm::start, on_its_own_line}>(), nullptr, "paragraph_start"},
-    {paragraph_end, content, tag<{"PARA", TagForm::end, on_its_own_line}>(), nullptr, "paragraph_end"},
-    {title_start, content, tag<{"TITLE", TagForm::start, newline_before}>(), nullptr, "title_start"},
-    {title_end, content, tag<{"TITLE", TagForm::end, newline_before}>(), nullptr, "title_end"},
+    {level_end, content, tag<Tag{"LEVEL", TagForm::end, on_its_own_line}>(), nullptr, "level_end"},
+    {paragraph_start, content, tag<Tag{"PARA", TagForm::start, on_its_own_line}>(), nullptr, "paragraph_start"},
+    {paragraph_end, content, tag<Tag{"PARA", TagForm::end, on_its_own_line}>(), nullptr, "paragraph_end"},
+    {title_start, content, tag<Tag{"TITLE", TagForm::start, newline_before}>(), nullptr, "title_start"},
+    {title_end, content, tag<Tag{"TITLE", TagForm::end, newline_before}>(), nullptr, "title_end"},
 
-    {code_AP, content, tag<{"AP", TagForm::with_attributes, newline_before}>(), nullptr, "code_AP"},
-    {code_BP, content, tag<{"BP", TagForm::with_attributes, newline_before}>(), nullptr, "code_BP"},
-    {code_BK, content, tag<{"BK", TagForm::with_attributes, newline_before}>(), nullptr, "code_BK"},
-    {code_CS, content, tag<{"CS", TagForm::with_attributes}>(), nullptr, "code_CS"},
-    {field_start, content, tag<{"FD", TagForm::with_attributes}>(), nullptr, "field_start"},
-    {code_GR, content, tag<{"GR", TagForm::with_attributes, newline_before}>(), nullptr, "code_GR"},
-    {code_JD, content, tag<{"JD", TagForm::with_attributes, newline_before}>(), nullptr, "code_JD"},
-    {code_LH, content, tag<{"LH", TagForm::with_attributes, newline_before}>(), nullptr, "code_LH"},
-    {code_LS, content, tag<{"LS", TagForm::with_attributes, newline_before}>(), nullptr, "code_LS"},
-    {code_LW, content, tag<{"LW", TagForm::with_attributes}>(), nullptr, "code_LW"},
-    {code_PN, content, tag<{"PN", TagForm::with_attributes}>(), nullptr, "code_PN"},
-    {code_PS, content, tag<{"PS", TagForm::with_attributes}>(), nullptr, "code_PS"},
-    {code_PT, content, tag<{"PT", TagForm::with_attributes}>(), nullptr, "code_PT"},
-    {code_BC, content, tag<{"BC", TagForm::with_attributes}>(), nullptr, "code_BC"},
-    {code_FC, content, tag<{"FC", TagForm::with_attributes}>(), nullptr, "code_FC"},
-    {code_BR, content, tag<{"BR", TagForm::with_attributes, newline_before}>(), nullptr, "code_BR"},
-    {code_FT, content, tag<{"FT", TagForm::with_attributes}>(), nullptr, "code_FT"},
-    {code_IN, content, tag<{"IN", TagForm::with_attributes, newline_before}>(), nullptr, "code_IN"},
-    {code_JL, content, tag<{"JL", TagForm::with_attributes}>(), nullptr, "code_JL"},
-    {code_NT, content, tag<{"NT", TagForm::with_attributes}>(), nullptr, "code_NT"},
-    {code_OB, content, tag<{"OB", TagForm::with_attributes}>(), nullptr, "code_OB"},
-    {code_OL, content, tag<{"OL", TagForm::with_attributes}>(), nullptr, "code_OL"},
-    {code_PL, content, tag<{"PL", TagForm::with_attributes}>(), nullptr, "code_PL"},
-    {code_QL, content, tag<{"QL", TagForm::with_attributes}>(), nullptr, "code_QL"},
-    {code_SB, content, tag<{"SB", TagForm::with_attributes}>(), nullptr, "code_SB"},
-    {code_SP, content, tag<{"SP", TagForm::with_attributes}>(), nullptr, "code_SP"},
+    {code_AP, content, tag<Tag{"AP", TagForm::with_attributes, newline_before}>(), nullptr, "code_AP"},
+    {code_BP, content, tag<Tag{"BP", TagForm::with_attributes, newline_before}>(), nullptr, "code_BP"},
+    {code_BK, content, tag<Tag{"BK", TagForm::with_attributes, newline_before}>(), nullptr, "code_BK"},
+    {code_CS, content, tag<Tag{"CS", TagForm::with_attributes}>(), nullptr, "code_CS"},
+    {field_start, content, tag<Tag{"FD", TagForm::with_attributes}>(), nullptr, "field_start"},
+    {code_GR, content, tag<Tag{"GR", TagForm::with_attributes, newline_before}>(), nullptr, "code_GR"},
+    {code_JD, content, tag<Tag{"JD", TagForm::with_attributes, newline_before}>(), nullptr, "code_JD"},
+    {code_LH, content, tag<Tag{"LH", TagForm::with_attributes, newline_before}>(), nullptr, "code_LH"},
+    {code_LS, content, tag<Tag{"LS", TagForm::with_attributes, newline_before}>(), nullptr, "code_LS"},
+    {code_LW, content, tag<Tag{"LW", TagForm::with_attributes}>(), nullptr, "code_LW"},
+    {code_PN, content, tag<Tag{"PN", TagForm::with_attributes}>(), nullptr, "code_PN"},
+    {code_PS, content, tag<Tag{"PS", TagForm::with_attributes}>(), nullptr, "code_PS"},
+    {code_PT, content, tag<Tag{"PT", TagForm::with_attributes}>(), nullptr, "code_PT"},
+    {code_BC, content, tag<Tag{"BC", TagForm::with_attributes}>(), nullptr, "code_BC"},
+    {code_FC, content, tag<Tag{"FC", TagForm::with_attributes}>(), nullptr, "code_FC"},
+    {code_BR, content, tag<Tag{"BR", TagForm::with_attributes, newline_before}>(), nullptr, "code_BR"},
+    {code_FT, content, tag<Tag{"FT", TagForm::with_attributes}>(), nullptr, "code_FT"},
+    {code_IN, content, tag<Tag{"IN", TagForm::with_attributes, newline_before}>(), nullptr, "code_IN"},
+    {code_JL, content, tag<Tag{"JL", TagForm::with_attributes}>(), nullptr, "code_JL"},
+    {code_NT, content, tag<Tag{"NT", TagForm::with_attributes}>(), nullptr, "code_NT"},
+    {code_OB, content, tag<Tag{"OB", TagForm::with_attributes}>(), nullptr, "code_OB"},
+    {code_OL, content, tag<Tag{"OL", TagForm::with_attributes}>(), nullptr, "code_OL"},
+    {code_PL, content, tag<Tag{"PL", TagForm::with_attributes}>(), nullptr, "code_PL"},
+    {code_QL, content, tag<Tag{"QL", TagForm::with_attributes}>(), nullptr, "code_QL"},
+    {code_SB, content, tag<Tag{"SB", TagForm::with_attributes}>(), nullptr, "code_SB"},
+    {code_SP, content, tag<Tag{"SP", TagForm::with_attributes}>(), nullptr, "code_SP"},
 
-    {justify_left, content, tag<{"JU", TagForm::with_value, newline_before, "LF"}>(), nullptr, "justify_left"},
-    {justify_centre, content, tag<{"JU", TagForm::with_value, newline_before, "CN"}>(), nullptr, "justify_centre"},
-    {justify_right, content, tag<{"JU", TagForm::with_value, newline_before, "RT"}>(), nullptr, "justify_right"},
-    {justify_full, content, tag<{"JU", TagForm::with_value, newline_before, "FL"}>(), nullptr, "justify_full"},
-    {index_as_one, content, tag<{"IX", TagForm::with_value, in_line, "(AS-ONE|as-one)"}>(), nullptr, "index_as_one"},
-    {index_none, content, tag<{"IX", TagForm::with_value, in_line, "(NONE|none)"}>(), nullptr, "index_none"},
-    {bold_on, content, tag<{"BD", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "bold_on"},
-    {italic_on, content, tag<{"IT", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "italic_on"},
-    {hidden_on, content, tag<{"HD", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "hidden_on"},
-    {strikeout_on, content, tag<{"SO", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "strikeout_on"},
-    {underline_on, content, tag<{"UN", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "underline_on"},
-    {bold_off, content, tag<{"BD", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "bold_off"},
-    {italic_off, content, tag<{"IT", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "italic_off"},
-    {hidden_off, content, tag<{"HD", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "hidden_off"},
-    {strikeout_off, content, tag<{"SO", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "strikeout_off"},
-    {underline_off, content, tag<{"UN", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "underline_off"},
+    {justify_left, content, tag<Tag{"JU", TagForm::with_value, newline_before, "LF"}>(), nullptr, "justify_left"},
+    {justify_centre, content, tag<Tag{"JU", TagForm::with_value, newline_before, "CN"}>(), nullptr, "justify_centre"},
+    {justify_right, content, tag<Tag{"JU", TagForm::with_value, newline_before, "RT"}>(), nullptr, "justify_right"},
+    {justify_full, content, tag<Tag{"JU", TagForm::with_value, newline_before, "FL"}>(), nullptr, "justify_full"},
+    {index_as_one, content, tag<Tag{"IX", TagForm::with_value, in_line, "(AS-ONE|as-one)"}>(), nullptr, "index_as_one"},
+    {index_none, content, tag<Tag{"IX", TagForm::with_value, in_line, "(NONE|none)"}>(), nullptr, "index_none"},
+    {bold_on, content, tag<Tag{"BD", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "bold_on"},
+    {italic_on, content, tag<Tag{"IT", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "italic_on"},
+    {hidden_on, content, tag<Tag{"HD", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "hidden_on"},
+    {strikeout_on, content, tag<Tag{"SO", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "strikeout_on"},
+    {underline_on, content, tag<Tag{"UN", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "underline_on"},
+    {bold_off, content, tag<Tag{"BD", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "bold_off"},
+    {italic_off, content, tag<Tag{"IT", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "italic_off"},
+    {hidden_off, content, tag<Tag{"HD", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "hidden_off"},
+    {strikeout_off, content, tag<Tag{"SO", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "strikeout_off"},
+    {underline_off, content, tag<Tag{"UN", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "underline_off"},
 
-    {point_size_end, content, tag<{"PT", TagForm::end}>(), nullptr, "point_size_end"},
-    {back_colour_end, content, tag<{"BC", TagForm::end}>(), nullptr, "back_colour_end"},
-    {fore_colour_end, content, tag<{"FC", TagForm::end}>(), nullptr, "fore_colour_end"},
-    {font_end, content, tag<{"FT", TagForm::end}>(), nullptr, "font_end"},
-    {link_end, content, tag<{"JL|OL|PL|QL", TagForm::end}>(), nullptr, "link_end"},
-    {note_end, content, tag<{"NT", TagForm::end}>(), nullptr, "note_end"},
-    {popup_end, content, tag<{"PW", TagForm::end}>(), nullptr, "popup_end"},
-    {subscript_end, content, tag<{"SB", TagForm::end}>(), nullptr, "subscript_end"},
-    {superscript_end, content, tag<{"SP", TagForm::end}>(), nullptr, "superscript_end"},
-    {index_end, content, tag<{"IX", TagForm::end}>(), nullptr, "index_end"},
-    {bold_end, content, tag<{"BD", TagForm::end}>(), nullptr, "bold_end"},
-    {italic_end, content, tag<{"IT", TagForm::end}>(), nullptr, "italic_end"},
-    {hidden_end, content, tag<{"HD", TagForm::end}>(), nullptr, "hidden_end"},
-    {strikeout_end, content, tag<{"SO", TagForm::end}>(), nullptr, "strikeout_end"},
-    {underline_end, content, tag<{"UN", TagForm::end}>(), nullptr, "underline_end"},
-    {field_end, content, tag<{"FD", TagForm::end}>(), nullptr, "field_end"},
-    {window_link_end, content, tag<{"LT", TagForm::end}>(), nullptr, "window_link_end"},
-    {tab_group_end, content, tag<{"TSGROUP", TagForm::end}>(), nullptr, "tab_group_end"},
+    {point_size_end, content, tag<Tag{"PT", TagForm::end}>(), nullptr, "point_size_end"},
+    {back_colour_end, content, tag<Tag{"BC", TagForm::end}>(), nullptr, "back_colour_end"},
+    {fore_colour_end, content, tag<Tag{"FC", TagForm::end}>(), nullptr, "fore_colour_end"},
+    {font_end, content, tag<Tag{"FT", TagForm::end}>(), nullptr, "font_end"},
+    {link_end, content, tag<Tag{"JL|OL|PL|QL", TagForm::end}>(), nullptr, "link_end"},
+    {note_end, content, tag<Tag{"NT", TagForm::end}>(), nullptr, "note_end"},
+    {popup_end, content, tag<Tag{"PW", TagForm::end}>(), nullptr, "popup_end"},
+    {subscript_end, content, tag<Tag{"SB", TagForm::end}>(), nullptr, "subscript_end"},
+    {superscript_end, content, tag<Tag{"SP", TagForm::end}>(), nullptr, "superscript_end"},
+    {index_end, content, tag<Tag{"IX", TagForm::end}>(), nullptr, "index_end"},
+    {bold_end, content, tag<Tag{"BD", TagForm::end}>(), nullptr, "bold_end"},
+    {italic_end, content, tag<Tag{"IT", TagForm::end}>(), nullptr, "italic_end"},
+    {hidden_end, content, tag<Tag{"HD", TagForm::end}>(), nullptr, "hidden_end"},
+    {strikeout_end, content, tag<Tag{"SO", TagForm::end}>(), nullptr, "strikeout_end"},
+    {underline_end, content, tag<Tag{"UN", TagForm::end}>(), nullptr, "underline_end"},
+    {field_end, content, tag<Tag{"FD", TagForm::end}>(), nullptr, "field_end"},
+    {window_link_end, content, tag<Tag{"LT", TagForm::end}>(), nullptr, "window_link_end"},
+    {tab_group_end, content, tag<Tag{"TSGROUP", TagForm::end}>(), nullptr, "tab_group_end"},
 
     // The generated window names of links, notes and pop-ups have no place
     // in the flat file, which names windows by their position.
-    {window_link, content, tag<{"LT", TagForm::with_value, in_line, "[^\\x22]+"}>(), nullptr, "window_link"},
-    {note_with_name, content, tag<{"NT", TagForm::with_value_open, in_line, "[^\\x22]+"}>(), nullptr, "note_with_name"},
-    {popup_with_name, content, tag<{"PW", TagForm::with_value_open, in_line, "[^\\x22]+"}>(), nullptr, "popup_with_name"},
+    {window_link, content, tag<Tag{"LT", TagForm::with_value, in_line, "[^\\x22]+"}>(), nullptr, "window_link"},
+    {note_with_name, content, tag<Tag{"NT", TagForm::with_value_open, in_line, "[^\\x22]+"}>(), nullptr,
+     "note_with_name"},
+    {popup_with_name, content, tag<Tag{"PW", TagForm::with_value_open, in_line, "[^\\x22]+"}>(), nullptr,
+     "popup_with_name"},
 
     {tab_group_start, content, written_tag("TSGROUP", TagForm::with_attributes, R"(<TSGROUP><TS )"), nullptr,
      "tab_group_start"},
-    {tab_stop, content, tag<{"TS", TagForm::with_attributes}>(), nullptr, "tab_stop"},
+    {tab_stop, content, tag<Tag{"TS", TagForm::with_attributes}>(), nullptr, "tab_stop"},
 
     {attribute_name, attlist, R"([A-Z]+=)", nullptr, "attribute_name"},
     // A value in double quotes runs to its closing quote: SGML allows ">"
@@ -172,11 +178,11 @@ inline constexpr Row rows[] = {
     {byte_number, latnum, R"([0-9][0-9][0-9])", nullptr, "byte_number"},
     {byte_number_end, latnum, R"(;)", nullptr, "byte_number_end"},
 
-    {note_without_parameters, content, tag<{"NT", TagForm::start}>(), nullptr, "note_without_parameters"},
-    {popup_without_parameters, content, tag<{"PW", TagForm::start}>(), nullptr, "popup_without_parameters"},
+    {note_without_parameters, content, tag<Tag{"NT", TagForm::start}>(), nullptr, "note_without_parameters"},
+    {popup_without_parameters, content, tag<Tag{"PW", TagForm::start}>(), nullptr, "popup_without_parameters"},
 
-    {code_CS_end, content, tag<{"CS", TagForm::end}>(), nullptr, "code_CS_end"},
-    {code_PN_end, content, tag<{"PN", TagForm::end}>(), nullptr, "code_PN_end"},
+    {code_CS_end, content, tag<Tag{"CS", TagForm::end}>(), nullptr, "code_CS_end"},
+    {code_PN_end, content, tag<Tag{"PN", TagForm::end}>(), nullptr, "code_PN_end"},
 
     // A code that markwell did not know goes back as it came; every other
     // byte of the instruction is copied.
@@ -187,7 +193,7 @@ inline constexpr Row rows[] = {
     {processing_newline, keptcode | processing, R"(\n)", nullptr, "processing_newline"},
     {processing_end, keptcode | processing, R"(>)", nullptr, "processing_end"},
 
-    {footer_start_in_line, content, tag<{"FO", TagForm::start}>(), nullptr, "footer_start_in_line"},
+    {footer_start_in_line, content, tag<Tag{"FO", TagForm::start}>(), nullptr, "footer_start_in_line"},
     {group_tag, content, R"(<G[ADFIMPQT]>)", nullptr, "group_tag"},
 
     // The control characters that the document's character set has no
@@ -208,20 +214,20 @@ inline constexpr Row rows[] = {
     {level_with_id, content, written_tag("LEVEL", TagForm::start,
      R"(\n?<LEVEL NAME=\x22[^\x22]*\x22( RECID=\x22[^\x22]*\x22( HEADING=\x22[^\x22]*\x22)?| HEADING=\x22[^\x22]*\x22)>)"),
      nullptr, "level_with_id"},
-    {custom_heading_start, content, tag<{"BH", TagForm::start}>(), nullptr, "custom_heading_start"},
-    {custom_heading_end, content, tag<{"BH", TagForm::end}>(), nullptr, "custom_heading_end"},
-    {code_LV, content, tag<{"LV", TagForm::with_attributes}>(), nullptr, "code_LV"},
-    {code_VI, content, tag<{"VI", TagForm::with_attributes}>(), nullptr, "code_VI"},
-    {code_TT, content, tag<{"TT", TagForm::with_attributes}>(), nullptr, "code_TT"},
-    {code_RE, content, tag<{"RE", TagForm::with_attributes}>(), nullptr, "code_RE"},
-    {author_start, content, tag<{"AU", TagForm::start}>(), nullptr, "author_start"},
-    {abstract_start, content, tag<{"AS", TagForm::start}>(), nullptr, "abstract_start"},
-    {subject_start, content, tag<{"SU", TagForm::start}>(), nullptr, "subject_start"},
-    {remark_start, content, tag<{"RM", TagForm::start}>(), nullptr, "remark_start"},
-    {author_end, content, tag<{"AU", TagForm::end}>(), nullptr, "author_end"},
-    {abstract_end, content, tag<{"AS", TagForm::end}>(), nullptr, "abstract_end"},
-    {subject_end, content, tag<{"SU", TagForm::end}>(), nullptr, "subject_end"},
-    {remark_end, content, tag<{"RM", TagForm::end}>(), nullptr, "remark_end"},
+    {custom_heading_start, content, tag<Tag{"BH", TagForm::start}>(), nullptr, "custom_heading_start"},
+    {custom_heading_end, content, tag<Tag{"BH", TagForm::end}>(), nullptr, "custom_heading_end"},
+    {code_LV, content, tag<Tag{"LV", TagForm::with_attributes}>(), nullptr, "code_LV"},
+    {code_VI, content, tag<Tag{"VI", TagForm::with_attributes}>(), nullptr, "code_VI"},
+    {code_TT, content, tag<Tag{"TT", TagForm::with_attributes}>(), nullptr, "code_TT"},
+    {code_RE, content, tag<Tag{"RE", TagForm::with_attributes}>(), nullptr, "code_RE"},
+    {author_start, content, tag<Tag{"AU", TagForm::start}>(), nullptr, "author_start"},
+    {abstract_start, content, tag<Tag{"AS", TagForm::start}>(), nullptr, "abstract_start"},
+    {subject_start, content, tag<Tag{"SU", TagForm::start}>(), nullptr, "subject_start"},
+    {remark_start, content, tag<Tag{"RM", TagForm::start}>(), nullptr, "remark_start"},
+    {author_end, content, tag<Tag{"AU", TagForm::end}>(), nullptr, "author_end"},
+    {abstract_end, content, tag<Tag{"AS", TagForm::end}>(), nullptr, "abstract_end"},
+    {subject_end, content, tag<Tag{"SU", TagForm::end}>(), nullptr, "subject_end"},
+    {remark_end, content, tag<Tag{"RM", TagForm::end}>(), nullptr, "remark_end"},
 };
 
 }  // namespace rule_rows
@@ -261,7 +267,7 @@ constexpr CodeText code_text(const vocabulary::Element& e, char after) {
 inline constexpr std::array<ElementCodes, rule_count> element_codes = [] {
     std::array<ElementCodes, rule_count> codes{};
     for (const rule_rows::Row& row : rule_rows::rows) {
-        if (row.element == nullptr || row.element->codes[0] == '\0') continue;
+        if (!row.reads_tag || row.element->codes[0] == '\0') continue;
         ElementCodes& c = codes[static_cast<std::size_t>(row.rule.number.number)];
         c.with_parameters = rule_rows::code_text(*row.element, ':');
         c.alone = rule_rows::code_text(*row.element, '>');
@@ -278,7 +284,7 @@ inline constexpr std::array<TagKind, rule_count> tag_kinds = [] {
         TagKind& k = kinds[static_cast<std::size_t>(row.rule.number.number)];
         // The document's own tags stand around everything, and open
         // nothing that a code could end.
-        if (row.element == nullptr || row.element->kind == vocabulary::Kind::document) {
+        if (!row.reads_tag || row.element->kind == vocabulary::Kind::document) {
             k = TagKind::other;
             continue;
         }
@@ -300,7 +306,7 @@ inline constexpr std::array<bool, rule_count> window_starts = [] {
     std::array<bool, rule_count> starts{};
     for (const rule_rows::Row& row : rule_rows::rows)
         starts[static_cast<std::size_t>(row.rule.number.number)] =
-            row.element != nullptr && row.element->kind == vocabulary::Kind::window && row.form != TagForm::end;
+            row.reads_tag && row.element->kind == vocabulary::Kind::window && row.form != TagForm::end;
     return starts;
 }();
 

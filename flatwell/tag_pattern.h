@@ -36,7 +36,8 @@ enum TagLayout : std::uint8_t {
 // its own in static storage.
 struct Tag {
     template <std::size_t N, std::size_t M = 1>
-    constexpr Tag(const char (&name)[N], TagForm f, std::uint8_t l = in_line, const char (&v)[M] = "") : form(f), layout(l) {
+    constexpr Tag(const char (&name)[N], TagForm f, std::uint8_t l = in_line, const char (&v)[M] = "")
+        : form(f), layout(l) {
         static_assert(N <= sizeof element && M <= sizeof value);
         for (std::size_t i = 0; i < N; ++i) element[i] = name[i];
         for (std::size_t i = 0; i < M; ++i) value[i] = v[i];
@@ -83,12 +84,15 @@ constexpr PatternText make_tag_pattern(const Tag& t) {
         b.add("\\n");
     else if (t.layout & newline_before)
         b.add("\\n?");
-    std::string_view names(t.element);
+    // Indices, not string_view::find: the sanitizer build cannot take the
+    // latter's pointer tests in a constant expression.
+    std::size_t from = 0;
     bool first = true;
-    while (!names.empty()) {
-        const std::size_t bar = names.find('|');
-        const vocabulary::Element& e = vocabulary::element(names.substr(0, bar));
-        names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
+    while (from < sizeof t.element && t.element[from] != '\0') {
+        std::size_t to = from;
+        while (to < sizeof t.element && t.element[to] != '\0' && t.element[to] != '|') ++to;
+        const vocabulary::Element& e = vocabulary::element(std::string_view(t.element + from, to - from));
+        from = to < sizeof t.element && t.element[to] == '|' ? to + 1 : to;
         if (first) b.p.element = &e;
         if (!first) {
             if (t.form != TagForm::end) throw "only end tags come in groups";

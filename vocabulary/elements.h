@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -223,21 +224,24 @@ constexpr bool parameters_fill_the_attributes() {
 }
 static_assert(parameters_fill_the_attributes());
 
-// The entry of an element by its name, nullptr for a name outside the
-// vocabulary. Usable in constant expressions, so that the programs' tables
-// take their entries at compile time.
-constexpr const Element* find(std::string_view name) {
-    for (const Element& e : elements)
-        if (name == e.name) return &e;
-    return nullptr;
+inline constexpr std::size_t element_count = std::size(elements);
+
+// The place of an element in `elements` by its name, element_count for a
+// name outside the vocabulary. Usable in constant expressions, so that the
+// programs' tables take their entries at compile time (by place, not by
+// pointer, which the sanitizer build cannot compare there).
+constexpr std::size_t index_of(std::string_view name) {
+    std::size_t i = 0;
+    while (i < element_count && name != elements[i].name) ++i;
+    return i;
 }
 
 // The entry of a name that is known to be in the vocabulary; a name outside
 // it stops the compile where it is used in a constant expression.
 constexpr const Element& element(std::string_view name) {
-    const Element* e = find(name);
-    if (e == nullptr) throw "no such element in the vocabulary";
-    return *e;
+    const std::size_t i = index_of(name);
+    if (i == element_count) throw "no such element in the vocabulary";
+    return elements[i];
 }
 
 namespace detail {

@@ -224,6 +224,23 @@ constexpr bool parameters_fill_the_attributes() {
 }
 static_assert(parameters_fill_the_attributes());
 
+// An element without an end tag has no end code either, and a code that
+// ends as it began is the opening code again, without parameters.
+constexpr bool end_codes_fit_their_form() {
+    for (const Element& e : elements) {
+        const std::string_view end(e.end_code);
+        if (!has_end_tag(e.kind) && e.end_form != EndForm::none) return false;
+        if ((e.end_form == EndForm::none) != end.empty()) return false;
+        if (e.end_form != EndForm::code_again) continue;
+        const std::string_view code(e.codes);
+        if (end.size() != code.size() + 2 || end.front() != '<' || end.back() != '>' ||
+            end.substr(1, code.size()) != code)
+            return false;
+    }
+    return true;
+}
+static_assert(end_codes_fit_their_form());
+
 inline constexpr std::size_t element_count = std::size(elements);
 
 // The place of an element in `elements` by its name, element_count for a

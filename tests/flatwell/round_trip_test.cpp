@@ -312,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // kept code.
     Trip{"LineBreakFirstInAHeaderOpenedAgain", "<RD><PW><HE>a<HR><CR><GT>", "\n<RD><PW>\n<HE>a\n<HR><CR><GT>"},
     Trip{"LineBreakFirstInAFormatOpenedAgain", "<RD><PW><HE><BD+>a<HR><CR>", "\n<RD><PW>\n<HE><BD+>a\n<HR><CR>"},
+    Trip{"LineBreakAfterTextInAFooterOpenedAgain", "<RD><FO>a<HR>xyz\nc", "\n<RD><FO>a\n<HR>xyz\nc</FO>"},
     // The format ends with the inner window, whose link text goes on.
     Trip{"FormatInAWindowBeforeEmptyLinkTextUnderAHeader", "<RD><PW:P,4,5><HE><PW:S,1,2><BD+>c<LT><HR>t",
          "\n<RD><PW:P,4,5>\n<HE><PW:S,1,2><BD+>c<BD><LT>\n<HR>t"}),

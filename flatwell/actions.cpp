@@ -670,10 +670,23 @@ bool outside_text_after_a_record(const RunState& run) {
     return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
 }
 
+// Whether running text is only copied: no start tag is being read, no end
+// tags are held, no re-opening is being compared, no header's end is
+// closing, no line break is owed its code and no record's end is waiting
+// for text after it. The scanner's fast copy and the action ask this same
+// question, so that the bytes the copy takes past the action leave the run
+// as the action would.
+bool text_is_only_copied(const RunState& run) {
+    return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
+           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
+}
+
 void convert_token(RunState& run, int rule, const TagEvent& event);
 bool is_content(int rule);
 
 void run_action(RunState& run, int rule) {
+    // Text that is only copied: exactly what the fast copy does with it.
+    if (rule == other_character && text_is_only_copied(run)) return output(run).put(run.scanner.token_text[0]);
     if (run.reopening.line_break_reopened) {
         run.reopening.line_break_reopened = false;
         if (rule == newline && !run.tag.reading) {
@@ -681,12 +694,10 @@ void run_action(RunState& run, int rule) {
             return show_progress(run);
         }
     }
-    // Text and line ends with nothing held or being compared: the common
-    // case goes straight to its action.
-    if ((rule == newline || rule == other_character) && !run.tag.reading && !run.reopening.matching &&
-        run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run)) {
+    // A line end with nothing held or being compared goes straight to its
+    // action.
+    if (rule == newline && text_is_only_copied(run)) {
         run.breaking_rule = rule;
-        if (rule == other_character) return output(run).put(run.scanner.token_text[0]);
         output(run).put('\n');
         return show_progress(run);
     }
@@ -1160,16 +1171,12 @@ struct Actions {
     [[noreturn]] void token_buffer_overflow() const {
         scanner::stop_on_token_overflow(run.console, run.scanner.line_number, token_limit);
     }
-    // Running text and comment text are copied byte for byte; text after a
-    // header's end or a held end tag goes through its action, which ends
-    // the closing or writes the end tags.
+    // Running text and comment text are copied byte for byte; text that
+    // settles what the run holds (a header's end, held end tags, a line
+    // break owed its code) goes through its action.
     int fast_copy_rule() const {
         switch (run.scanner.start_condition) {
-            case CONTENT:
-                return run.closing_after_header || run.held_end_tags.count > 0 || run.reopening.matching ||
-                               outside_text_after_a_record(run)
-                           ? -1
-                           : other_character;
+            case CONTENT: return text_is_only_copied(run) ? other_character : -1;
             case SGMLCOMMENT: return comment_character;
             default: return -1;
         }

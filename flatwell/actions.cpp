@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "flatwell/write_attribute_value.h"
+#include "flatwell/rule_rows.h"
+#include "flatwell/write_parameter.h"
+#include "vocabulary/escapes.h"
 #include "scanner/scan.h"
 
 namespace flatwell {
@@ -26,7 +28,8 @@ std::string_view token(const RunState& run) {
     return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
 }
 
-// "<XX " (or "\n<XX ") opens the code XX, whose parameters follow.
+// "<XX " (or "\n<XX ") opens the code XX, whose parameters follow: the
+// rule's pattern is the element's name, which is its code.
 void start_code(RunState& run) {
     const std::string_view tag = token(run);
     char code[4] = {'<', tag[tag.size() - 3], tag[tag.size() - 2], ':'};
@@ -50,16 +53,17 @@ void write_value(RunState& run, std::string_view value) {
     if (value.empty()) return;
     if (run.field_name_pending) take_field_name(run, value);
     if (run.quoting == Quoting::where_needed)
-        write_attribute_value(output(run), value);
+        write_parameter(output(run), value);
     else
-        write_attribute_value(output(run), value, run.quoting);
+        write_parameter(output(run), value, run.quoting);
 }
 
 void end_field(RunState& run) {
     // An end tag with no field open has no name to give: keep it as it is.
     if (run.field_names.empty()) return write(run, "</FD>");
-    write(run, "</FD:\"");
-    write_value_text(output(run), run.field_names.top());
+    write(run, codes_of(field_end).end);
+    output(run).put('"');
+    write_parameter_text(output(run), run.field_names.top());
     write(run, "\">");
     run.field_names.pop();
 }
@@ -88,40 +92,40 @@ bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule =
 // tag stands between it and the token being converted.
 void write_end_tag(RunState& run, int end_tag, bool last = true) {
     switch (static_cast<CharacterEndRule>(end_tag)) {
-        case point_size_end: return write(run, "<PT>");
-        case back_colour_end: return write(run, "<BC>");
-        case fore_colour_end: return write(run, "<FC>");
-        case font_end: return write(run, "<FT>");
-        case link_end: return write(run, "<EL>");
-        case note_end: return write(run, "</NT>");
+        case point_size_end: return write(run, codes_of(end_tag).end);
+        case back_colour_end: return write(run, codes_of(end_tag).end);
+        case fore_colour_end: return write(run, codes_of(end_tag).end);
+        case font_end: return write(run, codes_of(end_tag).end);
+        case link_end: return write(run, codes_of(end_tag).end);
+        case note_end: return write(run, codes_of(end_tag).end);
         case popup_end:
             // A pop-up window ends at its link text; where the link text
             // was empty and trimwell took it out, it is written empty.
             if (last && run.breaking_rule == window_link) return;
             run.popup_open = false;
-            return write(run, "<LT><EL>");
+            return write(run, codes_of(end_tag).end);
         case subscript_end:
-        case superscript_end: return write(run, "</SS>");
-        case index_end: return write(run, "<IX>");
-        case bold_end: return write(run, "<BD>");
-        case italic_end: return write(run, "<IT>");
-        case hidden_end: return write(run, "<HD>");
-        case strikeout_end: return write(run, "<SO>");
-        case underline_end: return write(run, "<UN>");
+        case superscript_end: return write(run, codes_of(end_tag).end);
+        case index_end: return write(run, codes_of(end_tag).end);
+        case bold_end: return write(run, codes_of(end_tag).end);
+        case italic_end: return write(run, codes_of(end_tag).end);
+        case hidden_end: return write(run, codes_of(end_tag).end);
+        case strikeout_end: return write(run, codes_of(end_tag).end);
+        case underline_end: return write(run, codes_of(end_tag).end);
         case field_end: return end_field(run);
         case window_link_end:
             if (run.popup_open) {
                 run.popup_open = false;
-                return write(run, "<EL>");
+                return write(run, codes_of(end_tag).end);
             }
             return write(run, "</LT>");
-        case code_CS_end: return write(run, "</CS>");
-        case code_PN_end: return write(run, "</PN>");
-        case custom_heading_end: return write(run, "<EH>");
-        case author_end: return write(run, "</AU>");
-        case abstract_end: return write(run, "</AS>");
-        case subject_end: return write(run, "</SU>");
-        case remark_end: return write(run, "</RM>");
+        case code_CS_end: return write(run, codes_of(end_tag).end);
+        case code_PN_end: return write(run, codes_of(end_tag).end);
+        case custom_heading_end: return write(run, codes_of(end_tag).end);
+        case author_end: return write(run, codes_of(end_tag).end);
+        case abstract_end: return write(run, codes_of(end_tag).end);
+        case subject_end: return write(run, codes_of(end_tag).end);
+        case remark_end: return write(run, codes_of(end_tag).end);
     }
 }
 
@@ -141,7 +145,7 @@ void write_held_end_tag(RunState& run, int rule, bool in_window, bool last) {
     if (run.closing_after_header) {
         end_silently(run, rule);
     } else if (ends_header_or_footer(rule)) {
-        write(run, rule == header_end ? "</HE>" : "</FO>");
+        write(run, codes_of(rule).end);
         run.closing_after_header = !in_window;
         run.header_end_written = true;
     } else {
@@ -406,7 +410,7 @@ void start_reopening(RunState& run, bool paragraph) {
         r.header_or_footer[i] = ends_header_or_footer(rule);
         r.end_from[i] = r.end_codes.size();
         if (ends_header_or_footer(rule)) {
-            if (!after_header) r.ends += rule == header_end ? "</HE>" : "</FO>";
+            if (!after_header) r.ends += codes_of(rule).end;
             after_header = after_header || !held.in_window[i];
             r.header_ended = r.header_ended || !held.in_window[i];
         } else {
@@ -666,10 +670,23 @@ bool outside_text_after_a_record(const RunState& run) {
     return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
 }
 
+// Whether running text is only copied: no start tag is being read, no end
+// tags are held, no re-opening is being compared, no header's end is
+// closing, no line break is owed its code and no record's end is waiting
+// for text after it. The scanner's fast copy and the action ask this same
+// question, so that the bytes the copy takes past the action leave the run
+// as the action would.
+bool text_is_only_copied(const RunState& run) {
+    return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
+           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
+}
+
 void convert_token(RunState& run, int rule, const TagEvent& event);
 bool is_content(int rule);
 
 void run_action(RunState& run, int rule) {
+    // Text that is only copied: exactly what the fast copy does with it.
+    if (rule == other_character && text_is_only_copied(run)) return output(run).put(run.scanner.token_text[0]);
     if (run.reopening.line_break_reopened) {
         run.reopening.line_break_reopened = false;
         if (rule == newline && !run.tag.reading) {
@@ -677,12 +694,10 @@ void run_action(RunState& run, int rule) {
             return show_progress(run);
         }
     }
-    // Text and line ends with nothing held or being compared: the common
-    // case goes straight to its action.
-    if ((rule == newline || rule == other_character) && !run.tag.reading && !run.reopening.matching &&
-        run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run)) {
+    // A line end with nothing held or being compared goes straight to its
+    // action.
+    if (rule == newline && text_is_only_copied(run)) {
         run.breaking_rule = rule;
-        if (rule == other_character) return output(run).put(run.scanner.token_text[0]);
         output(run).put('\n');
         return show_progress(run);
     }
@@ -796,15 +811,15 @@ void write_record_code(RunState& run, bool level) {
     if (attribute_of(tag, "RECID", id)) {
         // A record ID is bare; one that is none may need quotes.
         write(run, ",ID:");
-        write_attribute_value(output(run), id);
+        write_parameter(output(run), id);
     }
     if (level && attribute_of(tag, "NAME", name)) {
         write(run, ":");
-        write_attribute_value(output(run), name);
+        write_parameter(output(run), name);
     }
     if (attribute_of(tag, "HEADING", heading)) {
         write(run, ",");
-        write_value_text(output(run), heading);
+        write_parameter_text(output(run), heading);
     }
     write(run, ">");
 }
@@ -823,8 +838,8 @@ std::uint64_t link_print_of_window(std::string_view window_start) {
 // without an action does not build.
 void content_action(RunState& run, ContentRule rule) {
     switch (rule) {
-        case less_than_entity: return write(run, "<<");
-        case ampersand_entity: return write(run, "&");
+        case less_than_entity: return write(run, vocabulary::less_than.flat_file);
+        case ampersand_entity: return write(run, vocabulary::ampersand.flat_file);
         case byte_number_start: return begin(run, LATNUM);
         case comment_start:
             write(run, "<CM>");
@@ -846,33 +861,37 @@ void content_action(RunState& run, ContentRule rule) {
         case level_start_collapsed:
         case level_end: return show_progress(run);
         case definition_file:
-            write(run, "<DI:");
+            write(run, codes_of(rule).with_parameters.view());
             return begin(run, ATTLIST);
         case header_start:
-            write(run, "\n<HE>");
+            write(run, "\n");
+            write(run, codes_of(rule).alone.view());
             if (run.reopening.matching && token(run).back() == '\n') run.reopening.line_break_in_header = true;
             return show_progress(run);
         case header_end:
-            write(run, "</HE>");
+            write(run, codes_of(rule).end);
             run.closing_after_header = !run.open_elements.inside_window();
             run.header_end_written = true;
             return;
-        case footer_start_in_line: return write(run, "<FO>");
+        case footer_start_in_line: return write(run, codes_of(rule).alone.view());
         case group_tag: return write(run, token(run));
         case control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case footer_start:
-            write(run, "\n<FO>");
+            write(run, "\n");
+            write(run, codes_of(rule).alone.view());
             return show_progress(run);
         case footer_end:
-            write(run, "</FO>");
+            write(run, codes_of(rule).end);
             run.closing_after_header = !run.open_elements.inside_window();
             return;
         case record_start:
-            write(run, "\n<RD>");
+            write(run, "\n");
+            write(run, codes_of(rule).alone.view());
             run.first_para_pending = true;
             return show_progress(run);
         case level_start:
-            write(run, "\n<RD:");
+            write(run, "\n");
+            write(run, codes_of(rule).with_parameters.view());
             begin(run, ATTLIST);
             return show_progress(run);
         case paragraph_start:
@@ -880,14 +899,15 @@ void content_action(RunState& run, ContentRule rule) {
                 run.first_para_pending = false;
                 return;
             }
-            return write(run, "\n<HR>");
+            write(run, "\n");
+            return write(run, codes_of(rule).alone.view());
         case record_end:
         case paragraph_end:
         case title_start:
         case title_end: return;
 
         case field_start:
-            write(run, "<FD:");
+            write(run, codes_of(rule).with_parameters.view());
             run.field_name_pending = true;
             return begin(run, ATTLIST);
         case code_AP:
@@ -936,15 +956,15 @@ void content_action(RunState& run, ContentRule rule) {
             run.tab_group_open = false;
             return write(run, ">");
 
-        case window_link: return write(run, "<LT>");
+        case window_link: return write(run, codes_of(rule).alone.view());
         case note_with_name:
             run.window_link_print = link_print_of_window(token(run));
-            write(run, "<NT:");
+            write(run, codes_of(rule).with_parameters.view());
             run.first_para_pending = true;
             return begin(run, ATTLIST);
         case popup_with_name:
             run.window_link_print = link_print_of_window(token(run));
-            write(run, "<PW:");
+            write(run, codes_of(rule).with_parameters.view());
             run.popup_open = true;
             run.first_para_pending = true;
             return begin(run, ATTLIST);
@@ -962,12 +982,12 @@ void content_action(RunState& run, ContentRule rule) {
             return start_code(run);
         case note_without_parameters:
             run.window_link_print = unnamed_window;
-            write(run, "<NT>");
+            write(run, codes_of(rule).alone.view());
             run.first_para_pending = true;
             return;
         case popup_without_parameters:
             run.window_link_print = unnamed_window;
-            write(run, "<PW>");
+            write(run, codes_of(rule).alone.view());
             run.popup_open = true;
             run.first_para_pending = true;
             return;
@@ -1051,8 +1071,8 @@ void byte_number_action(RunState& run, ByteNumberRule rule) {
 
 void instruction_action(RunState& run, InstructionRule rule) {
     switch (rule) {
-        case kept_greater_than: return output(run).put('>');
-        case kept_ampersand: return output(run).put('&');
+        case kept_greater_than: return write(run, vocabulary::greater_than.flat_file);
+        case kept_ampersand: return write(run, vocabulary::ampersand.flat_file);
         case kept_character_reference: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case processing_newline:
             output(run).put('\n');
@@ -1151,16 +1171,12 @@ struct Actions {
     [[noreturn]] void token_buffer_overflow() const {
         scanner::stop_on_token_overflow(run.console, run.scanner.line_number, token_limit);
     }
-    // Running text and comment text are copied byte for byte; text after a
-    // header's end or a held end tag goes through its action, which ends
-    // the closing or writes the end tags.
+    // Running text and comment text are copied byte for byte; text that
+    // settles what the run holds (a header's end, held end tags, a line
+    // break owed its code) goes through its action.
     int fast_copy_rule() const {
         switch (run.scanner.start_condition) {
-            case CONTENT:
-                return run.closing_after_header || run.held_end_tags.count > 0 || run.reopening.matching ||
-                               outside_text_after_a_record(run)
-                           ? -1
-                           : other_character;
+            case CONTENT: return text_is_only_copied(run) ? other_character : -1;
             case SGMLCOMMENT: return comment_character;
             default: return -1;
         }

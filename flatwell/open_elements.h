@@ -19,10 +19,11 @@ enum class TagKind {
     end,                  // an end tag
 };
 
-TagKind tag_kind(int rule);
+// tag_kind(rule), beside the rule list's rows (flatwell/rule_rows.h),
+// gives it from the element each rule reads and the form of its tag.
 
-// Whether a start tag begins a note or a pop-up window.
-bool starts_window(int rule);
+// starts_window(rule), beside it, whether a start tag begins a note or a
+// pop-up window.
 
 // The same for the start tags of one element, whatever their values: the
 // "on" and "off" forms of a character format.

@@ -9,7 +9,7 @@
 #include "flatwell/flatwell_tables.h"
 #include "flatwell/open_elements.h"
 #include "flatwell/rule_list.h"
-#include "flatwell/write_attribute_value.h"
+#include "flatwell/write_parameter.h"
 #include "scanner/byte_stream.h"
 #include "scanner/run.h"
 #include "scanner/scanner_state.h"

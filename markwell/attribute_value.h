@@ -9,6 +9,7 @@
 
 #include "markwell/control_characters.h"
 #include "scanner/byte_stream.h"
+#include "vocabulary/escapes.h"
 
 namespace markwell {
 
@@ -34,7 +35,7 @@ inline void write_attribute_value(scanner::OutputFile& out, std::string_view val
         if (!needs_care[c]) continue;
         if (c == '&' && at + 1 < value.size() && opens_reference(value[at + 1])) {
             out.write(value.substr(from, at + 1 - from));
-            out.write("amp;");
+            out.write(vocabulary::ampersand.document.substr(vocabulary::ampersand.flat_file.size()));
             from = at + 1;
         } else if (is_control_character(c)) {
             out.write(value.substr(from, at - from));

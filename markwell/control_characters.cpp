@@ -16,9 +16,9 @@ std::string_view number_of(unsigned char c, char (&buffer)[4]) {
 void keep_control_character(scanner::OutputFile& out, Diagnostics& diagnostics, unsigned char c) {
     char number[4];
     diagnostics.report("control character ", number_of(c, number), " kept as a processing instruction.\n");
-    out.write("<?FLATFILE ");
+    out.write(vocabulary::control_character_in_text_open);
     write_character_reference(out, c);
-    out.put('>');
+    out.write(vocabulary::control_character_in_text_close);
 }
 
 void report_control_character(Diagnostics& diagnostics, unsigned char c) {

@@ -10,18 +10,17 @@
 
 #include "markwell/diagnostics.h"
 #include "scanner/byte_stream.h"
+#include "vocabulary/escapes.h"
 
 namespace markwell {
 
-constexpr bool is_control_character(unsigned char c) {
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-}
+using vocabulary::is_control_character;
 
 // "&#12;": the form inside parameters and processing instructions.
 inline void write_character_reference(scanner::OutputFile& out, unsigned char c) {
-    out.write("&#");
+    out.write(vocabulary::character_reference_open);
     out.write_decimal(c);
-    out.put(';');
+    out.write(vocabulary::character_reference_close);
 }
 
 // "<?FLATFILE &#12;>", reported: the form in running text.

@@ -2,100 +2,41 @@
 
 #include <cstring>
 
+#include "vocabulary/elements.h"
+
 namespace markwell {
 namespace {
 
 using K = ElementKind;
 
-// Attribute lists. The three paragraph-format sets share these
-// descriptions; each set has value buffers of its own.
-constexpr AttributeDefinition ap[] = {{"APVALUE", 9}};
-constexpr AttributeDefinition bk[] = {{"BKNAME", 123}};
-constexpr AttributeDefinition bp[] = {{"BPVALUE", 9}};
-constexpr AttributeDefinition br[] = {
-    {"LLW", 9},  {"TLW", 9},    {"RLW", 9},   {"BLW", 9},      {"LRED", 3}, {"LGREEN", 3},
-    {"LBLUE", 3}, {"LDEFAULT", 2}, {"LIS", 9},   {"TIS", 9},      {"RIS", 9},  {"BIS", 9},
-    {"FRED", 3}, {"FGREEN", 3}, {"FBLUE", 3}, {"FDEFAULT", 2},
-};
-constexpr AttributeDefinition in[] = {{"LEFT", 9}, {"RIGHT", 9}, {"FIRST", 9}};
-constexpr AttributeDefinition jd[] = {{"DESTIN", 123}};
-constexpr AttributeDefinition ju[] = {{"JUSTYLE", 2}};
-constexpr AttributeDefinition lh[] = {{"LEADING", 9}};
-constexpr AttributeDefinition ls[] = {{"SPACING", 9}};
-constexpr AttributeDefinition lw[] = {{"WIDTH", 9}};
-constexpr AttributeDefinition ob[] = {
-    {"OBNAME", 123}, {"OBCLASS", 8}, {"OBWIDTH", 9}, {"OBHEIGHT", 9}, {"LLW", 9},
-    {"TLW", 9},      {"RLW", 9},     {"BLW", 9},     {"RED", 3},      {"GREEN", 3},
-    {"BLUE", 3},     {"DEFAULT", 2}, {"LIS", 9},     {"TIS", 9},      {"RIS", 9},
-    {"BIS", 9},      {"FRED", 3},    {"FGREEN", 3},  {"FBLUE", 3},    {"FDEFAULT", 2},
-};
-constexpr AttributeDefinition ps[] = {{"PSNAME", 123}};
-constexpr AttributeDefinition ts[] = {{"TSLOC", 9}, {"TSJUST", 2}, {"TSLEADER", 2}};
-constexpr AttributeDefinition gr[] = {{"GRNAME", 123}};
-
-constexpr AttributeDefinition colour[] = {{"RED", 3}, {"GREEN", 3}, {"BLUE", 3}, {"DEFAULT", 2}};
-constexpr AttributeDefinition state[] = {{"STATE", 3}};
-constexpr AttributeDefinition cs[] = {{"CSSTYLE", 123}};
-constexpr AttributeDefinition fd[] = {{"FDNAME", 123}};
-constexpr AttributeDefinition ft[] = {{"FTNAME", 19}, {"FTFAMILY", 2}, {"CHSET", 4}};
-constexpr AttributeDefinition ix[] = {{"IXTERM", 9}};
-constexpr AttributeDefinition jl[] = {{"JLSTYLE", 123}, {"JLDESTIN", 123}, {"INFOBASE", 123}};
-constexpr AttributeDefinition lt[] = {{"REF", 8}};
-constexpr AttributeDefinition level[] = {{"NAME", 123}, {"RECID", 8, true}, {"HEADING", 2, true}};
-constexpr AttributeDefinition nt[] = {{"NTID", 8}, {"NTWIDTH", 9}, {"NTHEIGHT", 9}};
-constexpr AttributeDefinition ol[] = {
-    {"OLSTYLE", 123}, {"OLNAME", 123}, {"OLCLASS", 8}, {"INFOBASE", 123}, {"OLOPTS", 2}};
-constexpr AttributeDefinition pn[] = {{"PNNAME", 123}};
-constexpr AttributeDefinition pt[] = {{"PTSIZE", 5}};
-constexpr AttributeDefinition pw[] = {{"PWID", 8}, {"PWSTYLE", 123}, {"PWWIDTH", 9}, {"PWHEIGHT", 9}};
-constexpr AttributeDefinition pl[] = {{"PLSTYLE", 123}, {"COMMAND", 512}};
-constexpr AttributeDefinition ql[] = {{"QLSTYLE", 123}, {"QUERY", 1000}, {"RWHITS", 3}, {"INFOBASE", 123}};
-constexpr AttributeDefinition rd[] = {{"LEVEL", 123, true}, {"RECID", 8, true}, {"HEADING", 2, true}};
-constexpr AttributeDefinition offset[] = {{"OFFSET", 9}};
-constexpr AttributeDefinition lv[] = {{"LVNAME", 127}};
-constexpr AttributeDefinition vi[] = {{"VIPRODUCT", 127}, {"VIFILE", 3}, {"VIVERSION", 127}};
-constexpr AttributeDefinition tt[] = {{"TTTEXT", 127}};
-constexpr AttributeDefinition re[] = {{"RETEXT", 45}};
-
-template <std::size_t N>
-constexpr ElementDefinition define(const char* name, K kind, const AttributeDefinition (&a)[N]) {
-    return {name, kind, a, static_cast<int>(N), static_cast<int>(N)};
-}
-constexpr ElementDefinition define(const char* name, K kind) { return {name, kind, nullptr, 0, 0}; }
-// A record's parameter list gives its level name only.
-template <std::size_t N>
-constexpr ElementDefinition define_record(const char* name, const AttributeDefinition (&a)[N]) {
-    static_assert(N == record_slot_count);
-    return {name, K::container, a, static_cast<int>(N), 1};
+// An entry of the table as the vocabulary describes its element.
+constexpr ElementDefinition define(std::string_view name) {
+    const vocabulary::Element& e = vocabulary::element(name);
+    return {e.name, vocabulary::has_end_tag(e.kind) ? K::container : K::empty, e.attributes.data(),
+            static_cast<int>(e.attributes.size()), e.parameter_count};
 }
 
-#define PARAGRAPH_FORMATS                                                                        \
-    define("AP", K::empty, ap), define("BK", K::empty, bk), define("BP", K::empty, bp),              \
-        define("BR", K::empty, br), define("IN", K::empty, in), define("JD", K::empty, jd),           \
-        define("JU", K::empty, ju), define("LH", K::empty, lh), define("LS", K::empty, ls),           \
-        define("LW", K::empty, lw), define("OB", K::empty, ob), define("PS", K::empty, ps)
-#define FD define("FD", K::container, fd)
+// The three paragraph-format sets are entries of their own, with value
+// buffers of their own, of the same elements.
+#define PARAGRAPH_FORMATS                                                                                  \
+    define("AP"), define("BK"), define("BP"), define("BR"), define("IN"), define("JD"), define("JU"),      \
+        define("LH"), define("LS"), define("LW"), define("OB"), define("PS")
+#define FD define("FD")
 #define FD5 FD, FD, FD, FD, FD
 
 constexpr ElementDefinition definitions[] = {
-    PARAGRAPH_FORMATS, define("TS", K::empty, ts),  // main text
-    PARAGRAPH_FORMATS,                            // pop-up windows
-    PARAGRAPH_FORMATS,                            // notes
-    define("GR", K::empty, gr),
-    define("BC", K::container, colour), define("BD", K::container, state), define("CS", K::container, cs),
-    define("FC", K::container, colour),
+    PARAGRAPH_FORMATS, define("TS"),  // main text
+    PARAGRAPH_FORMATS,                // pop-up windows
+    PARAGRAPH_FORMATS,                // notes
+    define("GR"),
+    define("BC"), define("BD"), define("CS"), define("FC"),
     FD5, FD5, FD5, FD5, FD5, FD5,  // the 30 field slots
-    define("FT", K::container, ft), define("FO", K::container), define("HD", K::container, state),
-    define("HE", K::container), define("IT", K::container, state), define("IX", K::container, ix),
-    define("JL", K::container, jl), define("LT", K::container, lt), define_record("LEVEL", level),
-    define("NT", K::container, nt), define("OL", K::container, ol), define("PARA", K::container),
-    define("PN", K::container, pn), define("PT", K::container, pt), define("PW", K::container, pw),
-    define("PL", K::container, pl), define("QL", K::container, ql), define_record("RD", rd),
-    define("SB", K::container, offset), define("SO", K::container, state),
-    define("SP", K::container, offset), define("TITLE", K::container), define("UN", K::container, state),
-    define("BH", K::container), define("LV", K::empty, lv), define("VI", K::empty, vi), define("TT", K::empty, tt),
-    define("RE", K::empty, re), define("AU", K::container), define("AS", K::container),
-    define("SU", K::container), define("RM", K::container),
+    define("FT"), define("FO"), define("HD"), define("HE"), define("IT"), define("IX"), define("JL"),
+    define("LT"), define("LEVEL"), define("NT"), define("OL"), define("PARA"), define("PN"), define("PT"),
+    define("PW"), define("PL"), define("QL"), define("RD"), define("SB"), define("SO"), define("SP"),
+    define("TITLE"), define("UN"),
+    define("BH"), define("LV"), define("VI"), define("TT"), define("RE"), define("AU"), define("AS"),
+    define("SU"), define("RM"),
 };
 #undef FD5
 #undef FD

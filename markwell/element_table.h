@@ -1,12 +1,15 @@
-// The output vocabulary: one ElementType per element of the FLATFILE
-// document type, with its attribute slots and their value buffers. Every
-// stack position that holds an element refers to the same ElementType, so
-// they share its stored values.
+// The elements that markwell opens through its element stack: one
+// ElementType per entry, each an element of the vocabulary, with its
+// attribute slots and their value buffers. Every stack position that holds
+// an element refers to the same ElementType, so they share its stored
+// values.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "vocabulary/elements.h"
 
 namespace markwell {
 
@@ -14,13 +17,9 @@ namespace markwell {
 // whole, whatever the attribute's declared capacity.
 constexpr int max_value_length = 1000;
 
-struct AttributeDefinition {
-    const char* name;
-    int capacity;  // declared width of the attribute in the vocabulary
-    // Left out of the start tag while it holds no value: the record's ID
-    // and custom-heading flag, which most record codes do not give.
-    bool omitted_when_empty = false;
-};
+// An attribute's name, declared width, and whether it is left out while
+// it holds no value, as the vocabulary gives them.
+using AttributeDefinition = vocabulary::Attribute;
 
 enum class ElementKind : std::uint8_t {
     container,  // start tag, content, end tag

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "vocabulary/escapes.h"
+
 namespace markwell {
 namespace {
 
-constexpr std::string_view instruction_open = "<?FLATFILE ";
+constexpr std::string_view instruction_open = vocabulary::kept_code_open;
 
 }  // namespace
 

@@ -9,6 +9,11 @@
 
 namespace scanner {
 
+// The path a run takes its bytes by: the one that FLATFILE_SCAN_PATH names
+// ("plain", "portable" or "vector"), so that the test suite can hold every
+// program to the plain loop, otherwise the fastest the machine has.
+ScanPath chosen_scan_path();
+
 struct ScannerState {
     InputFile* scan_input = nullptr;
     OutputFile* scan_output = nullptr;
@@ -21,7 +26,7 @@ struct ScannerState {
 
     // How runs of bytes are taken; the plain loop is the reference that
     // the faster paths must match byte for byte.
-    ScanPath scan_path = has_vector_search ? ScanPath::vector : ScanPath::portable;
+    ScanPath scan_path = chosen_scan_path();
 
     // Engine internals.
     void* state_history = nullptr;  // token_limit + 1 states

@@ -4,6 +4,7 @@
 
 #include "scanner/scan.h"
 #include "trimwell/trimwell_run.h"
+#include "vocabulary/elements.h"
 
 namespace trimwell {
 
@@ -46,19 +47,11 @@ void TrimwellRun::report_cut_document() {
     if (outermost_open > 0) report("document ends inside element ", outermost_name, ".\n");
 }
 
-namespace {
-
-// An empty paragraph is a hard return of the flat file, and an empty title
-// is a level record that has no title text: both are content.
-bool kept_when_empty(std::string_view name) { return name == "PARA" || name == "TITLE"; }
-
-}  // namespace
-
 void TrimwellRun::end_element() {
     std::string_view name(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
     end_name_read = true;
     if (outermost_open > 0 && ends_outermost(name)) --outermost_open;
-    if (!pending.empty() && pending.newest().name == name && !kept_when_empty(name)) {
+    if (!pending.empty() && pending.newest().name == name && !vocabulary::kept_when_empty(name)) {
         const PendingTag& tag = pending.newest();
         ++removed_count;
         errors.write("Line ");

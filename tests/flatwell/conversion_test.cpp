@@ -173,6 +173,17 @@ INSTANTIATE_TEST_SUITE_P(HeaderEnds, Converts, testing::Values(
          "<PW:s><LT>l\n<HE>h</HE>x"},
     Case{"a footer inside a header", "<HE>h<FO>f</FO></HE></BD>x</BD>", "\n<HE>h<FO>f</FO>x"}));
 
+// A line break that stands first in what markwell opened again after a
+// hard return is the line break code, the only one that opens it again
+// there; after text in it, a line break is a line end.
+INSTANTIATE_TEST_SUITE_P(LineBreaksOpenedAgain, Converts, testing::Values(
+    Case{"first in a footer", "<RD><PARA><FO>a</FO></PARA>\n<PARA><FO>\nc</FO></PARA></RD>",
+         "\n<RD><FO>a\n<HR><CR>c</FO>"},
+    Case{"after text in a footer", "<RD><PARA><FO>a</FO></PARA>\n<PARA><FO>xyz\nc</FO></PARA></RD>",
+         "\n<RD><FO>a\n<HR>xyz\nc</FO>"},
+    Case{"after text, before another", "<RD><PARA><FO>a</FO></PARA>\n<PARA><FO>x\n\nc</FO></PARA></RD>",
+         "\n<RD><FO>a\n<HR>x\n\nc</FO>"}));
+
 // A record, a level and the document's end close every element: the
 // character-level end tags that stand directly before them write nothing.
 INSTANTIATE_TEST_SUITE_P(RecordEnds, Converts, testing::Values(

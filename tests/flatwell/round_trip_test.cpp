@@ -8,6 +8,7 @@
 
 #include "tests/support/cli.h"
 #include "tests/support/round_trip.h"
+#include "tests/support/scan_paths.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using testing_support::new_diagnostics;
 using testing_support::Pass;
 using testing_support::Programs;
 using testing_support::read_file;
+using testing_support::scan_paths;
 using testing_support::ScratchDir;
 using testing_support::without_newlines;
 
@@ -26,6 +28,13 @@ const Programs programs = {MARKWELL_PATH, TRIMWELL_PATH, FLATWELL_PATH};
 // Runs the three programs; fails the test unless each completes.
 Pass round_trip(const std::string& flat_file, const std::string& definitions) {
     Pass pass = convert_and_back(programs, flat_file, definitions);
+    EXPECT_EQ(pass.failures, "");
+    return pass;
+}
+
+// ... each on the scan path `path`.
+Pass round_trip(const std::string& flat_file, const std::string& definitions, scanner::ScanPath path) {
+    Pass pass = convert_and_back(programs, flat_file, definitions, path);
     EXPECT_EQ(pass.failures, "");
     return pass;
 }
@@ -57,23 +66,25 @@ class RoundTrip : public testing::TestWithParam<Document> {};
 TEST_P(RoundTrip, ComesBackToTheSameDocument) {
     const Document& d = GetParam();
     const std::string definitions = read_file(d.definitions);
+    for (const scanner::ScanPath path : scan_paths) {
+        SCOPED_TRACE(testing_support::name_of(path));
+        Pass first = round_trip(read_file(d.flat_file), definitions, path);
+        EXPECT_EQ(first.sgml, read_file(d.sgml));
+        EXPECT_EQ(first.diagnostics, read_file(d.diagnostics));
+        EXPECT_EQ(first.trimmed, read_file(d.trimmed));
+        EXPECT_EQ(first.removed, read_file(d.removed));
+        EXPECT_EQ(first.flat_file, read_file(d.back));
 
-    Pass first = round_trip(read_file(d.flat_file), definitions);
-    EXPECT_EQ(first.sgml, read_file(d.sgml));
-    EXPECT_EQ(first.diagnostics, read_file(d.diagnostics));
-    EXPECT_EQ(first.trimmed, read_file(d.trimmed));
-    EXPECT_EQ(first.removed, read_file(d.removed));
-    EXPECT_EQ(first.flat_file, read_file(d.back));
-
-    // The flat file written back is one that markwell reads without a
-    // diagnostic that the first conversion did not have (the codes it
-    // keeps are reported again), into the same document but for where its
-    // newlines stand, and it comes back unchanged.
-    Pass second = round_trip(first.flat_file, definitions);
-    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
-    EXPECT_EQ(second.removed, "");
-    EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
-    EXPECT_EQ(second.flat_file, first.flat_file);
+        // The flat file written back is one that markwell reads without a
+        // diagnostic that the first conversion did not have (the codes it
+        // keeps are reported again), into the same document but for where its
+        // newlines stand, and it comes back unchanged.
+        Pass second = round_trip(first.flat_file, definitions, path);
+        EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
+        EXPECT_EQ(second.removed, "");
+        EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
+        EXPECT_EQ(second.flat_file, first.flat_file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FlatFiles, RoundTrip, testing::Values(
@@ -121,12 +132,15 @@ class RoundTripKeeps : public testing::TestWithParam<Trip> {};
 TEST_P(RoundTripKeeps, TheCodesAndTheDocument) {
     const std::string levels = "<LN:Book,Chapter,Section>\n";
     const Trip& t = GetParam();
-    Pass first = round_trip(t.flat_file, levels);
-    EXPECT_EQ(first.flat_file, t.back);
-    Pass second = round_trip(first.flat_file, levels);
-    EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
-    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
-    EXPECT_EQ(second.flat_file, first.flat_file);
+    for (const scanner::ScanPath path : scan_paths) {
+        SCOPED_TRACE(testing_support::name_of(path));
+        Pass first = round_trip(t.flat_file, levels, path);
+        EXPECT_EQ(first.flat_file, t.back);
+        Pass second = round_trip(first.flat_file, levels, path);
+        EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
+        EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
+        EXPECT_EQ(second.flat_file, first.flat_file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
@@ -298,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTripKeeps, testing::Values(
     // kept code.
     Trip{"LineBreakFirstInAHeaderOpenedAgain", "<RD><PW><HE>a<HR><CR><GT>", "\n<RD><PW>\n<HE>a\n<HR><CR><GT>"},
     Trip{"LineBreakFirstInAFormatOpenedAgain", "<RD><PW><HE><BD+>a<HR><CR>", "\n<RD><PW>\n<HE><BD+>a\n<HR><CR>"},
+    Trip{"LineBreakAfterTextInAFooterOpenedAgain", "<RD><FO>a<HR>xyz\nc", "\n<RD><FO>a\n<HR>xyz\nc</FO>"},
     // The format ends with the inner window, whose link text goes on.
     Trip{"FormatInAWindowBeforeEmptyLinkTextUnderAHeader", "<RD><PW:P,4,5><HE><PW:S,1,2><BD+>c<LT><HR>t",
          "\n<RD><PW:P,4,5>\n<HE><PW:S,1,2><BD+>c<BD><LT>\n<HR>t"}),

@@ -25,12 +25,20 @@ struct Conversion {
     std::string errors;  // the error file
     std::string console;
     std::string console_err;
+    bool operator==(const Conversion&) const = default;
 
     // The output after the prologue; a marker when the prologue is wrong.
     std::string body() const;
 };
 
-// `options` is the option argument ("-s" by default), or "" for none.
+inline void PrintTo(const Conversion& c, std::ostream* os) {
+    *os << "{status " << c.status << ", output \"" << c.output << "\", errors \"" << c.errors << "\", console \""
+        << c.console << "\", standard error \"" << c.console_err << "\"}";
+}
+
+// `options` is the option argument ("-s" by default), or "" for none. The
+// conversion is that of the plain scan loop; the faster paths must give the
+// same, byte for byte.
 Conversion convert(const std::string& flat_file, const std::string& definition = book_levels,
                    const std::string& options = "-s");
 

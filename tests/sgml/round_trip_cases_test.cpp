@@ -15,6 +15,7 @@
 #include "tests/markwell/conversion.h"
 #include "tests/sgml/sgml_tools.h"
 #include "tests/support/cli.h"
+#include "tests/support/scan_paths.h"
 
 namespace {
 
@@ -54,38 +55,53 @@ std::set<std::string> messages_of(const std::string& errors) {
     return messages;
 }
 
-void run(const char* program, const std::vector<std::string>& args, const ScratchDir& dir) {
+void run(const char* program, const std::vector<std::string>& args, const ScratchDir& dir,
+         scanner::ScanPath path) {
     std::vector<std::string> all = {"-s"};
     all.insert(all.end(), args.begin(), args.end());
-    RunResult result = testing_support::run_program(program, all, dir.path());
+    testing_support::RunOptions options;
+    options.environment = {testing_support::scan_path_setting(path)};
+    RunResult result = testing_support::run_program(program, all, dir.path(), options);
     ASSERT_EQ(result.exit_status, 0) << program << " " << result.out << result.err;
 }
 
 // markwell and trimwell on in.fff: <stem>.sgm, <stem>.err and <stem>.trimmed.sgm.
-void convert_and_trim(const std::string& stem, const ScratchDir& dir) {
-    run(MARKWELL_PATH, {"in.def", "in.fff", stem + ".sgm", stem + ".err"}, dir);
-    run(TRIMWELL_PATH, {stem + ".sgm", stem + ".trimmed.sgm", stem + ".removed"}, dir);
+void convert_and_trim(const std::string& stem, const ScratchDir& dir, scanner::ScanPath path) {
+    run(MARKWELL_PATH, {"in.def", "in.fff", stem + ".sgm", stem + ".err"}, dir, path);
+    run(TRIMWELL_PATH, {stem + ".sgm", stem + ".trimmed.sgm", stem + ".removed"}, dir, path);
+}
+
+// The whole trip on one scan path, in a directory of its own; the first
+// document and its trimmed form stay in `dir`, for the parser.
+void convert_and_come_back(const TripCase& c, const ScratchDir& dir, scanner::ScanPath path) {
+    dir.write("in.def", markwell_test::book_levels);
+    dir.write("in.fff", c.flat_file);
+    ASSERT_NO_FATAL_FAILURE(convert_and_trim("first", dir, path));
+    EXPECT_EQ(dir.read("first.sgm"), prologue + c.sgml);
+    EXPECT_EQ(dir.read("first.err"), c.diagnostics);
+
+    run(FLATWELL_PATH, {"first.trimmed.sgm", "in.fff"}, dir, path);
+    const std::string back = dir.read("in.fff");
+    ASSERT_NO_FATAL_FAILURE(convert_and_trim("second", dir, path));
+    EXPECT_EQ(without_newlines(dir.read("second.trimmed.sgm")), without_newlines(dir.read("first.trimmed.sgm")))
+        << "the flat file that came back:\n" << back;
+    const std::set<std::string> before = messages_of(c.diagnostics);
+    for (const std::string& message : messages_of(dir.read("second.err")))
+        EXPECT_EQ(before.count(message), 1u) << "new on the way back: " << message << "\nfrom:\n" << back;
 }
 
 class RoundTripCase : public testing::TestWithParam<TripCase> {};
 
 TEST_P(RoundTripCase, ConvertsParsesAndComesBack) {
     const TripCase& c = GetParam();
+    // Every scan path gives the same documents: the parser reads those of
+    // the plain one.
     ScratchDir dir;
-    dir.write("in.def", markwell_test::book_levels);
-    dir.write("in.fff", c.flat_file);
-    ASSERT_NO_FATAL_FAILURE(convert_and_trim("first", dir));
-    EXPECT_EQ(dir.read("first.sgm"), prologue + c.sgml);
-    EXPECT_EQ(dir.read("first.err"), c.diagnostics);
-
-    run(FLATWELL_PATH, {"first.trimmed.sgm", "in.fff"}, dir);
-    const std::string back = dir.read("in.fff");
-    ASSERT_NO_FATAL_FAILURE(convert_and_trim("second", dir));
-    EXPECT_EQ(without_newlines(dir.read("second.trimmed.sgm")), without_newlines(dir.read("first.trimmed.sgm")))
-        << "the flat file that came back:\n" << back;
-    const std::set<std::string> before = messages_of(c.diagnostics);
-    for (const std::string& message : messages_of(dir.read("second.err")))
-        EXPECT_EQ(before.count(message), 1u) << "new on the way back: " << message << "\nfrom:\n" << back;
+    for (const scanner::ScanPath path : testing_support::scan_paths) {
+        SCOPED_TRACE(testing_support::name_of(path));
+        ScratchDir own;
+        ASSERT_NO_FATAL_FAILURE(convert_and_come_back(c, path == scanner::ScanPath::plain ? dir : own, path));
+    }
 
     const sgml_testing::Tool onsgmls = sgml_testing::find_tool("onsgmls", "opensp");
     if (!onsgmls) GTEST_SKIP() << onsgmls.reason;

@@ -1,6 +1,5 @@
-// Every element of the FLATFILE document type with the attributes that
-// markwell can give it: the kind-1 paragraph formats and the group name,
-// the containers, and the tags written as they stand in the flat file.
+// The vocabulary of the FLATFILE document type, in the form the tests of
+// documents compare with what a parser reports.
 #pragma once
 
 #include <map>
@@ -8,89 +7,41 @@
 #include <string>
 #include <vector>
 
+#include "vocabulary/elements.h"
+
 namespace sgml_testing {
 
+// The vocabulary of the 3.0 flat file: every element and attribute but
+// those of later exports.
 inline const std::map<std::string, std::vector<std::string>>& flatfile_vocabulary() {
-    static const std::map<std::string, std::vector<std::string>> vocabulary = {
-        {"FLATFILE", {}},
-        {"LEVEL", {"NAME"}},
-        {"RD", {"LEVEL"}},
-        {"TITLE", {}},
-        {"PARA", {}},
-        {"HE", {}},
-        {"FO", {}},
-        {"AP", {"APVALUE"}},
-        {"BK", {"BKNAME"}},
-        {"BP", {"BPVALUE"}},
-        {"BR", {"LLW", "TLW", "RLW", "BLW", "LRED", "LGREEN", "LBLUE", "LDEFAULT", "LIS", "TIS", "RIS",
-                "BIS", "FRED", "FGREEN", "FBLUE", "FDEFAULT"}},
-        {"IN", {"LEFT", "RIGHT", "FIRST"}},
-        {"JD", {"DESTIN"}},
-        {"JU", {"JUSTYLE"}},
-        {"LH", {"LEADING"}},
-        {"LS", {"SPACING"}},
-        {"LW", {"WIDTH"}},
-        {"OB", {"OBNAME", "OBCLASS", "OBWIDTH", "OBHEIGHT", "LLW", "TLW", "RLW", "BLW", "RED", "GREEN",
-                "BLUE", "DEFAULT", "LIS", "TIS", "RIS", "BIS", "FRED", "FGREEN", "FBLUE", "FDEFAULT"}},
-        {"PS", {"PSNAME"}},
-        {"GR", {"GRNAME"}},
-        {"BC", {"RED", "GREEN", "BLUE", "DEFAULT"}},
-        {"FC", {"RED", "GREEN", "BLUE", "DEFAULT"}},
-        {"BD", {"STATE"}},
-        {"HD", {"STATE"}},
-        {"IT", {"STATE"}},
-        {"SO", {"STATE"}},
-        {"UN", {"STATE"}},
-        {"IX", {"IXTERM"}},
-        {"CS", {"CSSTYLE"}},
-        {"FD", {"FDNAME"}},
-        {"FT", {"FTNAME", "FTFAMILY", "CHSET"}},
-        {"PN", {"PNNAME"}},
-        {"PT", {"PTSIZE"}},
-        {"SB", {"OFFSET"}},
-        {"SP", {"OFFSET"}},
-        {"JL", {"JLSTYLE", "JLDESTIN", "INFOBASE"}},
-        {"OL", {"OLSTYLE", "OLNAME", "OLCLASS", "INFOBASE", "OLOPTS"}},
-        {"PL", {"PLSTYLE", "COMMAND"}},
-        {"QL", {"QLSTYLE", "QUERY", "RWHITS", "INFOBASE"}},
-        {"LT", {"REF"}},
-        {"NT", {"NTID", "NTWIDTH", "NTHEIGHT"}},
-        {"PW", {"PWID", "PWSTYLE", "PWWIDTH", "PWHEIGHT"}},
-        {"DI", {"DEFFILE"}},
-        {"TB", {}},
-        {"PB", {}},
-        {"GA", {}},
-        {"GD", {}},
-        {"GF", {}},
-        {"GI", {}},
-        {"GM", {}},
-        {"GP", {}},
-        {"GQ", {}},
-        {"GT", {}},
-        {"TSGROUP", {}},
-        {"TS", {"TSLOC", "TSJUST", "TSLEADER"}},
-    };
-    return vocabulary;
+    static const std::map<std::string, std::vector<std::string>> names = [] {
+        std::map<std::string, std::vector<std::string>> m;
+        for (const vocabulary::Element& e : vocabulary::elements) {
+            if (e.later_export) continue;
+            std::vector<std::string>& attributes = m[e.name];
+            for (const vocabulary::Attribute& a : e.attributes)
+                if (!vocabulary::later_export_attribute(e, a)) attributes.emplace_back(a.name);
+        }
+        return m;
+    }();
+    return names;
 }
 
 // What the codes of later exports add: the record ID and custom-heading
 // flag of the records, the custom heading, the level given inside a
 // record, the version and the infobase information.
 inline const std::map<std::string, std::vector<std::string>>& later_export_vocabulary() {
-    static const std::map<std::string, std::vector<std::string>> vocabulary = {
-        {"LEVEL", {"RECID", "HEADING"}},
-        {"RD", {"RECID", "HEADING"}},
-        {"BH", {}},
-        {"LV", {"LVNAME"}},
-        {"VI", {"VIPRODUCT", "VIFILE", "VIVERSION"}},
-        {"TT", {"TTTEXT"}},
-        {"RE", {"RETEXT"}},
-        {"AU", {}},
-        {"AS", {}},
-        {"SU", {}},
-        {"RM", {}},
-    };
-    return vocabulary;
+    static const std::map<std::string, std::vector<std::string>> names = [] {
+        std::map<std::string, std::vector<std::string>> m;
+        for (const vocabulary::Element& e : vocabulary::elements) {
+            std::vector<std::string> attributes;
+            for (const vocabulary::Attribute& a : e.attributes)
+                if (vocabulary::later_export_attribute(e, a)) attributes.emplace_back(a.name);
+            if (e.later_export || !attributes.empty()) m[e.name] = attributes;
+        }
+        return m;
+    }();
+    return names;
 }
 
 // A vocabulary in the form of `vocabulary_used`: every element name, and

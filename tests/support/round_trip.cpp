@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <sstream>
 
+#include "tests/support/scan_paths.h"
+
 namespace testing_support {
 namespace {
 
 void run_silently(const std::string& program, std::vector<std::string> args, const ScratchDir& dir,
-                  std::string& failures) {
+                  const RunOptions& options, std::string& failures) {
     args.insert(args.begin(), "-s");
-    RunResult result = run_program(program, args, dir.path());
+    RunResult result = run_program(program, args, dir.path(), options);
     if (result.exit_status != 0)
         failures += program + " ended with status " + std::to_string(result.exit_status) + ": " +
                     result.out + result.err + "\n";
@@ -25,16 +27,14 @@ std::vector<std::string> messages_of(const std::string& error_file) {
     return messages;
 }
 
-}  // namespace
-
-Pass convert_and_back(const Programs& programs, const std::string& flat_file,
-                      const std::string& definitions, const ScratchDir& dir) {
+Pass run_all(const Programs& programs, const std::string& flat_file, const std::string& definitions,
+             const ScratchDir& dir, const RunOptions& options) {
     dir.write("in.fff", flat_file);
     dir.write("in.def", definitions);
     Pass pass;
-    run_silently(programs.markwell, {"in.def", "in.fff", "out.sgm", "out.err"}, dir, pass.failures);
-    run_silently(programs.trimwell, {"out.sgm", "trimmed.sgm", "removed.err"}, dir, pass.failures);
-    run_silently(programs.flatwell, {"trimmed.sgm", "back.fff"}, dir, pass.failures);
+    run_silently(programs.markwell, {"in.def", "in.fff", "out.sgm", "out.err"}, dir, options, pass.failures);
+    run_silently(programs.trimwell, {"out.sgm", "trimmed.sgm", "removed.err"}, dir, options, pass.failures);
+    run_silently(programs.flatwell, {"trimmed.sgm", "back.fff"}, dir, options, pass.failures);
     pass.sgml = dir.read("out.sgm");
     pass.diagnostics = dir.read("out.err");
     pass.trimmed = dir.read("trimmed.sgm");
@@ -43,10 +43,25 @@ Pass convert_and_back(const Programs& programs, const std::string& flat_file,
     return pass;
 }
 
+}  // namespace
+
+Pass convert_and_back(const Programs& programs, const std::string& flat_file,
+                      const std::string& definitions, const ScratchDir& dir) {
+    return run_all(programs, flat_file, definitions, dir, {});
+}
+
 Pass convert_and_back(const Programs& programs, const std::string& flat_file,
                       const std::string& definitions) {
     ScratchDir dir;
     return convert_and_back(programs, flat_file, definitions, dir);
+}
+
+Pass convert_and_back(const Programs& programs, const std::string& flat_file,
+                      const std::string& definitions, scanner::ScanPath path) {
+    ScratchDir dir;
+    RunOptions options;
+    options.environment = {scan_path_setting(path)};
+    return run_all(programs, flat_file, definitions, dir, options);
 }
 
 std::string without_newlines(std::string text) {

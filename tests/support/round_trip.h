@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scanner/byte_run.h"
 #include "tests/support/cli.h"
 
 namespace testing_support {
@@ -23,11 +24,14 @@ struct Pass {
 };
 
 // Runs the three programs silently in `dir` under the file names in.fff,
-// in.def, out.sgm, out.err, trimmed.sgm, removed.err and back.fff.
+// in.def, out.sgm, out.err, trimmed.sgm, removed.err and back.fff, each on
+// the scan path `path` where one is given.
 Pass convert_and_back(const Programs& programs, const std::string& flat_file,
                       const std::string& definitions, const ScratchDir& dir);
 Pass convert_and_back(const Programs& programs, const std::string& flat_file,
                       const std::string& definitions);
+Pass convert_and_back(const Programs& programs, const std::string& flat_file,
+                      const std::string& definitions, scanner::ScanPath path);
 
 // SGML ignores a line break between tags, and the flat file cannot say
 // where one stood: documents are compared without them.

@@ -1,4 +1,5 @@
-// One attribute value as a parameter of a flat-file code.
+// One attribute value of the document written back as a parameter of a
+// flat-file code: the way back of markwell's write_attribute_value.
 #pragma once
 
 #include <cstddef>
@@ -13,17 +14,17 @@ namespace flatwell {
 // character reference such as "&#12;" for its byte (the form of a control
 // character, which the document's character set does not hold); nothing
 // else is decoded.
-void write_value_text(scanner::OutputFile& out, std::string_view value);
+void write_parameter_text(scanner::OutputFile& out, std::string_view value);
 
-// Writes the value through write_value_text, between double quotes when it
+// Writes the value through write_parameter_text, between double quotes when it
 // holds a space, a colon, a full stop, a comma, "<" or ">": those would end
 // or split the parameter in a code.
-void write_attribute_value(scanner::OutputFile& out, std::string_view value);
+void write_parameter(scanner::OutputFile& out, std::string_view value);
 
 // The codes whose values a later export writes in forms of their own: the
 // version bare (`4.7.1.4`) unless it holds a comma, "<" or ">", which would
 // split or end it; the title and the revision always in double quotes.
 enum class Quoting { where_needed, bare, always };
-void write_attribute_value(scanner::OutputFile& out, std::string_view value, Quoting quoting);
+void write_parameter(scanner::OutputFile& out, std::string_view value, Quoting quoting);
 
 }  // namespace flatwell

@@ -1,8 +1,13 @@
 // Codes outside the vocabulary are kept whole as processing instructions and
 // change nothing else; an <EL> with no link to end is kept the same way.
+// In whole conversions, and over an output and the reporter alone.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "markwell/kept_codes.h"
 #include "tests/markwell/conversion.h"
+#include "tests/markwell/stack_parts.h"
 
 namespace {
 
@@ -84,5 +89,24 @@ const ConversionCase link_end_cases[] = {
 class StrayLinkEnd : public testing::TestWithParam<ConversionCase> {};
 TEST_P(StrayLinkEnd, IsKept) { markwell_test::expect_conversion(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Markwell, StrayLinkEnd, testing::ValuesIn(link_end_cases), CaseName{});
+
+class KeptCode : public markwell_test::StackParts {
+protected:
+    markwell::KeptCode kept_code{output, diagnostics};
+};
+
+// The name is copied: the token it came from is gone when the ">" is
+// found missing.
+TEST_F(KeptCode, AnEndCodeCutShortIsReportedByItsOwnName) {
+    char token[] = "XY";
+    kept_code.keep(token, true);
+    token[0] = 'Q';
+    line_number = 3;
+    kept_code.end_without_close();
+    EXPECT_EQ(written(), "<?FLATFILE /XY>");
+    EXPECT_EQ(reported(),
+              "Line 1 - unknown code /XY kept as a processing instruction.\n"
+              "Line 3 - missing \">\" from tag /XY\n");
+}
 
 }  // namespace

@@ -1,4 +1,6 @@
-#include "flatwell/write_attribute_value.h"
+#include "flatwell/write_parameter.h"
+
+#include "vocabulary/escapes.h"
 
 namespace flatwell {
 
@@ -7,20 +9,22 @@ namespace {
 // The length of a character reference "&#12;" at the start of `text`, 0
 // if none stands there; its byte in `byte`.
 std::size_t character_reference(std::string_view text, unsigned char& byte) {
-    if (text.size() < 4 || text[1] != '#') return 0;
+    if (text.size() < 4 || !text.starts_with(vocabulary::character_reference_open)) return 0;
     unsigned value = 0;
     std::size_t i = 2;
     for (; i < text.size() && i < 5 && text[i] >= '0' && text[i] <= '9'; ++i)
         value = value * 10 + static_cast<unsigned>(text[i] - '0');
-    if (i == 2 || i >= text.size() || text[i] != ';' || value > 255) return 0;
+    if (i == 2 || i >= text.size() || !text.substr(i).starts_with(vocabulary::character_reference_close) ||
+        value > 255)
+        return 0;
     byte = static_cast<unsigned char>(value);
     return i + 1;
 }
 
 }  // namespace
 
-void write_value_text(scanner::OutputFile& out, std::string_view value) {
-    constexpr std::string_view ampersand = "&amp;";
+void write_parameter_text(scanner::OutputFile& out, std::string_view value) {
+    constexpr std::string_view ampersand = vocabulary::ampersand.document;
     for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at)) {
         unsigned char byte = 0;
         if (value.substr(at).starts_with(ampersand)) {
@@ -65,18 +69,18 @@ bool needs_quotes_when_bare(std::string_view value) {
 
 }  // namespace
 
-void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
+void write_parameter(scanner::OutputFile& out, std::string_view value) {
     const bool quoted = needs_quotes(value);
     if (quoted) out.put('"');
-    write_value_text(out, value);
+    write_parameter_text(out, value);
     if (quoted) out.put('"');
 }
 
-void write_attribute_value(scanner::OutputFile& out, std::string_view value, Quoting quoting) {
-    if (quoting == Quoting::where_needed) return write_attribute_value(out, value);
+void write_parameter(scanner::OutputFile& out, std::string_view value, Quoting quoting) {
+    if (quoting == Quoting::where_needed) return write_parameter(out, value);
     const bool quoted = quoting == Quoting::always || needs_quotes_when_bare(value);
     if (quoted) out.put('"');
-    write_value_text(out, value);
+    write_parameter_text(out, value);
     if (quoted) out.put('"');
 }
 

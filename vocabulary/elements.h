@@ -1,0 +1,293 @@
+// The vocabulary of the FLATFILE document type, written down once: every
+// element with its kind, its attributes in output order, the flat-file
+// codes that open it and the form of the code that ends it. markwell builds
+// its element table from it, flatwell its tag rules and end codes, trimwell
+// its rule for elements kept when empty; a test holds it against the DTD.
+// Adding a code means one entry here, plus the code's own actions.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string_view>
+
+namespace vocabulary {
+
+struct Attribute {
+    const char* name;
+    int capacity;  // declared width of the value
+    // Left out of the start tag while it holds no value: the record's ID
+    // and custom-heading flag, which most record codes do not give.
+    bool omitted_when_empty = false;
+};
+
+enum class Kind : std::uint8_t {
+    document,          // FLATFILE, around everything
+    level,             // LEVEL: a record of a named level, the levels below nest in it
+    record,            // RD: a record without a level name
+    text_block,        // TITLE and PARA: a record's title, a paragraph
+    header_footer,     // HE, FO
+    container,         // start tag, content, end tag: fonts, fields, colours, ...
+    on_off_format,     // BD, HD, IT, SO, UN and IX: a state switched on and off
+    link,              // JL, OL, PL, QL, and LT, the link text of a window
+    window,            // NT, PW: a note or pop-up window with paragraphs of its own
+    paragraph_format,  // start tag only, carried to the paragraphs that follow
+    empty,             // start tag only, written where the code stands
+};
+
+// Whether the element has an end tag in the document.
+constexpr bool has_end_tag(Kind k) { return k != Kind::paragraph_format && k != Kind::empty; }
+
+// How the flat file ends what the element holds.
+enum class EndForm : std::uint8_t {
+    none,         // nothing: a record code, a hard return or the document's end does
+    code_again,   // the opening code without parameters: <BD>, <PT>, <IX>
+    end_code,     // an end code of its own: </SS>, </NT>, </CS>, </AU>, <EH>
+    link_end,     // <EL>
+    window_end,   // <LT><EL>: a pop-up window ends at its link text
+    field_end,    // </FD:"name">, naming the field
+};
+
+struct Element {
+    const char* name;
+    Kind kind;
+    std::span<const Attribute> attributes;
+    // The first attributes, which the code's parameter list fills in
+    // order; the others a record code sets itself (its ID and flag).
+    int parameter_count;
+    // The flat-file codes that open it, blank-separated; empty where
+    // markwell opens it itself (TITLE, after a level record code).
+    const char* codes;
+    EndForm end_form;
+    // The end code as the flat file writes it; for a field, its part before
+    // the name.
+    const char* end_code;
+    // An empty one is no mistake of the conversion, so trimwell keeps it: an
+    // empty paragraph is a hard return, an empty title a level record
+    // without title text.
+    bool kept_when_empty = false;
+    // A code of later exports, unknown to the 3.0 flat file.
+    bool later_export = false;
+};
+
+namespace detail {
+
+using A = Attribute;
+using K = Kind;
+using E = EndForm;
+
+inline constexpr A ap[] = {{"APVALUE", 9}};
+inline constexpr A bk[] = {{"BKNAME", 123}};
+inline constexpr A bp[] = {{"BPVALUE", 9}};
+inline constexpr A br[] = {
+    {"LLW", 9},  {"TLW", 9},    {"RLW", 9},   {"BLW", 9},      {"LRED", 3}, {"LGREEN", 3},
+    {"LBLUE", 3}, {"LDEFAULT", 2}, {"LIS", 9},   {"TIS", 9},      {"RIS", 9},  {"BIS", 9},
+    {"FRED", 3}, {"FGREEN", 3}, {"FBLUE", 3}, {"FDEFAULT", 2},
+};
+inline constexpr A in[] = {{"LEFT", 9}, {"RIGHT", 9}, {"FIRST", 9}};
+inline constexpr A jd[] = {{"DESTIN", 123}};
+inline constexpr A ju[] = {{"JUSTYLE", 2}};
+inline constexpr A lh[] = {{"LEADING", 9}};
+inline constexpr A ls[] = {{"SPACING", 9}};
+inline constexpr A lw[] = {{"WIDTH", 9}};
+inline constexpr A ob[] = {
+    {"OBNAME", 123}, {"OBCLASS", 8}, {"OBWIDTH", 9}, {"OBHEIGHT", 9}, {"LLW", 9},
+    {"TLW", 9},      {"RLW", 9},     {"BLW", 9},     {"RED", 3},      {"GREEN", 3},
+    {"BLUE", 3},     {"DEFAULT", 2}, {"LIS", 9},     {"TIS", 9},      {"RIS", 9},
+    {"BIS", 9},      {"FRED", 3},    {"FGREEN", 3},  {"FBLUE", 3},    {"FDEFAULT", 2},
+};
+inline constexpr A ps[] = {{"PSNAME", 123}};
+inline constexpr A ts[] = {{"TSLOC", 9}, {"TSJUST", 2}, {"TSLEADER", 2}};
+inline constexpr A gr[] = {{"GRNAME", 123}};
+inline constexpr A di[] = {{"DEFFILE", 123}};
+
+inline constexpr A colour[] = {{"RED", 3}, {"GREEN", 3}, {"BLUE", 3}, {"DEFAULT", 2}};
+inline constexpr A state[] = {{"STATE", 3}};
+inline constexpr A cs[] = {{"CSSTYLE", 123}};
+inline constexpr A fd[] = {{"FDNAME", 123}};
+inline constexpr A ft[] = {{"FTNAME", 19}, {"FTFAMILY", 2}, {"CHSET", 4}};
+inline constexpr A ix[] = {{"IXTERM", 9}};
+inline constexpr A jl[] = {{"JLSTYLE", 123}, {"JLDESTIN", 123}, {"INFOBASE", 123}};
+inline constexpr A lt[] = {{"REF", 8}};
+inline constexpr A level[] = {{"NAME", 123}, {"RECID", 8, true}, {"HEADING", 2, true}};
+inline constexpr A nt[] = {{"NTID", 8}, {"NTWIDTH", 9}, {"NTHEIGHT", 9}};
+inline constexpr A ol[] = {
+    {"OLSTYLE", 123}, {"OLNAME", 123}, {"OLCLASS", 8}, {"INFOBASE", 123}, {"OLOPTS", 2}};
+inline constexpr A pn[] = {{"PNNAME", 123}};
+inline constexpr A pt[] = {{"PTSIZE", 5}};
+inline constexpr A pw[] = {{"PWID", 8}, {"PWSTYLE", 123}, {"PWWIDTH", 9}, {"PWHEIGHT", 9}};
+inline constexpr A pl[] = {{"PLSTYLE", 123}, {"COMMAND", 512}};
+inline constexpr A ql[] = {{"QLSTYLE", 123}, {"QUERY", 1000}, {"RWHITS", 3}, {"INFOBASE", 123}};
+inline constexpr A rd[] = {{"LEVEL", 123, true}, {"RECID", 8, true}, {"HEADING", 2, true}};
+inline constexpr A offset[] = {{"OFFSET", 9}};
+inline constexpr A lv[] = {{"LVNAME", 127}};
+inline constexpr A vi[] = {{"VIPRODUCT", 127}, {"VIFILE", 3}, {"VIVERSION", 127}};
+inline constexpr A tt[] = {{"TTTEXT", 127}};
+inline constexpr A re[] = {{"RETEXT", 45}};
+
+inline constexpr std::span<const A> none;
+
+// The attributes of later exports, which the record codes set themselves.
+inline constexpr int record_parameter_count = 1;
+
+}  // namespace detail
+
+// Every element of the document type. The order is that of the DTD's
+// groups; markwell's element table takes its own order from it by name.
+inline constexpr Element elements[] = {
+    // clang-format off
+    {"FLATFILE", detail::K::document, detail::none, 0, "", detail::E::none, ""},
+    {"LEVEL", detail::K::level, detail::level, detail::record_parameter_count, "RD", detail::E::none, ""},
+    {"RD", detail::K::record, detail::rd, detail::record_parameter_count, "RD", detail::E::none, ""},
+    {"TITLE", detail::K::text_block, detail::none, 0, "", detail::E::none, "", true},
+    {"PARA", detail::K::text_block, detail::none, 0, "HR", detail::E::none, "", true},
+    {"HE", detail::K::header_footer, detail::none, 0, "HE", detail::E::end_code, "</HE>"},
+    {"FO", detail::K::header_footer, detail::none, 0, "FO", detail::E::end_code, "</FO>"},
+
+    {"AP", detail::K::paragraph_format, detail::ap, 1, "AP", detail::E::none, ""},
+    {"BK", detail::K::paragraph_format, detail::bk, 1, "BK", detail::E::none, ""},
+    {"BP", detail::K::paragraph_format, detail::bp, 1, "BP", detail::E::none, ""},
+    {"BR", detail::K::paragraph_format, detail::br, 16, "BR", detail::E::none, ""},
+    {"IN", detail::K::paragraph_format, detail::in, 3, "IN", detail::E::none, ""},
+    {"JD", detail::K::paragraph_format, detail::jd, 1, "JD", detail::E::none, ""},
+    {"JU", detail::K::paragraph_format, detail::ju, 1, "JU", detail::E::none, ""},
+    {"LH", detail::K::paragraph_format, detail::lh, 1, "LH", detail::E::none, ""},
+    {"LS", detail::K::paragraph_format, detail::ls, 1, "LS", detail::E::none, ""},
+    {"LW", detail::K::paragraph_format, detail::lw, 1, "LW", detail::E::none, ""},
+    {"OB", detail::K::paragraph_format, detail::ob, 20, "OB", detail::E::none, ""},
+    {"PS", detail::K::paragraph_format, detail::ps, 1, "PS", detail::E::none, ""},
+
+    {"BC", detail::K::container, detail::colour, 4, "BC", detail::E::code_again, "<BC>"},
+    {"BD", detail::K::on_off_format, detail::state, 1, "BD", detail::E::code_again, "<BD>"},
+    {"CS", detail::K::container, detail::cs, 1, "CS", detail::E::end_code, "</CS>"},
+    {"FC", detail::K::container, detail::colour, 4, "FC", detail::E::code_again, "<FC>"},
+    {"FD", detail::K::container, detail::fd, 1, "FD", detail::E::field_end, "</FD:"},
+    {"FT", detail::K::container, detail::ft, 3, "FT", detail::E::code_again, "<FT>"},
+    {"HD", detail::K::on_off_format, detail::state, 1, "HD", detail::E::code_again, "<HD>"},
+    {"IT", detail::K::on_off_format, detail::state, 1, "IT", detail::E::code_again, "<IT>"},
+    {"IX", detail::K::on_off_format, detail::ix, 1, "IX", detail::E::code_again, "<IX>"},
+    {"PN", detail::K::container, detail::pn, 1, "PN", detail::E::end_code, "</PN>"},
+    {"PT", detail::K::container, detail::pt, 1, "PT", detail::E::code_again, "<PT>"},
+    {"SB", detail::K::container, detail::offset, 1, "SB", detail::E::end_code, "</SS>"},
+    {"SO", detail::K::on_off_format, detail::state, 1, "SO", detail::E::code_again, "<SO>"},
+    {"SP", detail::K::container, detail::offset, 1, "SP", detail::E::end_code, "</SS>"},
+    {"UN", detail::K::on_off_format, detail::state, 1, "UN", detail::E::code_again, "<UN>"},
+
+    {"JL", detail::K::link, detail::jl, 3, "JL", detail::E::link_end, "<EL>"},
+    {"LT", detail::K::link, detail::lt, 1, "LT", detail::E::link_end, "<EL>"},
+    {"OL", detail::K::link, detail::ol, 5, "OL", detail::E::link_end, "<EL>"},
+    {"PL", detail::K::link, detail::pl, 2, "PL", detail::E::link_end, "<EL>"},
+    {"QL", detail::K::link, detail::ql, 4, "QL", detail::E::link_end, "<EL>"},
+    {"NT", detail::K::window, detail::nt, 3, "NT", detail::E::end_code, "</NT>"},
+    {"PW", detail::K::window, detail::pw, 4, "PW", detail::E::window_end, "<LT><EL>"},
+
+    {"DI", detail::K::empty, detail::di, 1, "DI", detail::E::none, ""},
+    {"TB", detail::K::empty, detail::none, 0, "TB", detail::E::none, ""},
+    {"PB", detail::K::empty, detail::none, 0, "PB", detail::E::none, ""},
+    {"GA", detail::K::empty, detail::none, 0, "GA", detail::E::none, ""},
+    {"GD", detail::K::empty, detail::none, 0, "GD", detail::E::none, ""},
+    {"GF", detail::K::empty, detail::none, 0, "GF", detail::E::none, ""},
+    {"GI", detail::K::empty, detail::none, 0, "GI", detail::E::none, ""},
+    {"GM", detail::K::empty, detail::none, 0, "GM", detail::E::none, ""},
+    {"GP", detail::K::empty, detail::none, 0, "GP", detail::E::none, ""},
+    {"GQ", detail::K::empty, detail::none, 0, "GQ", detail::E::none, ""},
+    {"GT", detail::K::empty, detail::none, 0, "GT", detail::E::none, ""},
+    // A tab-stop code is a group of TS elements, one for each stop.
+    {"TSGROUP", detail::K::container, detail::none, 0, "TS", detail::E::none, ""},
+    {"TS", detail::K::empty, detail::ts, 3, "TS", detail::E::none, ""},
+    // The group name given right after the ">" of another code.
+    {"GR", detail::K::empty, detail::gr, 1, "GR", detail::E::none, ""},
+
+    {"BH", detail::K::container, detail::none, 0, "BH", detail::E::end_code, "<EH>", false, true},
+    {"LV", detail::K::empty, detail::lv, 1, "LV", detail::E::none, "", false, true},
+    {"VI", detail::K::empty, detail::vi, 3, "VI", detail::E::none, "", false, true},
+    {"TT", detail::K::empty, detail::tt, 1, "TT", detail::E::none, "", false, true},
+    {"RE", detail::K::empty, detail::re, 1, "RE", detail::E::none, "", false, true},
+    {"AU", detail::K::container, detail::none, 0, "AU", detail::E::end_code, "</AU>", false, true},
+    {"AS", detail::K::container, detail::none, 0, "AS", detail::E::end_code, "</AS>", false, true},
+    {"SU", detail::K::container, detail::none, 0, "SU", detail::E::end_code, "</SU>", false, true},
+    {"RM", detail::K::container, detail::none, 0, "RM", detail::E::end_code, "</RM>", false, true},
+    // clang-format on
+};
+
+// Every code's parameters fill its attributes in order, but for a
+// record's, which give the level name only.
+constexpr bool parameters_fill_the_attributes() {
+    for (const Element& e : elements) {
+        const bool record = e.kind == Kind::level || e.kind == Kind::record;
+        const auto wanted = record ? detail::record_parameter_count : static_cast<int>(e.attributes.size());
+        if (e.parameter_count != wanted) return false;
+    }
+    return true;
+}
+static_assert(parameters_fill_the_attributes());
+
+// An element without an end tag has no end code either, and a code that
+// ends as it began is the opening code again, without parameters.
+constexpr bool end_codes_fit_their_form() {
+    for (const Element& e : elements) {
+        const std::string_view end(e.end_code);
+        if (!has_end_tag(e.kind) && e.end_form != EndForm::none) return false;
+        if ((e.end_form == EndForm::none) != end.empty()) return false;
+        if (e.end_form != EndForm::code_again) continue;
+        const std::string_view code(e.codes);
+        if (end.size() != code.size() + 2 || end.front() != '<' || end.back() != '>' ||
+            end.substr(1, code.size()) != code)
+            return false;
+    }
+    return true;
+}
+static_assert(end_codes_fit_their_form());
+
+inline constexpr std::size_t element_count = std::size(elements);
+
+// The place of an element in `elements` by its name, element_count for a
+// name outside the vocabulary. Usable in constant expressions, so that the
+// programs' tables take their entries at compile time (by place, not by
+// pointer, which the sanitizer build cannot compare there).
+constexpr std::size_t index_of(std::string_view name) {
+    std::size_t i = 0;
+    while (i < element_count && name != elements[i].name) ++i;
+    return i;
+}
+
+// The entry of a name that is known to be in the vocabulary; a name outside
+// it stops the compile where it is used in a constant expression.
+constexpr const Element& element(std::string_view name) {
+    const std::size_t i = index_of(name);
+    if (i == element_count) throw "no such element in the vocabulary";
+    return elements[i];
+}
+
+namespace detail {
+inline constexpr std::size_t kept_count = [] {
+    std::size_t n = 0;
+    for (const Element& e : elements) n += e.kept_when_empty ? 1 : 0;
+    return n;
+}();
+inline constexpr auto kept_names = [] {
+    std::array<std::string_view, kept_count> names{};
+    std::size_t i = 0;
+    for (const Element& e : elements)
+        if (e.kept_when_empty) names[i++] = e.name;
+    return names;
+}();
+}  // namespace detail
+
+// Whether an element of this name stays in the document when it is empty;
+// a name outside the vocabulary does not. Cheap enough for every end tag.
+constexpr bool kept_when_empty(std::string_view name) {
+    for (const std::string_view kept : detail::kept_names)
+        if (name == kept) return true;
+    return false;
+}
+
+// Whether an attribute belongs to the codes of later exports: the record
+// ID and custom-heading flag of the records, which the 3.0 records lack.
+constexpr bool later_export_attribute(const Element& e, const Attribute& a) {
+    return e.later_export || &a - e.attributes.data() >= e.parameter_count;
+}
+
+}  // namespace vocabulary

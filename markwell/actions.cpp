@@ -1,6 +1,7 @@
 // The actions of the rules: the one place that ties each rule of the rule
 // list to what it does.
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "markwell/attribute_value.h"
@@ -14,49 +15,18 @@ namespace {
 
 bool take_record_id(RunState& run);
 
-// Elements that a hard return closed are opened again before new content.
-void reopen_first(RunState& run) {
-    if (run.stack.reopen_pending) run.stack.reopen_deferred_elements();
-}
-
-// A code whose element holds text opens again what a hard return closed
-// only once it is written: one dropped as changing nothing leaves no trace,
-// and opens nothing either. The code's own element, on top, is not yet
-// written.
-void reopen_under_code(RunState& run) {
-    ElementStack& s = run.stack;
-    const ElementType* top = s.top();
-    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return;
-    --s.depth;
-    s.reopen_deferred_elements();
-    ++s.depth;
-}
-
-// A code whose element is one of those a hard return closed replaces it in
-// its place: they share their values, so it is done, and is opened again
-// with the new values with the others, before the next content (true).
-bool replaces_a_closed_element(RunState& run) {
-    ElementStack& s = run.stack;
-    ElementType* top = s.top();
-    if (!s.reopen_pending || top == nullptr || top->is_empty_element()) return false;
-    for (int q = s.reopen_from; q < s.depth; ++q) {
-        if (s.positions[q] != top) continue;
-        --s.depth;
-        top->cursor = 0;
-        s.change_count = 0;
-        s.attribute_index = 0;
-        return true;
-    }
-    return false;
-}
-
-// A byte of 127 or more becomes an entity of its value. It is text, so it
-// goes inside what a hard return left to open again, after a code's ">" too.
+// A byte of 127 or more becomes an entity of its value.
 void write_latin_entity(RunState& run, unsigned char byte) {
-    reopen_first(run);
     run.output.write("&lat");
     run.output.write_decimal(byte);
     run.output.put(';');
+}
+
+// The byte after a code's ">" is text: it goes inside what a hard return
+// left to open again, once the code's own start tag is written.
+void write_latin_entity_after_code(RunState& run, unsigned char byte) {
+    run.stack.reopen_closed_elements();
+    write_latin_entity(run, byte);
 }
 
 // The record element on top, while its record code is read: its ID and
@@ -64,7 +34,7 @@ void write_latin_entity(RunState& run, unsigned char byte) {
 bool is_record_code_on_top(RunState& run) {
     const ElementStack& s = run.stack;
     const ElementType* top = s.top();
-    return s.depth == 1 && (top == &run.elements[Element::RD] || top == &run.elements[Element::LEVEL]);
+    return s.depth() == 1 && (top == &run.elements[Element::RD] || top == &run.elements[Element::LEVEL]);
 }
 
 // The record codes of later exports are rare among the codes: what they
@@ -92,9 +62,9 @@ void drop_plain_code_values(RunState& run) {
 
 void finish_plain_code(RunState& run) {
     drop_plain_code_values(run);
-    reopen_under_code(run);
+    run.stack.reopen_below_top();
     run.stack.write_start_tag(run.context());
-    if (run.stack.text_block_pending) run.stack.open_text_block();
+    run.stack.open_expected_text_block();
 }
 
 // The code on top of the stack is complete and changes something. Only a
@@ -109,18 +79,6 @@ void commit_start_tag(RunState& run) {
     run.stack.commit_start_tag(run.context());
 }
 
-// A note or pop-up window is a text of its own: the values of an element
-// open only around it are not in force in it.
-bool open_only_around_the_window(const ElementStack& s) {
-    const ElementType* e = s.top();
-    bool around = false;
-    for (int q = s.depth - 1; q >= 1; --q) {
-        if (s.positions[q] == e) return around;
-        if (s.is_window(*s.positions[q])) around = true;
-    }
-    return false;
-}
-
 // An empty element's values are in force only in the current paragraph of
 // the context whose carried list holds it: the same values stored for
 // another context, such as a group in the text around a note, are no
@@ -128,26 +86,27 @@ bool open_only_around_the_window(const ElementStack& s) {
 bool values_stored_for_another_context(const RunState& run) {
     const ElementType* e = run.stack.top();
     if (e == nullptr || !e->is_empty_element()) return false;
-    const CarriedList& list = run.stack.carried[static_cast<int>(run.context())];
-    if (std::find(list.entries, list.entries + list.count, e) != list.entries + list.count) return false;
+    if (run.stack.carries(run.context(), *e)) return false;
     for (int i = 0; i < e->value_count; ++i)
         if (e->value(i).length > 0) return true;
     return false;
 }
 
-void commit_or_reject(RunState& run) {
+[[gnu::noinline]] void commit_or_reject(RunState& run) {
     ElementType* top = run.stack.top();
-    if (run.stack.change_count > 0 || open_only_around_the_window(run.stack) ||
+    // A note or pop-up window is a text of its own: the values of an
+    // element open only around it are not in force in it.
+    if (run.stack.values_changed() || run.stack.top_open_only_around_a_window() ||
         values_stored_for_another_context(run)) {
-        if (!replaces_a_closed_element(run)) {
-            reopen_under_code(run);
+        if (!run.stack.replace_closed_instance_of_top()) {
+            run.stack.reopen_below_top();
             commit_start_tag(run);
         }
     } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.
         top->value_count = 0;
-        reopen_under_code(run);
+        run.stack.reopen_below_top();
         run.stack.write_start_tag(run.context());
     } else {
         run.stack.reject_unchanged_start_tag();
@@ -160,7 +119,7 @@ void finish_parameter_code(RunState& run) {
     run.stack.store_attribute_value();
     take_record_slots(run);
     commit_or_reject(run);
-    if (run.stack.text_block_pending) run.stack.open_text_block();
+    run.stack.open_expected_text_block();
 }
 
 // Two dashes in a row would end an SGML comment, and a dash before its
@@ -220,17 +179,16 @@ void character_format(RunState& run, Element format, FormatMode mode) {
 
 void start_record(RunState& run, Element record_element) {
     run.show_progress();
-    reopen_first(run);
     run.record_seen = true;
     run.close_all_elements();
     clear_record_slots(run);
     push(run, record_element);
-    run.stack.text_block_pending = true;
+    run.stack.expect_text_block();
 }
 
 // A record code of a later export: its ID and flag follow before its end.
 [[gnu::noinline]] void start_record_with_sub_codes(RunState& run, RecordCodePart part, Condition next) {
-    run.pushes_before_code = run.stack.push_count;
+    run.pushes_before_code = run.stack.push_count();
     start_record(run, Element::RD);
     run.record_code = part;
     run.stack.pending.clear();
@@ -267,8 +225,7 @@ bool is_record_id(std::string_view id) {
 // A level name follows the ID: the record is a level record.
 [[gnu::noinline]] void record_id_then_level_name(RunState& run) {
     if (!take_record_id(run)) return run.stack.append_to_pending(':');
-    ElementStack& s = run.stack;
-    s.positions[s.depth] = &run.elements[Element::LEVEL];
+    run.stack.replace_top(run.elements[Element::LEVEL]);
     run.levels.pending = true;
     run.record_code = RecordCodePart::level;
 }
@@ -331,16 +288,12 @@ void end_header_or_footer(RunState& run, Element header_or_footer) {
         run.stack.report_not_open(e);
         return;
     }
-    reopen_first(run);
-    if (run.windows.in_popup || run.windows.in_note) {
-        ElementStack& s = run.stack;
-        while (s.depth >= p) {
-            run.stack.close_top_element();
-            --s.depth;
-        }
-    } else {
+    // Each end tag needs its start tag.
+    run.stack.reopen_closed_elements();
+    if (run.windows.in_popup || run.windows.in_note)
+        run.stack.close_from(p);
+    else
         run.close_all_elements();
-    }
     if (run.record_seen) run.output.put('\n');
 }
 
@@ -356,7 +309,7 @@ std::string_view token(const RunState& run) {
 
 // A "<" that cuts a code off before its ">" begins the next code.
 void begin_next_code(RunState& run) {
-    run.pushes_before_code = run.stack.push_count;
+    run.pushes_before_code = run.stack.push_count();
     run.code_name_next = true;
     run.set_condition(CODE);
 }
@@ -367,9 +320,31 @@ void keep_unknown_code(RunState& run, std::string_view name) {
     run.set_condition(KEPT);
 }
 
+// Kept as it stands, an end code is text of the paragraph, inside what a
+// hard return closed.
 void keep_unknown_end_code(RunState& run, std::string_view name) {
+    run.stack.reopen_closed_elements();
     run.kept_code.keep(name, true);
     run.set_condition(KEPT);
+}
+
+// An end-of-link code with no link to end is kept as it stands: like every
+// end code, it opens again what a hard return closed only where it ends
+// something there (close_element); kept, it is written inside it.
+void keep_stray_end_of_link(RunState& run) {
+    run.stack.reopen_closed_elements();
+    run.kept_code.keep_stray_end_of_link();
+}
+
+// A pop-up window ends the links open before it; what a hard return closed
+// and the links leave open opens again around the window.
+void open_popup_window(RunState& run) {
+    run.windows.end_links_before_window();
+    run.stack.reopen_closed_elements();
+    run.windows.link_kind = PW_link;
+    run.stack.expect_text_block();
+    push(run, Element::PW);
+    run.windows.open_popup();
 }
 
 void end_kept_code_without_close(RunState& run) {
@@ -378,21 +353,6 @@ void end_kept_code_without_close(RunState& run) {
 }
 
 bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The rules of CODE that read a code's name, as against its frame.
-bool reads_a_code_name(CodeRule rule) {
-    switch (rule) {
-        case plain_code_close_before_latin:
-        case plain_code_before_group:
-        case plain_code_close:
-        case parameter_list_open:
-        case unexpected_character:
-        case unknown_code_name:
-        case code_newline:
-        case code_missing_close: return false;
-        default: return true;
-    }
-}
 
 // The element of a code that one rule reads with others, by its name.
 Element element_of_code(std::string_view name) {
@@ -422,26 +382,86 @@ void code_letters_after_a_name(RunState& run) {
     }
 }
 
-}  // namespace
+// A code name after characters that started none, in a code that has its
+// element: the code before it stands as its plain form, as at a "<", and
+// the name begins the next code.
+bool cuts_off_a_code(const RunState& run, CodeRule rule, bool at_name) {
+    return !at_name && run.stack.push_count() != run.pushes_before_code && code_token(rule) == CodeToken::code_name;
+}
+
+void complete_code_cut_off_by_name(RunState& run, CodeRule rule, bool at_name) {
+    if (!cuts_off_a_code(run, rule, at_name)) return;
+    run.stack.report_missing_close();
+    finish_plain_code(run);
+    run.pushes_before_code = run.stack.push_count();
+}
+
+// The content gate: what a hard return closed opens again before the
+// action of a rule whose row says that content is the first thing it
+// writes. Only rules of running text, codes and end codes do (the rule list
+// makes sure), so the other conditions do not ask.
+bool gate_opens(const RunState& run, int rule) {
+    return run.stack.reopen_pending() && content_gate(rule) == ContentGate::first;
+}
+
+// Out of line: it is rare that the gate opens. A code that the rule's name
+// cuts off is completed first, as the code before it.
+[[gnu::noinline]] void open_before_content_then_act(RunState& run, CodeRule rule, bool at_name) {
+    complete_code_cut_off_by_name(run, rule, at_name);
+    if (gate_opens(run, rule)) run.stack.reopen_closed_elements();
+    run.code_action(rule, at_name);
+}
+[[gnu::noinline]] void open_before_content_then_act(RunState& run, TextRule rule) {
+    run.stack.reopen_closed_elements();
+    run.text_action(rule);
+}
+[[gnu::noinline]] void open_before_content_then_act(RunState& run, EndCodeRule rule, bool at_name) {
+    run.stack.reopen_closed_elements();
+    run.end_code_action(rule, at_name);
+}
 
 // A rule matches only in the start conditions it is listed in, so the
 // condition the scanner is in tells whose action the rule is.
-void RunState::run_action(int rule) {
+inline void act(RunState& run, int rule) {
     // Only the token right after "<" or "</" is read as a code's name.
-    const bool at_name = std::exchange(code_name_next, false);
-    switch (static_cast<Condition>(scanner.start_condition)) {
-        case TEXT: return text_action(static_cast<TextRule>(rule));
-        case ENDCODE: return end_code_action(static_cast<EndCodeRule>(rule), at_name);
-        case COMMENT: return comment_action(static_cast<CommentRule>(rule));
-        case CODE: return code_action(static_cast<CodeRule>(rule), at_name);
-        case VALUES: return values_action(static_cast<ValuesRule>(rule));
-        case QUOTED: return quoted_action(static_cast<QuotedRule>(rule));
-        case DEFFILE: return definition_file_action(static_cast<DefinitionFileRule>(rule));
-        case FIELDEND: return field_end_action(static_cast<FieldEndRule>(rule));
-        case TABSTOPS: return tab_stops_action(static_cast<TabStopsRule>(rule));
+    const bool at_name = std::exchange(run.code_name_next, false);
+    switch (static_cast<Condition>(run.scanner.start_condition)) {
+        case TEXT:
+            if (gate_opens(run, rule)) [[unlikely]]
+                return open_before_content_then_act(run, static_cast<TextRule>(rule));
+            return run.text_action(static_cast<TextRule>(rule));
+        case ENDCODE:
+            if (gate_opens(run, rule)) [[unlikely]]
+                return open_before_content_then_act(run, static_cast<EndCodeRule>(rule), at_name);
+            return run.end_code_action(static_cast<EndCodeRule>(rule), at_name);
+        case CODE:
+            if (gate_opens(run, rule) ||
+                (run.stack.reopen_pending() && cuts_off_a_code(run, static_cast<CodeRule>(rule), at_name)))
+                [[unlikely]]
+                return open_before_content_then_act(run, static_cast<CodeRule>(rule), at_name);
+            return run.code_action(static_cast<CodeRule>(rule), at_name);
+        case COMMENT: return run.comment_action(static_cast<CommentRule>(rule));
+        case VALUES: return run.values_action(static_cast<ValuesRule>(rule));
+        case QUOTED: return run.quoted_action(static_cast<QuotedRule>(rule));
+        case DEFFILE: return run.definition_file_action(static_cast<DefinitionFileRule>(rule));
+        case FIELDEND: return run.field_end_action(static_cast<FieldEndRule>(rule));
+        case TABSTOPS: return run.tab_stops_action(static_cast<TabStopsRule>(rule));
         case KEPT:
-        case KEPT_QUOTED: return kept_code_action(static_cast<KeptCodeRule>(rule));
+        case KEPT_QUOTED: return run.kept_code_action(static_cast<KeptCodeRule>(rule));
     }
+}
+
+}  // namespace
+
+void RunState::run_action(int rule) {
+#ifdef NDEBUG
+    act(*this, rule);
+#else
+    const bool closed_before = stack.reopen_pending();
+    act(*this, rule);
+    assert((!closed_before || stack.reopen_pending() || content_gate(rule) != ContentGate::none) &&
+           "a rule whose row says it writes no content opened what a hard return closed");
+#endif
 }
 
 void RunState::text_action(TextRule rule) {
@@ -450,7 +470,6 @@ void RunState::text_action(TextRule rule) {
     switch (rule) {
         // Running text.
         case text_byte:
-            reopen_first(run);
             // A NUL byte is the end of the token's text and writes nothing.
             if (scanner.token_byte(0) != 0) out.put(scanner.token_text[0]);
             break;
@@ -463,12 +482,10 @@ void RunState::text_action(TextRule rule) {
             // The line is joined to the next; the blank separates the words.
             break;
         case control_character:
-            reopen_first(run);
             keep_control_character(out, diagnostics, scanner.token_byte(0));
             break;
         case marked_section_end:
             // Its ">" is written as its number, as flatwell reads it back.
-            reopen_first(run);
             out.write("]]<?FLATFILE &#62;>");
             break;
         // Bytes that are written in another form are text all the same: they
@@ -477,7 +494,6 @@ void RunState::text_action(TextRule rule) {
             write_latin_entity(run, scanner.token_byte(0));
             break;
         case newline_latin_byte:
-            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, scanner.token_byte(1));
             break;
@@ -485,27 +501,23 @@ void RunState::text_action(TextRule rule) {
             write_latin_entity(run, 127);
             break;
         case newline_delete_byte:
-            reopen_first(run);
             out.put('\n');
             write_latin_entity(run, 127);
             break;
         case tab_character:
-            reopen_first(run);
             out.write("<TB>");
             break;
         case doubled_less_than:
-            reopen_first(run);
             out.write("&lt;");
             set_condition(TEXT);
             break;
         case ampersand:
-            reopen_first(run);
             out.write("&amp;");
             break;
 
         // Records, paragraphs and line breaks.
         case record:
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             start_record(run, Element::RD);
             out.put('\n');
             set_condition(CODE);
@@ -520,13 +532,11 @@ void RunState::text_action(TextRule rule) {
             break;
         case hard_return:
             show_progress();
-            reopen_first(run);
             run.stack.end_text_block(run.context());
             set_condition(TEXT);
             break;
         case carriage_return:
             show_progress();
-            reopen_first(run);
             out.put('\n');
             set_condition(TEXT);
             break;
@@ -540,7 +550,7 @@ void RunState::text_action(TextRule rule) {
 
         // The code frame: after "<", "</" and ":".
         case code_open:
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             code_name_next = true;
             set_condition(CODE);
             break;
@@ -594,7 +604,6 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             break;
         case unknown_end_code:
             if (at_name) {
-                reopen_first(run);
                 keep_unknown_end_code(run, token(run));
                 break;
             }
@@ -659,7 +668,6 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
 
         // Codes outside the vocabulary, kept as processing instructions.
         case unknown_end_code_name:
-            reopen_first(run);
             if (at_name)
                 keep_unknown_end_code(run, token(run));
             else
@@ -671,7 +679,6 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
             begin_next_code(run);
             break;
         case end_code_other_byte:
-            reopen_first(run);
             if (is_control_character(scanner.token_byte(0)))
                 keep_control_character(out, diagnostics, scanner.token_byte(0));
             else if (scanner.token_byte(0) == '&')
@@ -720,14 +727,8 @@ void RunState::comment_action(CommentRule rule) {
 void RunState::code_action(CodeRule rule, bool at_name) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
-    if (!at_name && reads_a_code_name(rule) && stack.push_count != pushes_before_code) {
-        // A code name after characters that started none, in a code that
-        // has its element: the code before it stands as its plain form, as
-        // at a "<", and the name begins the next code.
-        run.stack.report_missing_close();
-        finish_plain_code(run);
-        pushes_before_code = stack.push_count;
-    }
+    // Done already, before the content gate, after a hard return.
+    complete_code_cut_off_by_name(run, rule, at_name);
     switch (rule) {
         // The code frame: after "<", "</" and ":".
         case plain_code_close:
@@ -736,7 +737,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             break;
         case plain_code_close_before_latin:
             finish_plain_code(run);
-            write_latin_entity(run, scanner.token_byte(1));
+            write_latin_entity_after_code(run, scanner.token_byte(1));
             set_condition(TEXT);
             break;
         case plain_code_before_group:
@@ -757,7 +758,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             out.put('\n');
             break;
         case code_missing_close:
-            if (stack.push_count == pushes_before_code) {
+            if (stack.push_count() == pushes_before_code) {
                 // No code name before it: one more character that starts none.
                 report("unexpected character \"", "<", "\" in starttag. Ignored.\n");
                 break;
@@ -772,11 +773,9 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         // Header, footer and the definition-file reference.
         case header:
             show_progress();
-            reopen_first(run);
             push(run, Element::HE);
             break;
         case footer:
-            reopen_first(run);
             push(run, Element::FO);
             break;
         case definition_file:
@@ -837,13 +836,11 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         // that the flat file still has open.
         case group_code:
         case page_break:
-            reopen_first(run);
             out.put('<');
             out.write_text(scanner.token_text);
             set_condition(TEXT);
             break;
         case tab_code:
-            reopen_first(run);
             out.write("<TB>");
             set_condition(TEXT);
             break;
@@ -865,33 +862,22 @@ void RunState::code_action(CodeRule rule, bool at_name) {
         case program_link: open_link(run, PL_link, Element::PL); break;
         case query_link: open_link(run, QL_link, Element::QL); break;
         case end_of_link:
-            // Like every end code, it opens again what a hard return closed
-            // only where it ends something there (close_element); kept as
-            // it stands, it is written inside it.
-            if (windows.link_open_in_current_text()) {
+            if (windows.link_open_in_current_text())
                 windows.end_link();
-            } else {
-                reopen_first(run);
-                run.kept_code.keep_stray_end_of_link();
-            }
+            else
+                keep_stray_end_of_link(run);
             set_condition(TEXT);
             break;
         case note:
-            reopen_first(run);
             // A note is a text of its own: a link of the text around it is
             // not the note's to end.
             windows.link_kind = no_link;
-            stack.text_block_pending = true;
+            stack.expect_text_block();
             push(run, Element::NT);
             windows.open_note();
             break;
         case popup_window:
-            windows.end_links_before_window();
-            reopen_first(run);
-            windows.link_kind = PW_link;
-            stack.text_block_pending = true;
-            push(run, Element::PW);
-            windows.open_popup();
+            open_popup_window(run);
             break;
         case link_text:
             if (windows.in_popup) windows.end_popup();
@@ -992,7 +978,7 @@ void RunState::values_action(ValuesRule rule) {
         case missing_close:
             run.stack.report_missing_close();
             finish_parameter_code(run);
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             code_name_next = true;
             set_condition(CODE);
             break;
@@ -1002,7 +988,7 @@ void RunState::values_action(ValuesRule rule) {
             break;
         case parameter_code_close_before_latin:
             finish_parameter_code(run);
-            write_latin_entity(run, scanner.token_byte(1));
+            write_latin_entity_after_code(run, scanner.token_byte(1));
             set_condition(TEXT);
             break;
         case parameter_code_before_group:
@@ -1164,7 +1150,7 @@ void RunState::kept_code_action(KeptCodeRule rule) {
             break;
         case kept_code_missing_close:
             end_kept_code_without_close(run);
-            pushes_before_code = stack.push_count;
+            pushes_before_code = stack.push_count();
             code_name_next = true;
             set_condition(CODE);
             break;
@@ -1177,7 +1163,7 @@ void RunState::finish_code_cut_off_by_end_of_input() {
         case TEXT:
             break;  // running text: no code is half-read
         case CODE:
-            if (stack.push_count != pushes_before_code) {
+            if (stack.push_count() != pushes_before_code) {
                 // The code name has pushed its element: the code stands as
                 // its plain form.
                 run.stack.report_missing_close();

@@ -96,7 +96,7 @@ public:
 
         // Elements that the last hard return closed are opened again first,
         // so that every end tag written now has its start tag.
-        if (run.stack.reopen_pending) run.stack.reopen_deferred_elements();
+        run.stack.reopen_closed_elements();
         run.close_all_elements();
         for (; run.levels.depth > 0; --run.levels.depth) run.output.write("</LEVEL>\n");
         run.output.write("</FLATFILE>");

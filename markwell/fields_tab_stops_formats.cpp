@@ -21,13 +21,12 @@ void open_field(ElementStack& stack) {
 
 void end_field_by_name(ElementStack& stack, const char* field_name) {
     const std::string_view name(field_name);
-    for (int p = stack.depth; p >= 1; --p) {
-        ElementType& e = *stack.positions[p];
-        if (stack.elements.is_field_slot(e) && e.value(0).view() == name) {
-            stack.close_element(e);
-            return;
-        }
-        if (stack.is_window(e)) break;
+    const int p = stack.highest_in_current_text([&](const ElementType& e) {
+        return stack.elements.is_field_slot(e) && e.value(0).view() == name;
+    });
+    if (p > 0) {
+        stack.close_element(*stack.open_elements()[static_cast<std::size_t>(p - 1)]);
+        return;
     }
     stack.diagnostics.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");
 }

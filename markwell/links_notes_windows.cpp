@@ -3,15 +3,6 @@
 #include <cstring>
 
 namespace markwell {
-namespace {
-
-bool on_stack(const ElementStack& s, const ElementType& e) {
-    for (int p = s.depth; p >= 1; --p)
-        if (s.positions[p] == &e) return true;
-    return false;
-}
-
-}  // namespace
 
 ElementType& Windows::link_element(LinkKind kind) const {
     static constexpr Element elements[] = {Element::JL, Element::OL, Element::PL,
@@ -45,24 +36,18 @@ void Windows::end_window(ElementType& e) {
     ElementStack& s = stack;
     ElementType& note = s.elements[Element::NT];
     ElementType& popup = s.elements[Element::PW];
-    if (!on_stack(s, e)) {
-        s.diagnostics.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
-        s.change_count = 0;
+    const int p = s.highest_position(e);
+    if (p == 0) {
+        s.report_not_open(e);
         return;
     }
-    if (s.reopen_pending) s.reopen_deferred_elements();
+    s.reopen_closed_elements();
     // Each window ended here ends its paragraph, the inner one too.
-    const bool note_was_open = on_stack(s, note);
-    const bool popup_was_open = on_stack(s, popup);
-    while (s.top() != &e) {
-        s.close_top_element();
-        --s.depth;
-    }
-    s.close_top_element();
-    --s.depth;
-    s.give_back_set_aside_values(s.depth + 1);
-    in_note = on_stack(s, note);
-    in_popup = on_stack(s, popup);
+    const bool note_was_open = s.highest_position(note) > 0;
+    const bool popup_was_open = s.highest_position(popup) > 0;
+    s.close_window(p);
+    in_note = s.highest_position(note) > 0;
+    in_popup = s.highest_position(popup) > 0;
     // A link opened in the window ended with it; one of the text around
     // the window was not the window's to name.
     link_kind = no_link;

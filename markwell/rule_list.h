@@ -3,6 +3,10 @@
 // the rule's priority on a tie between matches of the same length.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "scanner/scan_rule.h"
 
 namespace markwell {
@@ -229,5 +233,32 @@ constexpr std::uint32_t action_conditions(KeptCodeRule) {
 }
 
 const scanner::RuleList& rule_list();
+
+// Whether a rule writes content, and so first opens again what a hard
+// return closed (the rule's row says which):
+// - none: it writes no content, and what waits stays closed;
+// - first: content is the first thing it writes, so the elements are
+//   opened again before its action runs;
+// - in_action: it writes content on some paths only, or only after
+//   something else (the start tag of a code, the end of an element, of a
+//   window or of a header): its action opens them at that one point, and a
+//   code dropped as changing nothing, or an end code that ends nothing,
+//   opens nothing.
+enum class ContentGate : std::uint8_t { none, first, in_action };
+
+// Rule numbers run from 0 to rule_count - 1, each given to one rule.
+constexpr int rule_count = 156;
+
+// The gate of each rule by its number.
+extern const std::array<ContentGate, rule_count> content_gates;
+inline ContentGate content_gate(int rule) { return content_gates[static_cast<std::size_t>(rule)]; }
+
+// What the token of a rule of CODE is to the code being read: a name of
+// the vocabulary, which completes a code that it cuts off (code_name), or
+// a part of the code's frame (frame).
+enum class CodeToken : std::uint8_t { not_in_a_code, frame, code_name };
+
+extern const std::array<CodeToken, rule_count> code_tokens;
+inline CodeToken code_token(CodeRule rule) { return code_tokens[static_cast<std::size_t>(rule)]; }
 
 }  // namespace markwell

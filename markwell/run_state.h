@@ -100,7 +100,7 @@ struct RunState {
     // elements to re-open, and in a comment after a dash, until the next
     // byte has been seen.
     int fast_copy_rule() const {
-        if (scanner.start_condition == TEXT) return stack.reopen_pending ? -1 : text_byte;
+        if (scanner.start_condition == TEXT) return stack.reopen_pending() ? -1 : text_byte;
         if (scanner.start_condition == COMMENT) return comment_dash ? -1 : comment_byte;
         if (scanner.start_condition == KEPT) return kept_code_byte;
         if (scanner.start_condition == KEPT_QUOTED) return kept_quoted_byte;

@@ -74,10 +74,10 @@ TEST_F(ElementStack, HardReturnInATitleDefersTheElementsAboveIt) {
     stack.end_text_block(Context::main_text);
     EXPECT_EQ(written(), "</BD></TITLE>\n<PARA>");
     EXPECT_EQ(names(), (Names{"LEVEL", "PARA", "BD"}));
-    EXPECT_TRUE(stack.reopen_pending);
-    stack.reopen_deferred_elements();
+    EXPECT_TRUE(stack.reopen_pending());
+    stack.reopen_closed_elements();
     EXPECT_EQ(written(), "<BD STATE=\"ON\">");
-    EXPECT_FALSE(stack.reopen_pending);
+    EXPECT_FALSE(stack.reopen_pending());
 }
 
 TEST_F(ElementStack, HardReturnWithNothingAboveTheTitle) {
@@ -86,7 +86,7 @@ TEST_F(ElementStack, HardReturnWithNothingAboveTheTitle) {
     written();
     stack.end_text_block(Context::main_text);
     EXPECT_EQ(written(), "</TITLE>\n<PARA>");
-    stack.reopen_deferred_elements();
+    stack.reopen_closed_elements();
     EXPECT_EQ(written(), "");
 }
 
@@ -104,10 +104,10 @@ TEST_F(ElementStack, CarriedListKeepsEmptyElementValuesUntilTheParagraphEnds) {
     code(ju, {"L"});
     code(ju, {"L"});
     EXPECT_EQ(written(), "<RD><PARA><JU JUSTYLE=\"C\"><JU JUSTYLE=\"L\">");
-    EXPECT_EQ(stack.carried[0].count, 1);
+    EXPECT_EQ(stack.carried_count(Context::main_text), 1);
     EXPECT_EQ(names(), (Names{"RD", "PARA"}));
     stack.end_text_block(Context::main_text);
-    EXPECT_EQ(stack.carried[0].count, 0);
+    EXPECT_EQ(stack.carried_count(Context::main_text), 0);
     written();
     code(ju, {"L"});
     EXPECT_EQ(written(), "<JU JUSTYLE=\"L\">");
@@ -125,7 +125,7 @@ TEST_F(ElementStack, ClosingEverythingWritesNoEndTagForALevel) {
     written();
     stack.close_all_elements();
     EXPECT_EQ(written(), "</TITLE>");
-    EXPECT_EQ(stack.depth, 0);
+    EXPECT_EQ(stack.depth(), 0);
 }
 
 TEST_F(ElementStack, LevelNameAndRecordLevelShareOneBuffer) {
@@ -147,6 +147,68 @@ TEST_F(ElementStack, ParagraphFormatSetsAreSeparateEntries) {
     EXPECT_STREQ(table.entry(94).name(), "UN");
     EXPECT_TRUE(table.is_field_slot(table.field_slot(30)));
     EXPECT_FALSE(table.is_field_slot(e(Element::FT)));
+}
+
+// What a hard return closed opens again under a code whose start tag is not
+// yet written, and only under one whose element holds text.
+TEST_F(ElementStack, HardReturnReopensUnderTheCodeOnTop) {
+    open_plain(Element::RD);
+    open_plain(Element::PARA);
+    code(Element::BD, {"ON"});
+    stack.end_text_block(Context::main_text);
+    written();
+    stack.push(table.paragraph_format(Context::main_text, ParagraphFormat::JU));
+    stack.reopen_below_top();
+    EXPECT_EQ(written(), "");
+    EXPECT_TRUE(stack.reopen_pending());
+    stack.write_start_tag(Context::main_text);
+    written();
+    stack.push(e(Element::IT));
+    stack.reopen_below_top();
+    EXPECT_EQ(written(), "<BD STATE=\"ON\">");
+    EXPECT_FALSE(stack.reopen_pending());
+    EXPECT_EQ(names(), (Names{"RD", "PARA", "BD", "IT"}));
+}
+
+TEST_F(ElementStack, CodeOfAClosedElementTakesItsPlaceUntilTheNextContent) {
+    open_plain(Element::RD);
+    open_plain(Element::PARA);
+    code(Element::BD, {"ON"});
+    code(Element::IT, {"ON"});
+    stack.end_text_block(Context::main_text);
+    written();
+    stack.push(e(Element::BD));
+    stack.pending.assign("OFF");
+    stack.store_attribute_value();
+    EXPECT_TRUE(stack.replace_closed_instance_of_top());
+    EXPECT_EQ(written(), "");
+    EXPECT_EQ(names(), (Names{"RD", "PARA", "BD", "IT"}));
+    stack.reopen_closed_elements();
+    EXPECT_EQ(written(), "<BD STATE=\"OFF\"><IT STATE=\"ON\">");
+    // With nothing closed, a code replaces nothing in place.
+    stack.push(e(Element::IT));
+    EXPECT_FALSE(stack.replace_closed_instance_of_top());
+}
+
+// An element open only around a window is not open in the window's text,
+// but the window's end reaches it; ending from a position closes what is
+// above it, top first, and opens nothing again.
+TEST_F(ElementStack, SearchesInTheCurrentTextStopAtTheInnermostWindow) {
+    open_plain(Element::RD);
+    open_plain(Element::PARA);
+    code(Element::CS, {"Quote"});
+    open_plain(Element::NT);
+    open_plain(Element::PARA);
+    code(Element::BD, {"ON"});
+    EXPECT_EQ(stack.open_position(e(Element::CS)), 0);
+    EXPECT_EQ(stack.highest_position(e(Element::CS)), 3);
+    EXPECT_EQ(stack.open_position(e(Element::NT)), 4);
+    EXPECT_EQ(stack.open_position(e(Element::BD)), 6);
+    written();
+    stack.close_from(stack.open_position(e(Element::NT)));
+    EXPECT_EQ(written(), "</BD></PARA></NT>");
+    EXPECT_EQ(names(), (Names{"RD", "PARA", "CS"}));
+    EXPECT_EQ(stack.open_position(e(Element::CS)), 3);
 }
 
 // The reporter reads the line counter as each message is written.

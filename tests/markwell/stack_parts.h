@@ -44,7 +44,7 @@ protected:
             stack.pending.assign(v);
             stack.store_attribute_value();
         }
-        if (stack.change_count > 0)
+        if (stack.values_changed())
             stack.commit_start_tag(markwell::Context::main_text);
         else
             stack.reject_unchanged_start_tag();
@@ -72,7 +72,7 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> open;
-        for (int p = 1; p <= stack.depth; ++p) open.push_back(stack.positions[p]->name());
+        for (const markwell::ElementType* open_element : stack.open_elements()) open.push_back(open_element->name());
         return open;
     }
 

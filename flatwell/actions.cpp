@@ -92,26 +92,34 @@ bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule =
 // tag stands between it and the token being converted.
 void write_end_tag(RunState& run, int end_tag, bool last = true) {
     switch (static_cast<CharacterEndRule>(end_tag)) {
-        case point_size_end: return write(run, codes_of(end_tag).end);
-        case back_colour_end: return write(run, codes_of(end_tag).end);
-        case fore_colour_end: return write(run, codes_of(end_tag).end);
-        case font_end: return write(run, codes_of(end_tag).end);
-        case link_end: return write(run, codes_of(end_tag).end);
-        case note_end: return write(run, codes_of(end_tag).end);
+        // The end code the vocabulary gives the element.
+        case point_size_end:
+        case back_colour_end:
+        case fore_colour_end:
+        case font_end:
+        case link_end:
+        case note_end:
+        case subscript_end:
+        case superscript_end:
+        case index_end:
+        case bold_end:
+        case italic_end:
+        case hidden_end:
+        case strikeout_end:
+        case underline_end:
+        case code_CS_end:
+        case code_PN_end:
+        case custom_heading_end:
+        case author_end:
+        case abstract_end:
+        case subject_end:
+        case remark_end: return write(run, codes_of(end_tag).end);
         case popup_end:
             // A pop-up window ends at its link text; where the link text
             // was empty and trimwell took it out, it is written empty.
             if (last && run.breaking_rule == window_link) return;
             run.popup_open = false;
             return write(run, codes_of(end_tag).end);
-        case subscript_end:
-        case superscript_end: return write(run, codes_of(end_tag).end);
-        case index_end: return write(run, codes_of(end_tag).end);
-        case bold_end: return write(run, codes_of(end_tag).end);
-        case italic_end: return write(run, codes_of(end_tag).end);
-        case hidden_end: return write(run, codes_of(end_tag).end);
-        case strikeout_end: return write(run, codes_of(end_tag).end);
-        case underline_end: return write(run, codes_of(end_tag).end);
         case field_end: return end_field(run);
         case window_link_end:
             if (run.popup_open) {
@@ -119,13 +127,6 @@ void write_end_tag(RunState& run, int end_tag, bool last = true) {
                 return write(run, codes_of(end_tag).end);
             }
             return write(run, "</LT>");
-        case code_CS_end: return write(run, codes_of(end_tag).end);
-        case code_PN_end: return write(run, codes_of(end_tag).end);
-        case custom_heading_end: return write(run, codes_of(end_tag).end);
-        case author_end: return write(run, codes_of(end_tag).end);
-        case abstract_end: return write(run, codes_of(end_tag).end);
-        case subject_end: return write(run, codes_of(end_tag).end);
-        case remark_end: return write(run, codes_of(end_tag).end);
     }
 }
 

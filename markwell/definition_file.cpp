@@ -162,16 +162,7 @@ private:
     // that starts no code is text.
     void read_records() {
         next();
-        while (at() >= 0) {
-            if (at() != '<') {
-                next();
-                continue;
-            }
-            next();
-            if (at() == '<') {
-                next();
-                continue;
-            }
+        while (past_code_open()) {
             if (at() == '/') {
                 skip_code(false);
                 continue;
@@ -212,6 +203,19 @@ private:
         }
     }
 
+    // Past the next "<" that opens a code, "<<" being a "<" of text; false
+    // at the end of the file.
+    bool past_code_open() {
+        while (at() >= 0) {
+            const bool open = at() == '<';
+            next();
+            if (!open) continue;
+            if (at() != '<') return true;
+            next();
+        }
+        return false;
+    }
+
     // From the byte at hand to the ">" that ends the code, outside quotes.
     void skip_code(bool paired_brackets) {
         bool quoted = false;
@@ -233,16 +237,7 @@ private:
     // From the ">" of "<CM>" past the "</CM>" that ends the comment.
     void skip_comment() {
         next();
-        while (at() >= 0) {
-            if (at() != '<') {
-                next();
-                continue;
-            }
-            next();
-            if (at() == '<') {
-                next();
-                continue;
-            }
+        while (past_code_open()) {
             bool ended = true;
             for (char c : std::string_view("/CM>")) {
                 if (at() != c) {

@@ -129,39 +129,6 @@ std::size_t find_stop(ScanPath path, const unsigned char* p, std::size_t n, cons
     return find_stop_portable(p, n, stops);
 }
 
-inline long long count_newlines(const unsigned char* p, std::size_t n) {
-    // Most tokens are a byte or two: no vector loop to set up for them.
-    if (n <= 2) return (p[0] == '\n') + (n == 2 && p[1] == '\n');
-    long long count = 0;
-    // Long runs: the compiler's vector loop.
-    if (n >= 32) {
-        for (std::size_t i = 0; i < n; ++i) count += p[i] == '\n';
-        return count;
-    }
-    std::size_t i = 0;
-    // Names and values of a few bytes: eight at a time, the newlines being
-    // the bytes that are zero after the exclusive or (exact: no carry
-    // crosses a byte, since no byte's low seven bits overflow).
-    constexpr std::uint64_t ones = 0x0101010101010101u, low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const auto newlines_in = [](const unsigned char* at) {
-        std::uint64_t w;
-        std::memcpy(&w, at, 8);
-        w ^= ones * '\n';
-        return ~(((w & low7) + low7) | w | low7);  // the high bit of each newline
-    };
-    if (n < 8) {
-        for (; i < n; ++i) count += p[i] == '\n';
-        return count;
-    }
-    for (; i + 8 <= n; i += 8) count += static_cast<long long>(((newlines_in(p + i) >> 7) * ones) >> 56);
-    // The last bytes within the token's final eight, those not yet counted.
-    if (i < n) {
-        const std::uint64_t fresh = ~std::uint64_t{0} << (8 * (8 - (n - i)));
-        count += static_cast<long long>((((newlines_in(p + n - 8) & fresh) >> 7) * ones) >> 56);
-    }
-    return count;
-}
-
 // A line end as line numbers count it: a newline, or a carriage return,
 // which stands alone once the input has folded its CR LF pairs (the line
 // ends of files from old Macintosh systems). Such files are rare: the
@@ -169,37 +136,46 @@ inline long long count_newlines(const unsigned char* p, std::size_t n) {
 // it a carriage return.
 inline bool is_line_end(unsigned char c) { return c == '\n' || c == '\r'; }
 
-inline long long count_line_ends(const unsigned char* p, std::size_t n) {
+// The newlines of a token, and with carriage_returns its carriage returns
+// too: one loop for both counts, chosen at compile time.
+template <bool carriage_returns>
+inline long long count_line_bytes(const unsigned char* p, std::size_t n) {
+    const auto counts = [](unsigned char c) { return c == '\n' || (carriage_returns && c == '\r'); };
     // Most tokens are a byte or two: no vector loop to set up for them.
-    if (n <= 2) return is_line_end(p[0]) + (n == 2 && is_line_end(p[1]));
+    if (n <= 2) return counts(p[0]) + (n == 2 && counts(p[1]));
     long long count = 0;
     // Long runs: the compiler's vector loop.
     if (n >= 32) {
-        for (std::size_t i = 0; i < n; ++i) count += is_line_end(p[i]);
+        for (std::size_t i = 0; i < n; ++i) count += counts(p[i]);
         return count;
     }
     std::size_t i = 0;
-    // Names and values of a few bytes: eight at a time, the line ends being
-    // the bytes that are zero after one of the exclusive ors (exact: no
-    // carry crosses a byte, since no byte's low seven bits overflow).
+    // Names and values of a few bytes: eight at a time, the bytes counted
+    // being those that are zero after an exclusive or (exact: no carry
+    // crosses a byte, since no byte's low seven bits overflow).
     constexpr std::uint64_t ones = 0x0101010101010101u, low7 = 0x7F7F7F7F7F7F7F7Fu;
     const auto zero_bytes = [](std::uint64_t w) { return ~(((w & low7) + low7) | w | low7); };
-    const auto line_ends_in = [zero_bytes](const unsigned char* at) {
+    const auto counted_in = [zero_bytes](const unsigned char* at) {
         std::uint64_t w;
         std::memcpy(&w, at, 8);
-        return zero_bytes(w ^ (ones * '\n')) | zero_bytes(w ^ (ones * '\r'));  // the high bit of each
+        const std::uint64_t newlines = zero_bytes(w ^ (ones * '\n'));  // the high bit of each
+        if constexpr (carriage_returns) return newlines | zero_bytes(w ^ (ones * '\r'));
+        return newlines;
     };
     if (n < 8) {
-        for (; i < n; ++i) count += is_line_end(p[i]);
+        for (; i < n; ++i) count += counts(p[i]);
         return count;
     }
-    for (; i + 8 <= n; i += 8) count += static_cast<long long>(((line_ends_in(p + i) >> 7) * ones) >> 56);
+    for (; i + 8 <= n; i += 8) count += static_cast<long long>(((counted_in(p + i) >> 7) * ones) >> 56);
     // The last bytes within the token's final eight, those not yet counted.
     if (i < n) {
         const std::uint64_t fresh = ~std::uint64_t{0} << (8 * (8 - (n - i)));
-        count += static_cast<long long>((((line_ends_in(p + n - 8) & fresh) >> 7) * ones) >> 56);
+        count += static_cast<long long>((((counted_in(p + n - 8) & fresh) >> 7) * ones) >> 56);
     }
     return count;
 }
+
+inline long long count_newlines(const unsigned char* p, std::size_t n) { return count_line_bytes<false>(p, n); }
+inline long long count_line_ends(const unsigned char* p, std::size_t n) { return count_line_bytes<true>(p, n); }
 
 }  // namespace scanner

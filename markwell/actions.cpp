@@ -80,10 +80,12 @@ void open_code(RunState& run) {
 }
 
 [[gnu::noinline]] void commit_or_reject(RunState& run) {
-    ElementType* top = run.stack.top();
     if (run.stack.code_changes(run.context())) {
         open_code(run);
-    } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
+        return;
+    }
+    ElementType* top = run.stack.top();
+    if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.
         top->value_count = 0;

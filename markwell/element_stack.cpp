@@ -1,12 +1,23 @@
 #include "markwell/element_stack.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "markwell/attribute_value.h"
 #include "scanner/run.h"
 
 namespace markwell {
+namespace {
+
+// The names by place in the vocabulary, with their lengths, for the tags.
+constexpr auto element_names = [] {
+    std::array<std::string_view, vocabulary::element_count> names{};
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i) names[i] = vocabulary::elements[i].name;
+    return names;
+}();
+
+}  // namespace
 
 void PendingValue::assign(std::string_view v) {
     length = static_cast<int>(v.size());
@@ -20,7 +31,7 @@ void ElementStack::start_tag(vocabulary::Entry entry) {
     ElementType& e = elements.of(entry);
     scanner::OutputFile& out = output_;
     out.put('<');
-    out.write_text(e.name());
+    out.write(element_names[entry.element]);
     for (int i = 0; i < e.value_count; ++i) {
         if (e.value(i).length == 0 && e.definition->attributes[i].omitted_when_empty) continue;
         out.put(' ');
@@ -38,13 +49,13 @@ void ElementStack::start_tag(vocabulary::Entry entry) {
 // It has no attributes, and completes no code.
 void ElementStack::text_block_opens(vocabulary::Entry e) {
     output_.put('<');
-    output_.write_text(elements.of(e).name());
+    output_.write(element_names[e.element]);
     output_.put('>');
 }
 
 void ElementStack::end_tag(vocabulary::Entry e) {
     output_.write("</");
-    output_.write_text(elements.of(e).name());
+    output_.write(element_names[e.element]);
     output_.put('>');
 }
 
@@ -143,19 +154,20 @@ void ElementStack::store_attribute_value() {
     pending.clear();
 }
 
-bool ElementStack::code_changes(Context context) const {
+bool ElementStack::repeat_changes(Context context) const {
+    // Only an empty element's values count here, and only it is looked at.
     const ElementType* e = top();
     bool gives_values = false;
-    if (e != nullptr)
+    if (e != nullptr && e->is_empty_element())
         for (int i = 0; i < e->value_count; ++i) gives_values = gives_values || e->value(i).length > 0;
-    return model_.code_changes(context, values_changed(), gives_values);
+    return model_.code_changes(context, false, gives_values);
 }
 
 void ElementStack::open_code(Context context) {
-    ElementType* e = top();
+    const vocabulary::Entry code = model_.top();
     if (model_.open(context, *this) == vocabulary::Opening::took_a_closed_place) {
         // It opens again with the others, with the new values.
-        e->cursor = 0;
+        elements.of(code).cursor = 0;
         change_count_ = 0;
         attribute_index_ = 0;
     }

@@ -54,7 +54,10 @@ struct PendingValue {
 // while the window has its own, and it writes the model's tags with their
 // attributes. What is open is the model's own: the actions change it only
 // through the stack's operations.
-class ElementStack : private vocabulary::TagSink {
+class ElementStack final : private vocabulary::TagSink {
+    // It writes its tags through the stack's own members.
+    friend class vocabulary::NestingModel;
+
 public:
     ElementStack(ElementTable& table, scanner::OutputFile& out, Diagnostics& reporter)
         : elements(table), diagnostics(reporter), output_(out) {}
@@ -104,7 +107,7 @@ public:
     void replace_top(ElementType& e) { model_.replace_top(e.entry); }
     void store_attribute_value();
     // Whether the complete code on top changes something, in `context`.
-    bool code_changes(Context context) const;
+    bool code_changes(Context context) const { return values_changed() || repeat_changes(context); }
     // The complete code on top changes something: its start tag, or it takes
     // the place of an instance that a hard return closed.
     void open_code(Context context);
@@ -166,6 +169,9 @@ private:
     // Whether a value stored for the code on top differs from the value in
     // force.
     bool values_changed() const { return change_count_ > 0; }
+    // Whether a code that repeats the values in force changes something all
+    // the same.
+    bool repeat_changes(Context context) const;
     void set_aside_values_around_window(ElementType& e);
     // The window at `window_position` and every window inside it ended:
     // the elements around them get their own values back.

@@ -114,7 +114,7 @@ ElementTable::ElementTable() {
         else if (i >= first_format_of(Context::note) && i < first_format_of(Context::note) + paragraph_format_count)
             instance = static_cast<int>(Context::note);
         types_[i].entry = {element, static_cast<std::uint8_t>(instance)};
-        if (element != field_element) by_element_[instance][element] = static_cast<std::uint8_t>(i);
+        index_by_entry_[element][instance] = static_cast<std::uint8_t>(i);
         if (i == rd_index) {
             types_[i].values = types_[level_index].values;
             continue;

@@ -115,9 +115,7 @@ public:
     // All 104 entries in table order.
     ElementType& entry(int index) { return types_[index]; }
     // The entry that stands for an element of the model of nesting.
-    ElementType& of(vocabulary::Entry e) {
-        return types_[e.element == field_element ? first_field + e.instance : by_element_[e.instance][e.element]];
-    }
+    ElementType& of(vocabulary::Entry e) { return types_[index_by_entry_[e.element][e.instance]]; }
 
 private:
     static constexpr int first_field = 42;
@@ -131,8 +129,11 @@ private:
 
     ElementType types_[element_type_count];
     Value values_[value_buffer_count];
-    // By instance (the paragraph formats' context) and element.
-    std::uint8_t by_element_[context_count][vocabulary::element_count] = {};
+    // By element and instance (a field's slot, a paragraph format's
+    // context); rows of 32, the next power of two above the field slots.
+    static constexpr int instances_per_row = 32;
+    static_assert(field_slot_count <= instances_per_row);
+    std::uint8_t index_by_entry_[vocabulary::element_count][instances_per_row] = {};
 };
 
 }  // namespace markwell

@@ -204,11 +204,7 @@ vocabulary::HeaderEnd ElementStack::end_header_or_footer(ElementType& e) {
     const vocabulary::HeaderEnd ended = model_.end_header_or_footer(e.entry, *this);
     if (ended == vocabulary::HeaderEnd::not_open) report_not_open(e);
     // Every window ended with everything else.
-    if (ended == vocabulary::HeaderEnd::ended_everything) {
-        set_aside_count_ = 0;
-        set_aside_text_used_ = 0;
-        attribute_index_ = 0;
-    }
+    if (ended == vocabulary::HeaderEnd::ended_everything) everything_ended();
     return ended;
 }
 
@@ -223,26 +219,27 @@ bool ElementStack::end_window(ElementType& e) {
     return true;
 }
 
-void ElementStack::close_all_elements() {
-    // Every window ends, and the elements around them with them.
+// Every window ended, and the elements around them with them: no values
+// are set aside any more.
+void ElementStack::everything_ended() {
     set_aside_count_ = 0;
     set_aside_text_used_ = 0;
-    model_.end_all(*this);
     attribute_index_ = 0;
+}
+
+void ElementStack::close_all_elements() {
+    model_.end_all(*this);
+    everything_ended();
 }
 
 void ElementStack::record(ElementType& e) {
-    set_aside_count_ = 0;
-    set_aside_text_used_ = 0;
     model_.record(e.entry, *this);
-    attribute_index_ = 0;
+    everything_ended();
 }
 
 void ElementStack::end_of_document() {
-    set_aside_count_ = 0;
-    set_aside_text_used_ = 0;
     model_.end_of_document(*this);
-    attribute_index_ = 0;
+    everything_ended();
 }
 
 void ElementStack::open_text_block() {

@@ -176,6 +176,7 @@ private:
     // The window at `window_position` and every window inside it ended:
     // the elements around them get their own values back.
     void give_back_set_aside_values(int window_position);
+    void everything_ended();
 
     scanner::OutputFile& output_;
     vocabulary::NestingModel model_;

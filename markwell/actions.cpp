@@ -25,7 +25,7 @@ void write_latin_entity(RunState& run, unsigned char byte) {
 // The byte after a code's ">" is text: it goes inside what a hard return
 // left to open again, once the code's own start tag is written.
 void write_latin_entity_after_code(RunState& run, unsigned char byte) {
-    run.stack.reopen_closed_elements();
+    run.stack.content();
     write_latin_entity(run, byte);
 }
 
@@ -62,52 +62,34 @@ void drop_plain_code_values(RunState& run) {
 
 void finish_plain_code(RunState& run) {
     drop_plain_code_values(run);
-    run.stack.reopen_below_top();
-    run.stack.write_start_tag(run.context());
+    run.stack.open_plain_code(run.context());
     run.stack.open_expected_text_block();
 }
 
 // The code on top of the stack is complete and changes something. Only a
 // level record's own LEVEL element moves the level nesting, before its
-// start tag.
-void commit_start_tag(RunState& run) {
+// start tag; a record code opens no elements again, and takes no closed
+// one's place.
+void open_code(RunState& run) {
     if (run.levels.pending) {
         ElementType& level = run.elements[Element::LEVEL];
         if (run.stack.top() == &level && run.stack.opens_outside_paragraphs())
             change_level(run.levels, level.value(0).view(), run.output, run.console);
     }
-    run.stack.commit_start_tag(run.context());
-}
-
-// An empty element's values are in force only in the current paragraph of
-// the context whose carried list holds it: the same values stored for
-// another context, such as a group in the text around a note, are no
-// repeat.
-bool values_stored_for_another_context(const RunState& run) {
-    const ElementType* e = run.stack.top();
-    if (e == nullptr || !e->is_empty_element()) return false;
-    if (run.stack.carries(run.context(), *e)) return false;
-    for (int i = 0; i < e->value_count; ++i)
-        if (e->value(i).length > 0) return true;
-    return false;
+    run.stack.open_code(run.context());
 }
 
 [[gnu::noinline]] void commit_or_reject(RunState& run) {
+    if (run.stack.code_changes(run.context())) {
+        open_code(run);
+        return;
+    }
     ElementType* top = run.stack.top();
-    // A note or pop-up window is a text of its own: the values of an
-    // element open only around it are not in force in it.
-    if (run.stack.values_changed() || run.stack.top_open_only_around_a_window() ||
-        values_stored_for_another_context(run)) {
-        if (!run.stack.replace_closed_instance_of_top()) {
-            run.stack.reopen_below_top();
-            commit_start_tag(run);
-        }
-    } else if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
+    if (top != nullptr && top->slot_count() == 0 && top->cursor > 0) {
         // Values given to an element without attributes were all ignored
         // (and reported): the code stands as its plain form.
         top->value_count = 0;
-        run.stack.reopen_below_top();
-        run.stack.write_start_tag(run.context());
+        run.stack.open_plain_code(run.context());
     } else {
         run.stack.reject_unchanged_start_tag();
     }
@@ -180,10 +162,9 @@ void character_format(RunState& run, Element format, FormatMode mode) {
 void start_record(RunState& run, Element record_element) {
     run.show_progress();
     run.record_seen = true;
-    run.close_all_elements();
+    run.stack.record(run.elements[record_element]);
+    run.windows.leave_all();
     clear_record_slots(run);
-    push(run, record_element);
-    run.stack.expect_text_block();
 }
 
 // A record code of a later export: its ID and flag follow before its end.
@@ -258,7 +239,7 @@ bool is_record_id(std::string_view id) {
 // when the group is complete.
 void write_plain_code_before_group(RunState& run) {
     drop_plain_code_values(run);
-    run.stack.write_start_tag(run.context());
+    run.stack.open_plain_code(run.context());
     push(run, Element::GR);
     run.set_condition(VALUES);
 }
@@ -282,18 +263,9 @@ void end_script_element(RunState& run) {
 // window only what stands above the header ends, so that the text after it
 // stays in the window.
 void end_header_or_footer(RunState& run, Element header_or_footer) {
-    ElementType& e = run.elements[header_or_footer];
-    const int p = run.stack.open_position(e);
-    if (p == 0) {
-        run.stack.report_not_open(e);
-        return;
-    }
-    // Each end tag needs its start tag.
-    run.stack.reopen_closed_elements();
-    if (run.windows.in_popup || run.windows.in_note)
-        run.stack.close_from(p);
-    else
-        run.close_all_elements();
+    const vocabulary::HeaderEnd ended = run.stack.end_header_or_footer(run.elements[header_or_footer]);
+    if (ended == vocabulary::HeaderEnd::not_open) return;
+    if (ended == vocabulary::HeaderEnd::ended_everything) run.windows.leave_all();
     if (run.record_seen) run.output.put('\n');
 }
 
@@ -323,7 +295,7 @@ void keep_unknown_code(RunState& run, std::string_view name) {
 // Kept as it stands, an end code is text of the paragraph, inside what a
 // hard return closed.
 void keep_unknown_end_code(RunState& run, std::string_view name) {
-    run.stack.reopen_closed_elements();
+    run.stack.content();
     run.kept_code.keep(name, true);
     run.set_condition(KEPT);
 }
@@ -332,15 +304,15 @@ void keep_unknown_end_code(RunState& run, std::string_view name) {
 // end code, it opens again what a hard return closed only where it ends
 // something there (close_element); kept, it is written inside it.
 void keep_stray_end_of_link(RunState& run) {
-    run.stack.reopen_closed_elements();
+    run.stack.content();
     run.kept_code.keep_stray_end_of_link();
 }
 
 // A pop-up window ends the links open before it; what a hard return closed
-// and the links leave open opens again around the window.
+// and the links leave open opens again around the window, with its start
+// tag.
 void open_popup_window(RunState& run) {
     run.windows.end_links_before_window();
-    run.stack.reopen_closed_elements();
     run.windows.link_kind = PW_link;
     run.stack.expect_text_block();
     push(run, Element::PW);
@@ -408,15 +380,15 @@ bool gate_opens(const RunState& run, int rule) {
 // cuts off is completed first, as the code before it.
 [[gnu::noinline]] void open_before_content_then_act(RunState& run, CodeRule rule, bool at_name) {
     complete_code_cut_off_by_name(run, rule, at_name);
-    if (gate_opens(run, rule)) run.stack.reopen_closed_elements();
+    if (gate_opens(run, rule)) run.stack.content();
     run.code_action(rule, at_name);
 }
 [[gnu::noinline]] void open_before_content_then_act(RunState& run, TextRule rule) {
-    run.stack.reopen_closed_elements();
+    run.stack.content();
     run.text_action(rule);
 }
 [[gnu::noinline]] void open_before_content_then_act(RunState& run, EndCodeRule rule, bool at_name) {
-    run.stack.reopen_closed_elements();
+    run.stack.content();
     run.end_code_action(rule, at_name);
 }
 

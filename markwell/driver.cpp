@@ -94,10 +94,7 @@ public:
         if (scanner::scan(run.scanner, scan_tables, run) < 0) return;
         run.finish_code_cut_off_by_end_of_input();
 
-        // Elements that the last hard return closed are opened again first,
-        // so that every end tag written now has its start tag.
-        run.stack.reopen_closed_elements();
-        run.close_all_elements();
+        run.end_of_document();
         for (; run.levels.depth > 0; --run.levels.depth) run.output.write("</LEVEL>\n");
         run.output.write("</FLATFILE>");
     }

@@ -1,6 +1,7 @@
 #include "markwell/element_stack.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "markwell/attribute_value.h"
@@ -9,11 +10,12 @@
 namespace markwell {
 namespace {
 
-void enter_in_carried_list(CarriedList& list, ElementType& e) {
-    for (int i = 0; i < list.count; ++i)
-        if (list.entries[i] == &e) return;
-    list.entries[list.count++] = &e;
-}
+// The names by place in the vocabulary, with their lengths, for the tags.
+constexpr auto element_names = [] {
+    std::array<std::string_view, vocabulary::element_count> names{};
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i) names[i] = vocabulary::elements[i].name;
+    return names;
+}();
 
 }  // namespace
 
@@ -25,10 +27,11 @@ void PendingValue::assign(std::string_view v) {
 
 // A start tag with the element's current values: the form used for the
 // first opening and for every re-opening.
-void ElementStack::write_tag_of(ElementType& e) {
+void ElementStack::start_tag(vocabulary::Entry entry) {
+    ElementType& e = elements.of(entry);
     scanner::OutputFile& out = output_;
     out.put('<');
-    out.write_text(e.name());
+    out.write(element_names[entry.element]);
     for (int i = 0; i < e.value_count; ++i) {
         if (e.value(i).length == 0 && e.definition->attributes[i].omitted_when_empty) continue;
         out.put(' ');
@@ -43,10 +46,22 @@ void ElementStack::write_tag_of(ElementType& e) {
     attribute_index_ = 0;
 }
 
-void ElementStack::write_end_tag_of(const ElementType& e) {
-    output_.write("</");
-    output_.write_text(e.name());
+// It has no attributes, and completes no code.
+void ElementStack::text_block_opens(vocabulary::Entry e) {
+    output_.put('<');
+    output_.write(element_names[e.element]);
     output_.put('>');
+}
+
+void ElementStack::end_tag(vocabulary::Entry e) {
+    output_.write("</");
+    output_.write(element_names[e.element]);
+    output_.put('>');
+}
+
+void ElementStack::element_ends(vocabulary::Entry e) {
+    elements.of(e).clear_values();
+    attribute_index_ = 0;
 }
 
 std::string_view ElementStack::top_name() const {
@@ -63,50 +78,17 @@ void ElementStack::append_to_pending(char c) {
     p.text[p.length] = '\0';
 }
 
-bool ElementStack::is_window(const ElementType& e) const {
-    return &e == &elements[Element::NT] || &e == &elements[Element::PW];
-}
-
-int ElementStack::open_position(const ElementType& e) const {
-    return highest_in_current_text([&e](const ElementType& open) { return &open == &e; });
-}
-
-int ElementStack::highest_position(const ElementType& e) const {
-    for (int p = depth_; p >= 1; --p)
-        if (positions_[p] == &e) return p;
-    return 0;
-}
-
-bool ElementStack::top_open_only_around_a_window() const {
-    const ElementType* e = top();
-    bool around = false;
-    for (int q = depth_ - 1; q >= 1; --q) {
-        if (positions_[q] == e) return around;
-        if (is_window(*positions_[q])) around = true;
-    }
-    return false;
-}
-
-bool ElementStack::carries(Context context, const ElementType& e) const {
-    const CarriedList& list = carried_[static_cast<int>(context)];
-    return std::find(list.entries, list.entries + list.count, &e) != list.entries + list.count;
-}
-
 void ElementStack::push(ElementType& e) {
-    if (depth_ == stack_capacity) diagnostics.stop_at_line("too many open elements");
+    if (model_.full()) diagnostics.stop_at_line("too many open elements");
     // Only an element that holds values can share them.
     if (e.value_count > 0 && !e.is_empty_element()) set_aside_values_around_window(e);
-    positions_[++depth_] = &e;
-    ++push_count_;
+    model_.push(e.entry);
 }
 
 void ElementStack::set_aside_values_around_window(ElementType& e) {
-    int window = 0;
-    int p = depth_;
-    for (; p >= 1 && positions_[p] != &e; --p)
-        if (window == 0 && is_window(*positions_[p])) window = p;
     // Open in the current text, or nowhere: nothing is shared.
-    if (p == 0 || window == 0) return;
+    const int window = model_.window_inside_open(e.entry);
+    if (window == 0) return;
     for (int i = 0; i < set_aside_count_; ++i)
         if (set_aside_[i].element == &e && set_aside_[i].window_position == window) return;
     int length = 0;
@@ -136,116 +118,13 @@ void ElementStack::give_back_set_aside_values(int window_position) {
         e.cursor = 0;
         // The instance the values were set aside for may have ended with the
         // window, inside an outer one: then nothing is open to take them.
-        if (std::find(positions_ + 1, positions_ + depth_ + 1, &e) == positions_ + depth_ + 1) continue;
+        if (model_.highest_position(e.entry) == 0) continue;
         int at = kept.text_at;
         for (int i = 0; i < kept.value_count; ++i) {
             e.value(i).assign({set_aside_text_ + at, kept.lengths[i]});
             at += kept.lengths[i];
         }
         e.value_count = kept.value_count;
-    }
-}
-
-void ElementStack::write_start_tag(Context context) {
-    ElementType* e = top();
-    if (e == nullptr) return;
-    write_tag_of(*e);
-    if (e->is_empty_element()) {
-        enter_in_carried_list(carried_[static_cast<int>(context)], *e);
-        --depth_;
-    }
-}
-
-void ElementStack::close_top_element() {
-    ElementType& e = *top();
-    // A level's end tag comes from the level nesting, not from the stack.
-    if (&e != &elements[Element::LEVEL]) write_end_tag_of(e);
-    e.clear_values();
-    attribute_index_ = 0;
-}
-
-void ElementStack::report_not_open(const ElementType& e) {
-    diagnostics.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
-    change_count_ = 0;
-}
-
-void ElementStack::close_element(ElementType& e) {
-    const int p = open_position(e);
-    if (p == 0) {
-        report_not_open(e);
-        return;
-    }
-    close_positions(&p, 1);
-}
-
-void ElementStack::close_elements(std::span<ElementType* const> ends) {
-    // The positions that end: a handful at most, one per element asked for.
-    int ending_at[max_ends_at_once];
-    int count = 0;
-    for (ElementType* e : ends.first(std::min(ends.size(), std::size_t{max_ends_at_once})))
-        if (const int p = open_position(*e); p > 0) ending_at[count++] = p;
-    if (count > 0) close_positions(ending_at, count);
-}
-
-void ElementStack::close_positions(const int* ending_at, int count) {
-    const int lowest = *std::min_element(ending_at, ending_at + count);
-    const auto ending = [&](int q) { return std::find(ending_at, ending_at + count, q) != ending_at + count; };
-    if (reopen_pending_ && lowest >= reopen_from_) {
-        // Closed in the output by a hard return and not opened since: they
-        // end where the hard return closed them, and the others wait to be
-        // opened again as before.
-        int to = lowest;
-        for (int q = lowest; q <= depth_; ++q) {
-            if (ending(q))
-                positions_[q]->clear_values();
-            else
-                positions_[to++] = positions_[q];
-        }
-        depth_ = to - 1;
-        attribute_index_ = 0;
-        return;
-    }
-    // Each end tag needs its start tag.
-    if (reopen_pending_) reopen_deferred_elements();
-    const int t = depth_;
-    for (int q = t; q >= lowest; --q) {
-        if (ending(q)) {
-            depth_ = q;
-            close_top_element();
-        } else {
-            write_end_tag_of(*positions_[q]);
-        }
-    }
-    // The others move down and open again, each once.
-    int to = lowest;
-    for (int q = lowest; q <= t; ++q) {
-        if (ending(q)) continue;
-        positions_[to++] = positions_[q];
-        write_tag_of(*positions_[to - 1]);
-    }
-    depth_ = to - 1;
-}
-
-void ElementStack::close_from(int position) {
-    while (depth_ >= position) {
-        close_top_element();
-        --depth_;
-    }
-}
-
-void ElementStack::close_window(int position) {
-    close_from(position);
-    give_back_set_aside_values(position);
-}
-
-void ElementStack::close_all_elements() {
-    // Every window ends, and the elements around them with them.
-    set_aside_count_ = 0;
-    set_aside_text_used_ = 0;
-    clear_carried_list(Context::main_text);
-    while (depth_ > 0) {
-        close_top_element();
-        --depth_;
     }
 }
 
@@ -275,116 +154,111 @@ void ElementStack::store_attribute_value() {
     pending.clear();
 }
 
-int ElementStack::paragraph_or_same_below_top(const ElementType* para) const {
-    const ElementType* n = positions_[depth_];
-    int q = depth_ - 1;
-    while (q > 0 && positions_[q] != para && positions_[q] != n) --q;
-    return q;
+bool ElementStack::repeat_changes(Context context) const {
+    // Only an empty element's values count here, and only it is looked at.
+    const ElementType* e = top();
+    bool gives_values = false;
+    if (e != nullptr && e->is_empty_element())
+        for (int i = 0; i < e->value_count; ++i) gives_values = gives_values || e->value(i).length > 0;
+    return model_.code_changes(context, false, gives_values);
 }
 
-bool ElementStack::opens_outside_paragraphs() const {
-    return depth_ > 0 && paragraph_or_same_below_top(&elements[Element::PARA]) == 0;
-}
-
-void ElementStack::commit_start_tag(Context context) {
-    const int t = depth_;
-    if (t == 0) return;
-    const ElementType* para = &elements[Element::PARA];
-    const int q = paragraph_or_same_below_top(para);
-    if (q == 0 || positions_[q] == para) {
-        write_start_tag(context);
-        return;
+void ElementStack::open_code(Context context) {
+    const vocabulary::Entry code = model_.top();
+    if (model_.open(context, *this) == vocabulary::Opening::took_a_closed_place) {
+        // It opens again with the others, with the new values.
+        elements.of(code).cursor = 0;
+        change_count_ = 0;
+        attribute_index_ = 0;
     }
-
-    // The same element is open in this paragraph: replace it, taking the
-    // elements above it down and opening them again.
-    const int p = q;
-    for (int i = t - 1; i >= p; --i) write_end_tag_of(*positions_[i]);
-    for (int i = p; i < t; ++i) write_tag_of(*positions_[i]);
-    depth_ = t - 1;
 }
+
+void ElementStack::open_plain_code(Context context) { model_.open_plain(context, *this); }
 
 void ElementStack::reject_unchanged_start_tag() {
     ElementType* e = top();
     if (e != nullptr) e->cursor = 0;
     diagnostics.report("starttag ", top_name(), " causes no change to current characteristics. Tag ignored.\n");
-    if (e != nullptr) --depth_;
+    if (e != nullptr) model_.drop();
     attribute_index_ = 0;
     change_count_ = 0;
 }
 
+void ElementStack::report_not_open(const ElementType& e) {
+    diagnostics.report("tried to end element ", e.name(), " when no such element open. Tag ignored.\n");
+    change_count_ = 0;
+}
+
+void ElementStack::close_element(ElementType& e) {
+    if (!model_.end(e.entry, *this)) report_not_open(e);
+}
+
+void ElementStack::close_elements(std::span<ElementType* const> ends) {
+    vocabulary::Entry entries[max_ends_at_once];
+    const std::size_t count = std::min(ends.size(), max_ends_at_once);
+    for (std::size_t i = 0; i < count; ++i) entries[i] = ends[i]->entry;
+    model_.end_together({entries, count}, *this);
+}
+
+vocabulary::HeaderEnd ElementStack::end_header_or_footer(ElementType& e) {
+    const vocabulary::HeaderEnd ended = model_.end_header_or_footer(e.entry, *this);
+    if (ended == vocabulary::HeaderEnd::not_open) report_not_open(e);
+    // Every window ended with everything else.
+    if (ended == vocabulary::HeaderEnd::ended_everything) everything_ended();
+    return ended;
+}
+
+bool ElementStack::end_window(ElementType& e) {
+    const int p = model_.end_window(e.entry, *this);
+    if (p == 0) {
+        report_not_open(e);
+        return false;
+    }
+    give_back_set_aside_values(p);
+    attribute_index_ = 0;
+    return true;
+}
+
+// Every window ended, and the elements around them with them: no values
+// are set aside any more.
+void ElementStack::everything_ended() {
+    set_aside_count_ = 0;
+    set_aside_text_used_ = 0;
+    attribute_index_ = 0;
+}
+
+void ElementStack::close_all_elements() {
+    model_.end_all(*this);
+    everything_ended();
+}
+
+void ElementStack::record(ElementType& e) {
+    model_.record(e.entry, *this);
+    everything_ended();
+}
+
+void ElementStack::end_of_document() {
+    model_.end_of_document(*this);
+    everything_ended();
+}
+
 void ElementStack::open_text_block() {
     const ElementType* e = top();
-    ElementType& level = elements[Element::LEVEL];
-    if (e == &level && level.value_count >= 1) {
-        push(elements[Element::TITLE]);
-        output_.write("<TITLE>");
-    } else {
-        push(elements[Element::PARA]);
-        output_.write("<PARA>");
-    }
-    text_block_pending_ = false;
+    const ElementType& level = elements[Element::LEVEL];
+    if (!model_.open_text_block(e == &level && level.value_count >= 1, *this))
+        diagnostics.stop_at_line("too many open elements");
 }
 
 void ElementStack::end_text_block(Context context) {
-    const int t = depth_;
-    const ElementType* para = &elements[Element::PARA];
-    const ElementType* title = &elements[Element::TITLE];
-    int p = t;
-    while (p >= 1 && positions_[p] != para && positions_[p] != title) --p;
-    if (p == 0) {
-        // Nothing ends, so the paragraph formats in force stay in force: a
-        // repeat of one after it changes nothing, as without the hard return,
-        // which leaves no trace in the SGML.
-        diagnostics.report("tried to end PARA or TITLE when no such element open. Tag ignored.\n");
-        change_count_ = 0;
-        p = t;
-    } else {
-        clear_carried_list(context);
-        for (int q = t; q > p; --q) write_end_tag_of(*positions_[q]);
-        write_end_tag_of(*positions_[p]);
-        output_.write("\n<PARA>");
-        positions_[p] = &elements[Element::PARA];
-    }
-    // The elements above the new paragraph stay on the stack, closed in the
-    // output, until the next content opens them again.
-    reopen_from_ = p + 1;
-    reopen_pending_ = true;
-}
-
-void ElementStack::reopen_closed_elements_below_top() {
-    const ElementType* e = top();
-    if (e == nullptr || e->is_empty_element()) return;
-    --depth_;
-    reopen_deferred_elements();
-    ++depth_;
-}
-
-bool ElementStack::replace_closed_instance() {
-    ElementType* e = top();
-    if (e == nullptr || e->is_empty_element()) return false;
-    for (int q = reopen_from_; q < depth_; ++q) {
-        if (positions_[q] != e) continue;
-        --depth_;
-        e->cursor = 0;
-        change_count_ = 0;
+    if (model_.hard_return(context, *this)) {
         attribute_index_ = 0;
-        return true;
+        return;
     }
-    return false;
-}
-
-void ElementStack::reopen_deferred_elements() {
-    for (int q = std::max(reopen_from_, 1); q <= depth_; ++q) write_tag_of(*positions_[q]);
-    reopen_from_ = 0;
-    reopen_pending_ = false;
-}
-
-void ElementStack::clear_carried_list(Context context) {
-    CarriedList& list = carried_[static_cast<int>(context)];
-    for (int i = list.count - 1; i >= 0; --i) list.entries[i]->clear_values();
-    list.count = 0;
-    attribute_index_ = 0;
+    // Nothing ends, so the paragraph formats in force stay in force: a
+    // repeat of one after it changes nothing, as without the hard return,
+    // which leaves no trace in the SGML.
+    diagnostics.report("tried to end PARA or TITLE when no such element open. Tag ignored.\n");
+    change_count_ = 0;
 }
 
 void ElementStack::report_missing_close() { diagnostics.report("missing \">\" from tag ", top_name(), "\n"); }

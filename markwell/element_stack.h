@@ -1,9 +1,6 @@
-// The element stack: freely overlapping codes become nested elements. Start
-// tags are written from the element table; an element ended out of order
-// takes the elements above it down and opens them again; a code that
-// repeats the values in force is dropped; a hard return ends the paragraph
-// and leaves the character-level elements to be re-opened before the next
-// content.
+// The element stack: freely overlapping codes become nested elements, as the
+// model of nesting decides, and their start tags are written with the
+// values of the element table.
 #pragma once
 
 #include <cstdint>
@@ -13,21 +10,15 @@
 #include "markwell/diagnostics.h"
 #include "markwell/element_table.h"
 #include "scanner/byte_stream.h"
+#include "vocabulary/nesting_model.h"
 
 namespace markwell {
 
-constexpr int stack_capacity = 255;
-constexpr int carried_list_capacity = 99;
+constexpr int stack_capacity = vocabulary::NestingModel::capacity;
 // An element enters a carried list at most once, so a list can never hold
-// more than the empty element types there are.
-static_assert(carried_list_capacity >= 3 * paragraph_format_count + 6);
-
-// The empty elements written in the current paragraph of one context: their
-// values stay stored, so that a repeat of the same code changes nothing.
-struct CarriedList {
-    ElementType* entries[carried_list_capacity] = {};
-    int count = 0;
-};
+// more than the empty element types there are. The values of those in a
+// list stay stored, so that a repeat of the same code changes nothing.
+static_assert(vocabulary::NestingModel::carried_capacity >= 3 * paragraph_format_count + 6);
 
 // An element open around a note or pop-up window and opened again inside
 // it is one entry with one set of values: those of the instance around the
@@ -56,11 +47,17 @@ struct PendingValue {
     void assign(std::string_view v);
 };
 
-// The stack writes its tags to the output and its diagnostics through the
-// run's reporter; the elements it holds are entries of the element table,
-// whose values it shares. What it holds and what a hard return left closed
-// are its own: the actions change them only through its operations.
-class ElementStack {
+// The element stack is markwell's layer over the model of nesting, which
+// decides what opens, closes and opens again; the stack keeps the values:
+// the elements it holds are entries of the element table, whose values
+// they share, it sets aside the values of an element open around a window
+// while the window has its own, and it writes the model's tags with their
+// attributes. What is open is the model's own: the actions change it only
+// through the stack's operations.
+class ElementStack final : private vocabulary::TagSink {
+    // It writes its tags through the stack's own members.
+    friend class vocabulary::NestingModel;
+
 public:
     ElementStack(ElementTable& table, scanner::OutputFile& out, Diagnostics& reporter)
         : elements(table), diagnostics(reporter), output_(out) {}
@@ -73,109 +70,88 @@ public:
     // The parameter of the code being read, which the actions collect.
     PendingValue pending;
 
-    ElementType* top() const { return depth_ > 0 ? positions_[depth_] : nullptr; }
+    const vocabulary::NestingModel& model() const { return model_; }
+    ElementType* top() const { return model_.depth() > 0 ? &elements.of(model_.top()) : nullptr; }
     // The name of the element on top, empty when the stack is empty.
     std::string_view top_name() const;
-    // The elements open, from the outermost.
-    std::span<ElementType* const> open_elements() const {
-        return {positions_ + 1, static_cast<std::size_t>(depth_)};
-    }
-    int depth() const { return depth_; }
+    // The element at a stack position, from 1 (the outermost) to depth().
+    ElementType& at(int position) const { return elements.of(model_.at(position)); }
+    int depth() const { return model_.depth(); }
+    unsigned push_count() const { return model_.push_count(); }
 
-    // Every push counts: a code cut off by the end of the input tells by it
-    // whether its name pushed the element that its ">" would have opened.
-    unsigned push_count() const { return push_count_; }
-
-    // A note or pop-up window is a text of its own: an element open only
-    // below it cannot be ended from inside it.
-    bool is_window(const ElementType& e) const;
+    bool is_window(const ElementType& e) const { return vocabulary::NestingModel::is_window(e.entry); }
     // The highest stack position of `e` in the current text, 0 when it is
     // not open there.
-    int open_position(const ElementType& e) const;
+    int open_position(const ElementType& e) const { return model_.open_position(e.entry); }
     // The highest position in the current text, searched no lower than the
     // innermost window, whose element `match` takes; 0 when there is none.
     template <typename Match>
     int highest_in_current_text(Match match) const {
-        for (int p = depth_; p >= 1; --p) {
-            if (match(*positions_[p])) return p;
-            if (is_window(*positions_[p])) break;
-        }
-        return 0;
+        return model_.highest_in_current_text([&](vocabulary::Entry e) { return match(elements.of(e)); });
     }
     // The highest position of `e`, in the current text or in one around
     // it; 0 when it is not open.
-    int highest_position(const ElementType& e) const;
-    // Whether the element on top is open below it only around a window, so
-    // that the values of that instance are not in force in the window.
-    bool top_open_only_around_a_window() const;
-    // Whether the empty elements written in the current paragraph of
-    // `context` hold `e`, and how many they are.
-    bool carries(Context context, const ElementType& e) const;
-    int carried_count(Context context) const { return carried_[static_cast<int>(context)].count; }
+    int highest_position(const ElementType& e) const { return model_.highest_position(e.entry); }
+    // How many empty elements the current paragraph of `context` holds.
+    int carried_count(Context context) const { return model_.carried_count(context); }
+    // Whether the code on top opens outside every paragraph, with no
+    // instance of its element below it to replace.
+    bool opens_outside_paragraphs() const { return model_.opens_outside_paragraphs(); }
+    // Elements above the paragraph that a hard return closed in the output
+    // wait to be opened again before the next content.
+    bool reopen_pending() const { return model_.reopen_pending(); }
 
     void push(ElementType& e);
     // The record code on top is a level record's: its LEVEL element takes
     // the place of RD.
-    void replace_top(ElementType& e) { positions_[depth_] = &e; }
-    // Empty elements enter the carried list of `context`.
-    void write_start_tag(Context context);
+    void replace_top(ElementType& e) { model_.replace_top(e.entry); }
+    void store_attribute_value();
+    // Whether the complete code on top changes something, in `context`.
+    bool code_changes(Context context) const { return values_changed() || repeat_changes(context); }
+    // The complete code on top changes something: its start tag, or it takes
+    // the place of an instance that a hard return closed.
+    void open_code(Context context);
+    // The code on top stands as its plain form, without values of its own.
+    void open_plain_code(Context context);
+    void reject_unchanged_start_tag();
+
     void close_element(ElementType& e);
     // Ends each of `ends` (up to max_ends_at_once) that is open in the
     // current text at once: the elements above them are opened again only
     // once all are closed.
-    static constexpr std::size_t max_ends_at_once = 8;
+    static constexpr std::size_t max_ends_at_once = vocabulary::NestingModel::max_ends_at_once;
     void close_elements(std::span<ElementType* const> ends);
     // Ends the element at `position` and every one above it, top first;
     // nothing above it opens again.
-    void close_from(int position);
-    // Ends the window at `position` with what is open inside it: the
-    // elements around it, and around every window inside it, get their own
-    // values back.
-    void close_window(int position);
+    void close_from(int position) { model_.end_from(position, *this); }
     // The diagnostic of an end code whose element is not open; nothing closes.
     void report_not_open(const ElementType& e);
-    // Ends every element open; the carried list of the main text is emptied.
+    // The end code of a header or footer; what it ended.
+    vocabulary::HeaderEnd end_header_or_footer(ElementType& e);
+    // Ends the note or pop-up window `e` with what is open inside it: the
+    // elements around it, and around every window inside it, get their own
+    // values back. False when it is not open, which is reported.
+    bool end_window(ElementType& e);
+    // A record code: everything ends, and `e` opens the record.
+    void record(ElementType& e);
+    // Ends every element open, and every window with them.
     void close_all_elements();
-    void store_attribute_value();
-    // Whether a value stored for the code on top differs from the value in
-    // force.
-    bool values_changed() const { return change_count_ > 0; }
-    // Whether the code on top opens outside every paragraph, with no
-    // instance of its element below it to replace.
-    bool opens_outside_paragraphs() const;
-    void commit_start_tag(Context context);
-    void reject_unchanged_start_tag();
+    // The end of the input: what a hard return closed opens, so that every
+    // end tag has its start tag, and everything ends.
+    void end_of_document();
 
     // A record or window opens a text block once its code is complete.
-    void expect_text_block() { text_block_pending_ = true; }
+    void expect_text_block() { model_.expect_text_block(); }
     void open_expected_text_block() {
-        if (text_block_pending_) open_text_block();
+        if (model_.text_block_expected()) open_text_block();
     }
     void open_text_block();
     void end_text_block(Context context);
 
-    // Elements above the paragraph that a hard return closed in the output
-    // wait to be opened again before the next content.
-    bool reopen_pending() const { return reopen_pending_; }
-    // What a hard return closed opens again, if anything waits.
-    void reopen_closed_elements() {
-        if (reopen_pending_) reopen_deferred_elements();
-    }
-    // The same, under the code on top, whose start tag is not yet written:
-    // a code dropped as changing nothing then opens nothing either. An
-    // empty element on top opens nothing.
-    void reopen_below_top() {
-        if (reopen_pending_) reopen_closed_elements_below_top();
-    }
-    // A code whose element is one of those a hard return closed takes that
-    // one's place: they share their values, so it is done, and is opened
-    // again with the new values with the others before the next content
-    // (true).
-    bool replace_closed_instance_of_top() {
-        return reopen_pending_ && reopen_from_ < depth_ && replace_closed_instance();
-    }
+    // The content gate: content follows, so what a hard return closed opens
+    // again first.
+    void content() { model_.content(*this); }
 
-    void clear_carried_list(Context context);
     void report_missing_close();
 
     // Appends one byte of a parameter; a value longer than a value buffer
@@ -183,43 +159,36 @@ public:
     void append_to_pending(char c);
 
 private:
-    void reopen_deferred_elements();
-    void reopen_closed_elements_below_top();
-    bool replace_closed_instance();
-    // Ends the element on top in the output; the caller takes it off.
-    void close_top_element();
-    // Ends the elements at the `count` stack positions `ending_at`.
-    void close_positions(const int* ending_at, int count);
+    // The model's tags, with the values of the table's entries.
+    void start_tag(vocabulary::Entry e) override;
+    void end_tag(vocabulary::Entry e) override;
+    void element_ends(vocabulary::Entry e) override;
+    void paragraph_break() override { output_.put('\n'); }
+    void text_block_opens(vocabulary::Entry e) override;
+
+    // Whether a value stored for the code on top differs from the value in
+    // force.
+    bool values_changed() const { return change_count_ > 0; }
+    // Whether a code that repeats the values in force changes something all
+    // the same.
+    bool repeat_changes(Context context) const;
     void set_aside_values_around_window(ElementType& e);
     // The window at `window_position` and every window inside it ended:
     // the elements around them get their own values back.
     void give_back_set_aside_values(int window_position);
-    // The position below the top that holds the paragraph or another
-    // instance of the top element, 0 when there is neither.
-    int paragraph_or_same_below_top(const ElementType* para) const;
-    void write_tag_of(ElementType& e);
-    void write_end_tag_of(const ElementType& e);
+    void everything_ended();
 
     scanner::OutputFile& output_;
-
-    ElementType* positions_[stack_capacity + 1] = {};  // 1 to depth; 0 is the bottom
-    int depth_ = 0;
-    CarriedList carried_[context_count];
+    vocabulary::NestingModel model_;
 
     // The code being collected.
     int attribute_index_ = 0;  // values stored so far
     int change_count_ = 0;     // of those, the ones that differ from the stored value
-    bool text_block_pending_ = false;
-
-    bool reopen_pending_ = false;
-    int reopen_from_ = 0;
 
     SetAsideValues set_aside_[set_aside_capacity];
     int set_aside_count_ = 0;
     char set_aside_text_[set_aside_text_capacity] = {};
     int set_aside_text_used_ = 0;
-
-    unsigned push_count_ = 0;
 };
 
 }  // namespace markwell

@@ -104,6 +104,17 @@ ElementTable::ElementTable() {
     Value* next = values_;
     for (int i = 0; i < element_type_count; ++i) {
         types_[i].definition = &definitions[i];
+        // A field by its slot, a paragraph format by the set of its context.
+        const auto element = static_cast<std::uint8_t>(vocabulary::index_of(definitions[i].name));
+        int instance = 0;
+        if (element == field_element)
+            instance = i - first_field;
+        else if (i >= first_format_of(Context::popup) && i < first_format_of(Context::note))
+            instance = static_cast<int>(Context::popup);
+        else if (i >= first_format_of(Context::note) && i < first_format_of(Context::note) + paragraph_format_count)
+            instance = static_cast<int>(Context::note);
+        types_[i].entry = {element, static_cast<std::uint8_t>(instance)};
+        index_by_entry_[element][instance] = static_cast<std::uint8_t>(i);
         if (i == rd_index) {
             types_[i].values = types_[level_index].values;
             continue;

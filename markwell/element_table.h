@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "vocabulary/elements.h"
+#include "vocabulary/nesting_model.h"
 
 namespace markwell {
 
@@ -51,6 +52,8 @@ struct Value {
 
 struct ElementType {
     const ElementDefinition* definition = nullptr;
+    // The element as the model of nesting knows it.
+    vocabulary::Entry entry;
     Value* values = nullptr;  // one per attribute slot
     int value_count = 0;      // slots holding the values of the current start tag
     int cursor = 0;           // slot that receives the next value
@@ -70,8 +73,8 @@ constexpr int paragraph_format_count = 12;
 
 // Main text, pop-up windows and notes keep separate paragraph formats and
 // separate carried lists.
-enum class Context : std::uint8_t { main_text, popup, note };
-constexpr int context_count = 3;
+using Context = vocabulary::Context;
+constexpr int context_count = vocabulary::context_count;
 
 // The elements of which there is one, in table order.
 enum class Element : std::uint8_t {
@@ -111,6 +114,8 @@ public:
     }
     // All 104 entries in table order.
     ElementType& entry(int index) { return types_[index]; }
+    // The entry that stands for an element of the model of nesting.
+    ElementType& of(vocabulary::Entry e) { return types_[index_by_entry_[e.element][e.instance]]; }
 
 private:
     static constexpr int first_field = 42;
@@ -120,8 +125,15 @@ private:
         return c == Context::main_text ? 0 : c == Context::popup ? 13 : 25;
     }
 
+    static constexpr auto field_element = static_cast<std::uint8_t>(vocabulary::index_of("FD"));
+
     ElementType types_[element_type_count];
     Value values_[value_buffer_count];
+    // By element and instance (a field's slot, a paragraph format's
+    // context); rows of 32, the next power of two above the field slots.
+    static constexpr int instances_per_row = 32;
+    static_assert(field_slot_count <= instances_per_row);
+    std::uint8_t index_by_entry_[vocabulary::element_count][instances_per_row] = {};
 };
 
 }  // namespace markwell

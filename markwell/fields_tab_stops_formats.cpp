@@ -25,7 +25,7 @@ void end_field_by_name(ElementStack& stack, const char* field_name) {
         return stack.elements.is_field_slot(e) && e.value(0).view() == name;
     });
     if (p > 0) {
-        stack.close_element(*stack.open_elements()[static_cast<std::size_t>(p - 1)]);
+        stack.close_element(stack.at(p));
         return;
     }
     stack.diagnostics.report("tried to end field \"", name, "\" when field not open. Tag ignored.\n");

@@ -34,25 +34,12 @@ void Windows::name_window(const char* prefix, std::uint64_t number) {
 // A window closed on the way, one opened inside the other, is left too.
 void Windows::end_window(ElementType& e) {
     ElementStack& s = stack;
-    ElementType& note = s.elements[Element::NT];
-    ElementType& popup = s.elements[Element::PW];
-    const int p = s.highest_position(e);
-    if (p == 0) {
-        s.report_not_open(e);
-        return;
-    }
-    s.reopen_closed_elements();
-    // Each window ended here ends its paragraph, the inner one too.
-    const bool note_was_open = s.highest_position(note) > 0;
-    const bool popup_was_open = s.highest_position(popup) > 0;
-    s.close_window(p);
-    in_note = s.highest_position(note) > 0;
-    in_popup = s.highest_position(popup) > 0;
+    if (!s.end_window(e)) return;
+    in_note = s.highest_position(s.elements[Element::NT]) > 0;
+    in_popup = s.highest_position(s.elements[Element::PW]) > 0;
     // A link opened in the window ended with it; one of the text around
     // the window was not the window's to name.
     link_kind = no_link;
-    if (note_was_open && !in_note) s.clear_carried_list(Context::note);
-    if (popup_was_open && !in_popup) s.clear_carried_list(Context::popup);
 }
 
 // The link element opened last of those that are open in the current text,

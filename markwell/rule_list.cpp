@@ -50,7 +50,7 @@ constexpr Row rows[] = {
     {comment_newline, in(COMMENT), "\\n", nullptr, "comment_newline", none},
     {comment_close, in(COMMENT), "</CM>", nullptr, "comment_close", none},
     {plain_code_close_before_latin, in(CODE), ">[\\x80-\\xff]", nullptr, "plain_code_close_before_latin", in_action, frame},
-    {plain_code_before_group, in(CODE), "><GR:", nullptr, "plain_code_before_group", none, frame},
+    {plain_code_before_group, in(CODE), "><GR:", nullptr, "plain_code_before_group", in_action, frame},
     {plain_code_close, in(CODE), ">", nullptr, "plain_code_close", in_action, frame},
     {parameter_list_open, in(CODE), ":", nullptr, "parameter_list_open", none, frame},
     {value_byte, in(VALUES), "[^\\x22,<>]", nullptr, "value_byte", none},

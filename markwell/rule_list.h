@@ -240,10 +240,12 @@ const scanner::RuleList& rule_list();
 // - first: content is the first thing it writes, so the elements are
 //   opened again before its action runs;
 // - in_action: it writes content on some paths only, or only after
-//   something else (the start tag of a code, the end of an element, of a
-//   window or of a header): its action opens them at that one point, and a
-//   code dropped as changing nothing, or an end code that ends nothing,
-//   opens nothing.
+//   something else: the operation of the model of nesting that its action
+//   calls opens them at that one point (the start tag of a code, the end
+//   of an element, of a window or of a header), or, for text after a
+//   code's start tag and a kept end code, the gate itself where the text
+//   begins; a code dropped as changing nothing, or an end code that ends
+//   nothing, opens nothing.
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.

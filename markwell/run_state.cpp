@@ -11,12 +11,8 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
     scanner.start_condition = TEXT;
 }
 
-void RunState::close_all_elements() {
-    // A window ended with everything else ends its paragraph too: a code in
-    // the next window or record is no repeat of one in it.
-    if (windows.in_popup) stack.clear_carried_list(Context::popup);
-    if (windows.in_note) stack.clear_carried_list(Context::note);
-    stack.close_all_elements();
+void RunState::end_of_document() {
+    stack.end_of_document();
     windows.leave_all();
 }
 

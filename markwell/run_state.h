@@ -121,8 +121,9 @@ struct RunState {
         diagnostics.report(message, name, rest);
     }
 
-    // Ends every element open, and with them every link and window.
-    void close_all_elements();
+    // The input is over: every element ends, and with them every link and
+    // window.
+    void end_of_document();
 
     void set_condition(Condition c) { scanner.start_condition = c; }
     Context context() const {

@@ -75,7 +75,7 @@ TEST_F(ElementStack, HardReturnInATitleDefersTheElementsAboveIt) {
     EXPECT_EQ(written(), "</BD></TITLE>\n<PARA>");
     EXPECT_EQ(names(), (Names{"LEVEL", "PARA", "BD"}));
     EXPECT_TRUE(stack.reopen_pending());
-    stack.reopen_closed_elements();
+    stack.content();
     EXPECT_EQ(written(), "<BD STATE=\"ON\">");
     EXPECT_FALSE(stack.reopen_pending());
 }
@@ -86,7 +86,7 @@ TEST_F(ElementStack, HardReturnWithNothingAboveTheTitle) {
     written();
     stack.end_text_block(Context::main_text);
     EXPECT_EQ(written(), "</TITLE>\n<PARA>");
-    stack.reopen_closed_elements();
+    stack.content();
     EXPECT_EQ(written(), "");
 }
 
@@ -149,23 +149,19 @@ TEST_F(ElementStack, ParagraphFormatSetsAreSeparateEntries) {
     EXPECT_FALSE(table.is_field_slot(e(Element::FT)));
 }
 
-// What a hard return closed opens again under a code whose start tag is not
-// yet written, and only under one whose element holds text.
+// What a hard return closed opens again under a code whose start tag is
+// written, and only under one whose element holds text.
 TEST_F(ElementStack, HardReturnReopensUnderTheCodeOnTop) {
     open_plain(Element::RD);
     open_plain(Element::PARA);
     code(Element::BD, {"ON"});
     stack.end_text_block(Context::main_text);
     written();
-    stack.push(table.paragraph_format(Context::main_text, ParagraphFormat::JU));
-    stack.reopen_below_top();
-    EXPECT_EQ(written(), "");
+    code(table.paragraph_format(Context::main_text, ParagraphFormat::JU), {"C"});
+    EXPECT_EQ(written(), "<JU JUSTYLE=\"C\">");
     EXPECT_TRUE(stack.reopen_pending());
-    stack.write_start_tag(Context::main_text);
-    written();
-    stack.push(e(Element::IT));
-    stack.reopen_below_top();
-    EXPECT_EQ(written(), "<BD STATE=\"ON\">");
+    code(Element::IT, {"ON"});
+    EXPECT_EQ(written(), "<BD STATE=\"ON\"><IT STATE=\"ON\">");
     EXPECT_FALSE(stack.reopen_pending());
     EXPECT_EQ(names(), (Names{"RD", "PARA", "BD", "IT"}));
 }
@@ -177,17 +173,14 @@ TEST_F(ElementStack, CodeOfAClosedElementTakesItsPlaceUntilTheNextContent) {
     code(Element::IT, {"ON"});
     stack.end_text_block(Context::main_text);
     written();
-    stack.push(e(Element::BD));
-    stack.pending.assign("OFF");
-    stack.store_attribute_value();
-    EXPECT_TRUE(stack.replace_closed_instance_of_top());
+    code(Element::BD, {"OFF"});
     EXPECT_EQ(written(), "");
     EXPECT_EQ(names(), (Names{"RD", "PARA", "BD", "IT"}));
-    stack.reopen_closed_elements();
+    stack.content();
     EXPECT_EQ(written(), "<BD STATE=\"OFF\"><IT STATE=\"ON\">");
-    // With nothing closed, a code replaces nothing in place.
-    stack.push(e(Element::IT));
-    EXPECT_FALSE(stack.replace_closed_instance_of_top());
+    // With nothing closed, a code replaces the open instance in the output.
+    code(Element::IT, {"OFF"});
+    EXPECT_EQ(written(), "</IT><IT STATE=\"OFF\">");
 }
 
 // An element open only around a window is not open in the window's text,

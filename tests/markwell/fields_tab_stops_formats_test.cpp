@@ -113,7 +113,7 @@ protected:
         markwell::open_field(stack);
         stack.pending.assign(name);
         stack.store_attribute_value();
-        stack.commit_start_tag(markwell::Context::main_text);
+        stack.open_code(markwell::Context::main_text);
     }
 };
 

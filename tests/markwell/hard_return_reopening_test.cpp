@@ -32,6 +32,8 @@ const ConversionCase cases[] = {
     // It takes the closed one's place, with its new value.
     {"new_value_of_a_closed_element", "<BD->b", after_hard_return("<BD STATE=\"OFF\">b</BD>"), ""},
     {"code_with_a_start_tag", "<IT+>b", after_hard_return(bold + "<IT STATE=\"ON\">b</IT></BD>"), ""},
+    // The group belongs to the code before it, which is written inside.
+    {"code_before_a_group", "<CS><GR:\"g\">b", after_hard_return(bold + "<CS><GR GRNAME=\"g\">b</CS></BD>"), ""},
     {"byte_after_a_code", "<IT+>\xe9", after_hard_return(bold + "<IT STATE=\"ON\">&lat233;</IT></BD>"), ""},
     {"empty_element", "<JU:C>b", after_hard_return("<JU JUSTYLE=\"C\">" + bold + "b</BD>"), ""},
     {"comment", "<CM>c</CM>b", after_hard_return("<!--c-->" + bold + "b</BD>"), ""},

@@ -112,7 +112,7 @@ protected:
             windows.open_note();
         else
             windows.open_popup();
-        stack.commit_start_tag(Context::main_text);
+        stack.open_code(Context::main_text);
     }
 
     markwell::Windows windows{stack};

@@ -35,7 +35,7 @@ protected:
     void open_plain(markwell::Element which) {
         stack.push(e(which));
         e(which).value_count = 0;
-        stack.write_start_tag(markwell::Context::main_text);
+        stack.open_plain_code(markwell::Context::main_text);
     }
     // A code with parameters, completed as the rules complete it.
     void code(markwell::ElementType& element, std::initializer_list<const char*> values) {
@@ -44,8 +44,8 @@ protected:
             stack.pending.assign(v);
             stack.store_attribute_value();
         }
-        if (stack.values_changed())
-            stack.commit_start_tag(markwell::Context::main_text);
+        if (stack.code_changes(markwell::Context::main_text))
+            stack.open_code(markwell::Context::main_text);
         else
             stack.reject_unchanged_start_tag();
     }
@@ -72,7 +72,7 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> open;
-        for (const markwell::ElementType* open_element : stack.open_elements()) open.push_back(open_element->name());
+        for (int p = 1; p <= stack.depth(); ++p) open.push_back(stack.at(p).name());
         return open;
     }
 

@@ -32,9 +32,13 @@ void write_parameter_text(scanner::OutputFile& out, std::string_view value) {
             value.remove_prefix(at + ampersand.size());
             at = 0;
         } else if (const std::size_t length = character_reference(value.substr(at), byte); length > 0) {
-            // markwell's form of a control character
+            // markwell's form of a control character, and of a double
+            // quote, which the flat file writes twice inside quotes
             out.write(value.data(), at);
-            out.put(static_cast<char>(byte));
+            if (byte == '"')
+                out.write(vocabulary::quote_in_value.flat_file);
+            else
+                out.put(static_cast<char>(byte));
             value.remove_prefix(at + length);
             at = 0;
         } else {
@@ -45,6 +49,11 @@ void write_parameter_text(scanner::OutputFile& out, std::string_view value) {
 }
 
 namespace {
+
+// A double quote can stand only inside quotes, doubled.
+bool holds_quote(std::string_view value) {
+    return value.find(vocabulary::quote_in_value.document) != std::string_view::npos;
+}
 
 // A value that holds a blank, ":", ".", ",", "<" or ">" is quoted: one pass
 // over the value, not a search of the set for each of its bytes.
@@ -60,11 +69,11 @@ bool needs_quotes(std::string_view value) {
             default: break;
         }
     }
-    return false;
+    return holds_quote(value);
 }
 
 bool needs_quotes_when_bare(std::string_view value) {
-    return value.find_first_of(",<>") != std::string_view::npos;
+    return value.find_first_of(",<>") != std::string_view::npos || holds_quote(value);
 }
 
 }  // namespace

@@ -12,13 +12,14 @@ namespace flatwell {
 // Writes the value as the flat file holds it: "&amp;" stands for "&" (the
 // document escapes an "&" that would begin an entity reference), and a
 // character reference such as "&#12;" for its byte (the form of a control
-// character, which the document's character set does not hold); nothing
-// else is decoded.
+// character, which the document's character set does not hold), "&#34;"
+// for a double quote, written twice as inside quotes; nothing else is
+// decoded.
 void write_parameter_text(scanner::OutputFile& out, std::string_view value);
 
 // Writes the value through write_parameter_text, between double quotes when it
-// holds a space, a colon, a full stop, a comma, "<" or ">": those would end
-// or split the parameter in a code.
+// holds a space, a colon, a full stop, a comma, "<", ">" or a double quote:
+// those would end or split the parameter in a code.
 void write_parameter(scanner::OutputFile& out, std::string_view value);
 
 // The codes whose values a later export writes in forms of their own: the

@@ -1012,6 +1012,12 @@ void RunState::values_action(ValuesRule rule) {
         case record_heading_flag:
             read_heading_flag(run);
             break;
+
+        // Doubled quotes.
+        case quote_open_with_doubled_quote:
+            run.stack.append_to_pending('"');
+            set_condition(QUOTED);
+            break;
     }
 }
 
@@ -1025,6 +1031,9 @@ void RunState::quoted_action(QuotedRule rule) {
             break;
         case quote_close:
             set_condition(VALUES);
+            break;
+        case doubled_quote:
+            run.stack.append_to_pending('"');
             break;
     }
 }

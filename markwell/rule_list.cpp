@@ -211,6 +211,10 @@ constexpr Row rows[] = {
     {end_custom_heading, in(CODE), "EH>", nullptr, "end_custom_heading", in_action, code_name},
     {level_version_or_title, in(CODE), "(LV|VI|TT|RE):", nullptr, "level_version_or_title", in_action, code_name},
     {end_information, in(ENDCODE), "(AU|AS|SU|RM)>", nullptr, "end_information", in_action},
+    // A double quote inside quotes is written twice; a value may begin
+    // with one, right after its opening quote.
+    {doubled_quote, in(QUOTED), "\\x22\\x22", nullptr, "doubled_quote", none},
+    {quote_open_with_doubled_quote, in(VALUES), "\\x22\\x22\\x22", nullptr, "quote_open_with_doubled_quote", none},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

@@ -177,11 +177,13 @@ enum ValuesRule : int {  // VALUES
     parameter_code_close = 30,
     value_colon = 150,
     record_heading_flag = 151,
+    quote_open_with_doubled_quote = 157,
 };
 
 enum QuotedRule : int {  // QUOTED
     quoted_byte = 31,
     quote_close = 32,
+    doubled_quote = 156,
 };
 
 enum DefinitionFileRule : int {  // DEFFILE
@@ -247,7 +249,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 156;
+constexpr int rule_count = 158;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

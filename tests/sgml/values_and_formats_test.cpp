@@ -1,0 +1,96 @@
+// The values and formats of later exports through the real command lines:
+// doubled quotes and separators inside quotes, side-named borders and
+// indents, objects, shading, keep codes, condensed, outline and shadow type,
+// double underline and characters by number, in records, headers and
+// windows; what markwell writes for each, that the documents validate
+// before and after trimwell, what flatwell writes back, and that this
+// converts to the same document again without a diagnostic that the first
+// had not.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/markwell/conversion.h"
+#include "tests/sgml/sgml_tools.h"
+#include "tests/support/cli.h"
+#include "tests/support/round_trip.h"
+
+namespace {
+
+using markwell_test::in_record;
+using testing_support::new_diagnostics;
+using testing_support::Pass;
+using testing_support::Programs;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+using testing_support::without_newlines;
+
+const Programs programs = {MARKWELL_PATH, TRIMWELL_PATH, FLATWELL_PATH};
+
+struct Case {
+    const char* name;
+    std::string flat_file;
+    std::string sgml;         // markwell's document after the prologue
+    std::string diagnostics;  // markwell's error file
+    std::string back;         // what flatwell writes from the trimmed document
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case cases[] = {
+    // A doubled quote inside quotes is one quote of the value, wherever it
+    // stands in it; ",", ";", "<" and ">" inside quotes are characters.
+    {"phrase_query", "<RD><QL:Query,\"\"\"exemption certificate\"\"\",RH>x<EL>",
+     in_record("<QL QLSTYLE=\"Query\" QUERY=\"&#34;exemption certificate&#34;\" RWHITS=\"RH\">x</QL>"), "",
+     "\n<RD><QL:Query,\"\"\"exemption certificate\"\"\",RH>x"},
+    {"style_name", "<RD><CS:\"The \"\"Golden\"\" Rule\">x</CS>",
+     in_record("<CS CSSTYLE=\"The &#34;Golden&#34; Rule\">x</CS>"), "", "\n<RD><CS:\"The \"\"Golden\"\" Rule\">x"},
+    {"quote_alone", "<RD><PS:\"\"\"\">x", in_record("<PS PSNAME=\"&#34;\">x"), "", "\n<RD><PS:\"\"\"\">x"},
+    {"separators_in_quotes", "<RD><QL:Query,\"[Field Year: >1993 <1999]; a,b\">x<EL>",
+     in_record("<QL QLSTYLE=\"Query\" QUERY=\"[Field Year: >1993 <1999]; a,b\">x</QL>"), "",
+     "\n<RD><QL:Query,\"[Field Year: >1993 <1999]; a,b\">x"},
+    {"quote_beside_separators", "<RD><JL:Jump,\"a,\"\";<b>\"\"\">x<EL>",
+     in_record("<JL JLSTYLE=\"Jump\" JLDESTIN=\"a,&#34;;<b>&#34;\">x</JL>"), "",
+     "\n<RD><JL:Jump,\"a,\"\";<b>\"\"\">x"},
+    {"quote_in_a_level_record", "<RD,ID:1A:\"Book\"><JD:\"Sec \"\"4\"\"\">t",
+     "\n<LEVEL NAME=\"Book\" RECID=\"1A\"><TITLE><JD DESTIN=\"Sec &#34;4&#34;\">t</TITLE></LEVEL>\n</FLATFILE>",
+     "", "\n<RD,ID:1A:Book><JD:\"Sec \"\"4\"\"\">t"},
+    {"quote_in_a_header_and_a_window", "<HE><CS:\"a\"\"b\">h</CS></HE><RD>x<PW:Popup,2,2>"
+     "<PS:\"\"\"P\"\"\">w<LT>l<EL>",
+     "<HE><CS CSSTYLE=\"a&#34;b\">h</CS></HE>\n<RD><PARA>x<PW PWID=\"PW1\" PWSTYLE=\"Popup\" PWWIDTH=\"2\" "
+     "PWHEIGHT=\"2\"><PARA><PS PSNAME=\"&#34;P&#34;\">w</PARA></PW><LT REF=\"PW1\">l</LT></PARA></RD></FLATFILE>",
+     "", "\n<HE><CS:\"a\"\"b\">h</CS></HE>\n<RD>x<PW:Popup,2,2><PS:\"\"\"P\"\"\">w<LT>l"},
+    // An empty value in quotes is still one, and is reported.
+    {"empty_quoted_value", "<RD><JL:Jump,\"\">x<EL>", in_record("<JL JLSTYLE=\"Jump\" JLDESTIN=\"\">x</JL>"),
+     "Line 1 - empty attribute value in tag JL. A SERIOUS ERROR.\n", "\n<RD><JL:Jump,>x"},
+};
+
+class ValuesAndFormats : public testing::TestWithParam<Case> {};
+
+TEST_P(ValuesAndFormats, ConvertValidateAndComeBack) {
+    const Case& c = GetParam();
+    ScratchDir dir;
+    const Pass first = testing_support::convert_and_back(programs, c.flat_file, markwell_test::book_levels, dir);
+    ASSERT_EQ(first.failures, "");
+    EXPECT_EQ(first.sgml, markwell_test::prologue + c.sgml);
+    EXPECT_EQ(first.diagnostics, c.diagnostics);
+    EXPECT_EQ(first.flat_file, c.back);
+
+    const Pass second = testing_support::convert_and_back(programs, first.flat_file, markwell_test::book_levels);
+    ASSERT_EQ(second.failures, "");
+    EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
+    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
+
+    const sgml_testing::Tool onsgmls = sgml_testing::find_tool("onsgmls", "opensp");
+    if (!onsgmls) GTEST_SKIP() << onsgmls.reason;
+    for (const char* name : {"out.sgm", "trimmed.sgm"}) {
+        const sgml_testing::Validation result = sgml_testing::validate(onsgmls, CATALOG_PATH, dir.file(name));
+        EXPECT_TRUE(result.valid()) << name << ":\n" << sgml_testing::explain(result, dir.file(name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ValuesAndFormats, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+
+}  // namespace

@@ -113,7 +113,10 @@ void write_end_tag(RunState& run, int end_tag, bool last = true) {
         case author_end:
         case abstract_end:
         case subject_end:
-        case remark_end: return write(run, codes_of(end_tag).end);
+        case remark_end:
+        case condensed_end:
+        case outline_end:
+        case shadow_end: return write(run, codes_of(end_tag).end);
         case popup_end:
             // A pop-up window ends at its link text; where the link text
             // was empty and trimwell took it out, it is written empty.
@@ -555,7 +558,7 @@ bool keeps_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0) return true;
     if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != newline && rule != group_tag && rule != control_character)
+        rule != newline && rule != group_tag && rule != mark_tag && rule != control_character)
         return false;
     r.capture.flush();
     r.kept_from = r.captured.size();
@@ -770,6 +773,7 @@ bool is_content(int rule) {
         case tab_character:
         case other_character:
         case group_tag:
+        case mark_tag:
         case control_character:
         case kept_code_start: return true;
         default: {
@@ -875,7 +879,8 @@ void content_action(RunState& run, ContentRule rule) {
             run.header_end_written = true;
             return;
         case footer_start_in_line: return write(run, codes_of(rule).alone.view());
-        case group_tag: return write(run, token(run));
+        case group_tag:
+        case mark_tag: return write(run, token(run));
         case control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case footer_start:
             write(run, "\n");
@@ -952,6 +957,18 @@ void content_action(RunState& run, ContentRule rule) {
         case hidden_off: return write(run, "<HD->");
         case strikeout_off: return write(run, "<SO->");
         case underline_off: return write(run, "<UN->");
+        case condensed_on: return write(run, "<CD+>");
+        case outline_on: return write(run, "<OU+>");
+        case shadow_on: return write(run, "<SH+>");
+        case condensed_off: return write(run, "<CD->");
+        case outline_off: return write(run, "<OU->");
+        case shadow_off: return write(run, "<SH->");
+        case double_underline_on: return write(run, "<UN:2+>");
+        case code_FI:
+            // A file name, quoted as the include code always has it.
+            run.quoting = Quoting::always;
+            return start_code(run);
+        case code_SD: return start_code(run);
 
         case tab_group_end:
             run.tab_group_open = false;

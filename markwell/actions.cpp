@@ -8,6 +8,7 @@
 #include "markwell/control_characters.h"
 #include "markwell/fields_tab_stops_formats.h"
 #include "markwell/kept_codes.h"
+#include "markwell/later_formats.h"
 #include "markwell/run_state.h"
 
 namespace markwell {
@@ -936,6 +937,46 @@ void RunState::code_action(CodeRule rule, bool at_name) {
                 break;
             }
             run.stack.close_element(elements[Element::BH]);
+            set_condition(TEXT);
+            break;
+
+        // Formats and marks of later exports.
+        case later_format_on:
+        case later_format_off:
+        case later_format_end:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            if (rule == later_format_end) {
+                set_character_format(run.stack, later_format_of(token(run)), FormatMode::plain);
+                set_condition(TEXT);
+                break;
+            }
+            character_format(run, later_format_of(token(run)),
+                             rule == later_format_on ? FormatMode::plus : FormatMode::minus);
+            break;
+        case double_underline_on:
+            character_format(run, Element::UN, FormatMode::plus);
+            stack.pending.assign(double_underline_state);
+            break;
+        case mark_code:
+            out.put('<');
+            out.write_text(scanner.token_text);
+            set_condition(TEXT);
+            break;
+        case include_or_shade:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            push(run, token(run).starts_with("FI") ? Element::FI : Element::SD);
+            stack.pending.clear();
+            set_condition(VALUES);
+            break;
+        case character_by_number:
+        case character_by_hex:
+            write_character_code(out, diagnostics, token(run));
             set_condition(TEXT);
             break;
 

@@ -215,6 +215,19 @@ constexpr Row rows[] = {
     // with one, right after its opening quote.
     {doubled_quote, in(QUOTED), "\\x22\\x22", nullptr, "doubled_quote", none},
     {quote_open_with_doubled_quote, in(VALUES), "\\x22\\x22\\x22", nullptr, "quote_open_with_doubled_quote", none},
+    // Formats and marks of later exports, each group one rule, and each
+    // longer than a name, so that it is told from an unknown code: the
+    // on and off formats, double underline, the marks written where they
+    // stand, the include and the shade with their values, and characters
+    // by their number.
+    {later_format_on, in(CODE), "(CD|OU|SH)\\+", nullptr, "later_format_on", none, code_name},
+    {later_format_off, in(CODE), "(CD|OU|SH)-", nullptr, "later_format_off", none, code_name},
+    {later_format_end, in(CODE), "(CD|OU|SH)>", nullptr, "later_format_end", in_action, code_name},
+    {double_underline_on, in(CODE), "UN:2\\+", nullptr, "double_underline_on", none, code_name},
+    {mark_code, in(CODE), "(KT|KN|HS|PP|SE)>", nullptr, "mark_code", first, code_name},
+    {include_or_shade, in(CODE), "(FI|SD):", nullptr, "include_or_shade", in_action, code_name},
+    {character_by_number, in(CODE), "CH:[0-9][0-9]?[0-9]?>", nullptr, "character_by_number", first, code_name},
+    {character_by_hex, in(CODE), "CH:\\$[0-9A-Fa-f][0-9A-Fa-f]?>", nullptr, "character_by_hex", first, code_name},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

@@ -163,6 +163,14 @@ enum CodeRule : int {  // CODE
     heading_or_information_start = 152,
     end_custom_heading = 153,
     level_version_or_title = 154,
+    later_format_on = 158,
+    later_format_off = 159,
+    later_format_end = 160,
+    double_underline_on = 161,
+    mark_code = 162,
+    include_or_shade = 163,
+    character_by_number = 164,
+    character_by_hex = 165,
 };
 
 enum ValuesRule : int {  // VALUES
@@ -249,7 +257,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 158;
+constexpr int rule_count = 166;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

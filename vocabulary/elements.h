@@ -126,6 +126,7 @@ inline constexpr A lv[] = {{"LVNAME", 127}};
 inline constexpr A vi[] = {{"VIPRODUCT", 127}, {"VIFILE", 3}, {"VIVERSION", 127}};
 inline constexpr A tt[] = {{"TTTEXT", 127}};
 inline constexpr A re[] = {{"RETEXT", 45}};
+inline constexpr A fi[] = {{"FIFILE", 127}};
 
 inline constexpr std::span<const A> none;
 
@@ -209,6 +210,21 @@ inline constexpr Element elements[] = {
     {"AS", detail::K::container, detail::none, 0, "AS", detail::E::end_code, "</AS>", false, true},
     {"SU", detail::K::container, detail::none, 0, "SU", detail::E::end_code, "</SU>", false, true},
     {"RM", detail::K::container, detail::none, 0, "RM", detail::E::end_code, "</RM>", false, true},
+    // Condensed, outline and shadow type, switched on and off as bold is.
+    {"CD", detail::K::on_off_format, detail::state, 1, "CD", detail::E::code_again, "<CD>", false, true},
+    {"OU", detail::K::on_off_format, detail::state, 1, "OU", detail::E::code_again, "<OU>", false, true},
+    {"SH", detail::K::on_off_format, detail::state, 1, "SH", detail::E::code_again, "<SH>", false, true},
+    // Keep together, keep with the next paragraph, the hard space, and the
+    // bounds of paragraph and sentence proximity: written where they stand.
+    {"KT", detail::K::empty, detail::none, 0, "KT", detail::E::none, "", false, true},
+    {"KN", detail::K::empty, detail::none, 0, "KN", detail::E::none, "", false, true},
+    {"HS", detail::K::empty, detail::none, 0, "HS", detail::E::none, "", false, true},
+    {"PP", detail::K::empty, detail::none, 0, "PP", detail::E::none, "", false, true},
+    {"SE", detail::K::empty, detail::none, 0, "SE", detail::E::none, "", false, true},
+    // The flat file included where it stands, and the shade of the
+    // paragraph: a colour, or NO or DC as the code gives them.
+    {"FI", detail::K::empty, detail::fi, 1, "FI", detail::E::none, "", false, true},
+    {"SD", detail::K::empty, detail::colour, 4, "SD", detail::E::none, "", false, true},
     // clang-format on
 };
 

@@ -64,6 +64,52 @@ const Case cases[] = {
     // An empty value in quotes is still one, and is reported.
     {"empty_quoted_value", "<RD><JL:Jump,\"\">x<EL>", in_record("<JL JLSTYLE=\"Jump\" JLDESTIN=\"\">x</JL>"),
      "Line 1 - empty attribute value in tag JL. A SERIOUS ERROR.\n", "\n<RD><JL:Jump,>x"},
+    // Condensed, outline and shadow type are on and off formats: closed at
+    // a hard return and opened again after it, as bold is.
+    {"condensed_outline_shadow", "<RD>a<CD+>b<CD>c<OU->d<OU>e<SH+>f<HR>g<SH>h",
+     "\n<RD><PARA>a<CD STATE=\"ON\">b</CD>c<OU STATE=\"OFF\">d</OU>e<SH STATE=\"ON\">f</SH></PARA>\n"
+     "<PARA><SH STATE=\"ON\">g</SH>h</PARA></RD></FLATFILE>",
+     "", "\n<RD>a<CD+>b<CD>c<OU->d<OU>e<SH+>f<SH>\n<HR><SH+>g<SH>h"},
+    {"repeated_format_changes_nothing", "<RD><CD+>a<CD+>b", in_record("<CD STATE=\"ON\">ab</CD>"),
+     "Line 1 - starttag CD causes no change to current characteristics. Tag ignored.\n", "\n<RD><CD+>ab"},
+    // Double underline is a state of the underline; single after double is
+    // a change, double again none.
+    {"double_underline", "<RD><BD+><UN:2+>T<UN+>s<UN>t<UN:2+>u<UN:2+>v<UN>w",
+     in_record("<BD STATE=\"ON\"><UN STATE=\"DOUBLE\">T</UN><UN STATE=\"ON\">s</UN>t<UN STATE=\"DOUBLE\">uv</UN>w</BD>"),
+     "Line 1 - starttag UN causes no change to current characteristics. Tag ignored.\n",
+     "\n<RD><BD+><UN:2+>T<UN><UN+>s<UN>t<UN:2+>uv<UN>w"},
+    // Keep codes, the hard space and the proximity bounds stand where they
+    // are, after what a hard return opens again.
+    {"marks", "<RD><KT><KN>a<HS>b<PP>c<SE>d", in_record("<KT><KN>a<HS>b<PP>c<SE>d"), "",
+     "\n<RD><KT><KN>a<HS>b<PP>c<SE>d"},
+    {"mark_after_a_hard_return", "<RD><BD+>a<HR><KT>b",
+     "\n<RD><PARA><BD STATE=\"ON\">a</BD></PARA>\n<PARA><BD STATE=\"ON\"><KT>b</BD></PARA></RD></FLATFILE>", "",
+     "\n<RD><BD+>a<BD>\n<HR><BD+><KT>b"},
+    // The include and the shade keep their values as written, the
+    // default-colour flag and units with suffixes too.
+    {"include_and_shade", "<RD><FI:\"part2.fff\"><SD:192,192,192>x<HR><SD:NO>y<SD:DC><SD:0,0,0,DC>",
+     "\n<RD><PARA><FI FIFILE=\"part2.fff\"><SD RED=\"192\" GREEN=\"192\" BLUE=\"192\">x</PARA>\n"
+     "<PARA><SD RED=\"NO\">y<SD RED=\"DC\"><SD RED=\"0\" GREEN=\"0\" BLUE=\"0\" DEFAULT=\"DC\"></PARA></RD></FLATFILE>",
+     "", "\n<RD><FI:\"part2.fff\"><SD:192,192,192>x\n<HR><SD:NO>y<SD:DC><SD:0,0,0,DC>"},
+    {"units_with_suffixes", "<RD><AP:1440t><BP:2.54c><LW:72p>x<BC:DC>y",
+     in_record("<AP APVALUE=\"1440t\"><BP BPVALUE=\"2.54c\"><LW WIDTH=\"72p\">x<BC RED=\"DC\">y</BC>"), "",
+     "\n<RD><AP:1440t><BP:\"2.54c\"><LW:72p>x<BC:DC>y"},
+    // A character by its number is the character; one outside the code
+    // page's characters is reported and kept.
+    {"characters_by_number", "<RD>80<CH:176>C <CH:$A7> <CH:38><CH:60><CH:65> <CH:032>",
+     in_record("80&lat176;C &lat167; &amp;&lt;A  "), "", "\n<RD>80\xb0" "C \xa7 &<<A  "},
+    {"characters_out_of_range", "<RD><CH:5><CH:$1F><CH:256>",
+     in_record("<?FLATFILE CH:5><?FLATFILE CH:$1F><?FLATFILE CH:256>"),
+     "Line 1 - character number 5 in code CH is not from 32 to 255. Kept as a processing instruction.\n"
+     "Line 1 - character number $1F in code CH is not from 32 to 255. Kept as a processing instruction.\n"
+     "Line 1 - character number 256 in code CH is not from 32 to 255. Kept as a processing instruction.\n",
+     "\n<RD><CH:5><CH:$1F><CH:256>"},
+    // In a header, a note and a pop-up window.
+    {"in_a_header_and_windows", "<HE><CD+>h<KT></HE><RD>x<NT>n<SH+>o<HS>p</NT><PW:Popup,2,2><UN:2+>w<KN><LT>l<EL>",
+     "<HE><CD STATE=\"ON\">h<KT></CD></HE>\n<RD><PARA>x<NT><PARA>n<SH STATE=\"ON\">o<HS>p</SH></PARA></NT>"
+     "<PW PWID=\"PW1\" PWSTYLE=\"Popup\" PWWIDTH=\"2\" PWHEIGHT=\"2\"><PARA><UN STATE=\"DOUBLE\">w<KN></UN></PARA></PW>"
+     "<LT REF=\"PW1\">l</LT></PARA></RD></FLATFILE>",
+     "", "\n<HE><CD+>h<KT><CD></HE>\n<RD>x<NT>n<SH+>o<HS>p</NT><PW:Popup,2,2><UN:2+>w<KN><UN><LT>l"},
 };
 
 class ValuesAndFormats : public testing::TestWithParam<Case> {};

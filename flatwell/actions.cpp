@@ -50,6 +50,7 @@ void take_field_name(RunState& run, std::string_view name) {
 // An empty value writes nothing; a field still waits for its name, which
 // the end of the value gives.
 void write_value(RunState& run, std::string_view value) {
+    if (run.sub_codes.active()) return run.sub_codes.write_value(output(run), value);
     if (value.empty()) return;
     if (run.field_name_pending) take_field_name(run, value);
     if (run.quoting == Quoting::where_needed)
@@ -930,11 +931,8 @@ void content_action(RunState& run, ContentRule rule) {
         case code_PT:
         case code_BC:
         case code_FC:
-        case code_BR:
         case code_FT:
-        case code_IN:
         case code_JL:
-        case code_OB:
         case code_OL:
         case code_PL:
         case code_QL:
@@ -964,6 +962,11 @@ void content_action(RunState& run, ContentRule rule) {
         case outline_off: return write(run, "<OU->");
         case shadow_off: return write(run, "<SH->");
         case double_underline_on: return write(run, "<UN:2+>");
+        case code_BR:
+        case code_IN:
+        case code_OB:
+            run.sub_codes.begin(*rule_rows::rows[rule].element);
+            return start_code(run);
         case code_FI:
             // A file name, quoted as the include code always has it.
             run.quoting = Quoting::always;
@@ -1042,7 +1045,7 @@ void content_action(RunState& run, ContentRule rule) {
 
 void attribute_list_action(RunState& run, AttributeListRule rule) {
     switch (rule) {
-        case attribute_name: return;
+        case attribute_name: return run.sub_codes.attribute(token(run));
         case quoted_value:
             begin(run, ATTVALUE);
             return write_value(run, token(run).substr(1));
@@ -1057,10 +1060,11 @@ void attribute_value_action(RunState& run, AttributeValueRule rule) {
             return;
         case value_separator:
             if (run.field_name_pending) take_field_name(run, {});
-            write(run, ",");
+            if (!run.sub_codes.active()) write(run, ",");
             return begin(run, ATTLIST);
         case attribute_list_end:
             run.quoting = Quoting::where_needed;
+            run.sub_codes.end();
             if (run.field_name_pending) take_field_name(run, {});
             if (!run.tab_group_open) write(run, ">");
             return begin(run, CONTENT);

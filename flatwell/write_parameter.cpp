@@ -21,9 +21,9 @@ std::size_t character_reference(std::string_view text, unsigned char& byte) {
     return i + 1;
 }
 
-}  // namespace
-
-void write_parameter_text(scanner::OutputFile& out, std::string_view value) {
+// The bytes of a value, with the quotes it holds written twice, as inside
+// quotes, or as they are.
+void write_value_bytes(scanner::OutputFile& out, std::string_view value, bool double_quotes) {
     constexpr std::string_view ampersand = vocabulary::ampersand.document;
     for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at)) {
         unsigned char byte = 0;
@@ -35,7 +35,7 @@ void write_parameter_text(scanner::OutputFile& out, std::string_view value) {
             // markwell's form of a control character, and of a double
             // quote, which the flat file writes twice inside quotes
             out.write(value.data(), at);
-            if (byte == '"')
+            if (byte == '"' && double_quotes)
                 out.write(vocabulary::quote_in_value.flat_file);
             else
                 out.put(static_cast<char>(byte));
@@ -47,6 +47,12 @@ void write_parameter_text(scanner::OutputFile& out, std::string_view value) {
     }
     out.write(value.data(), value.size());
 }
+
+}  // namespace
+
+void write_parameter_text(scanner::OutputFile& out, std::string_view value) { write_value_bytes(out, value, true); }
+
+void write_code_text(scanner::OutputFile& out, std::string_view value) { write_value_bytes(out, value, false); }
 
 namespace {
 

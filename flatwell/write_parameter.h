@@ -17,6 +17,10 @@ namespace flatwell {
 // decoded.
 void write_parameter_text(scanner::OutputFile& out, std::string_view value);
 
+// Writes a value that holds a part of a code as it stood, quotes and all:
+// as write_parameter_text, but "&#34;" is the one quote it stands for.
+void write_code_text(scanner::OutputFile& out, std::string_view value);
+
 // Writes the value through write_parameter_text, between double quotes when it
 // holds a space, a colon, a full stop, a comma, "<", ">" or a double quote:
 // those would end or split the parameter in a code.

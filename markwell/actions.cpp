@@ -10,6 +10,7 @@
 #include "markwell/kept_codes.h"
 #include "markwell/later_formats.h"
 #include "markwell/run_state.h"
+#include "markwell/sub_codes.h"
 
 namespace markwell {
 namespace {
@@ -118,7 +119,16 @@ void finish_parameter_code(RunState& run) {
     // A record code that ends after its ID has no parameters.
     if (run.record_code == RecordCodePart::id && take_record_id(run)) return finish_plain_code(run);
     run.stack.store_attribute_value();
+    if (run.stack.top() == &run.elements[Element::OL]) place_zoom_flag(run.elements[Element::OL]);
     take_record_slots(run);
+    commit_or_reject(run);
+    run.stack.open_expected_text_block();
+}
+
+// A list of named sub-codes is complete: its values go where their names
+// say.
+void finish_sub_code_list(RunState& run) {
+    place_sub_codes(run.stack);
     commit_or_reject(run);
     run.stack.open_expected_text_block();
 }
@@ -449,6 +459,8 @@ inline void act(RunState& run, int rule) {
         case TABSTOPS: return run.tab_stops_action(static_cast<TabStopsRule>(rule));
         case KEPT:
         case KEPT_QUOTED: return run.kept_code_action(static_cast<KeptCodeRule>(rule));
+        case SUBCODES:
+        case SUBCODES_QUOTED: return run.sub_code_action(static_cast<SubCodeRule>(rule));
     }
 }
 
@@ -974,6 +986,17 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             stack.pending.clear();
             set_condition(VALUES);
             break;
+        case sub_code_list_open:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            push_format(run, token(run).starts_with("BR")   ? ParagraphFormat::BR
+                             : token(run).starts_with("IN") ? ParagraphFormat::IN
+                                                            : ParagraphFormat::OB);
+            stack.pending.clear();
+            set_condition(SUBCODES);
+            break;
         case character_by_number:
         case character_by_hex:
             write_character_code(out, diagnostics, token(run));
@@ -1207,6 +1230,41 @@ void RunState::kept_code_action(KeptCodeRule rule) {
     }
 }
 
+void RunState::sub_code_action(SubCodeRule rule) {
+    RunState& run = *this;
+    switch (rule) {
+        // Lists of named sub-codes.
+        case sub_code_byte:
+        case sub_code_quoted_byte:
+            report_if_control_character(diagnostics, scanner.token_byte(0));
+            run.stack.append_to_pending(scanner.token_text[0]);
+            break;
+        case sub_code_quote:
+            run.stack.append_to_pending('"');
+            set_condition(SUBCODES_QUOTED);
+            break;
+        case sub_code_quote_close:
+            run.stack.append_to_pending('"');
+            set_condition(SUBCODES);
+            break;
+        case sub_code_list_close:
+            finish_sub_code_list(run);
+            set_condition(TEXT);
+            break;
+        case sub_code_list_before_group:
+            place_sub_codes(run.stack);
+            commit_or_reject(run);
+            push(run, Element::GR);
+            set_condition(VALUES);
+            break;
+        case sub_code_list_missing_close:
+            run.stack.report_missing_close();
+            finish_sub_code_list(run);
+            begin_next_code(run);
+            break;
+    }
+}
+
 void RunState::finish_code_cut_off_by_end_of_input() {
     RunState& run = *this;
     switch (static_cast<Condition>(scanner.start_condition)) {
@@ -1227,6 +1285,11 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             // As at a "<" in a parameter list: what was collected is kept.
             run.stack.report_missing_close();
             finish_parameter_code(run);
+            break;
+        case SUBCODES:
+        case SUBCODES_QUOTED:
+            run.stack.report_missing_close();
+            finish_sub_code_list(run);
             break;
         case ENDCODE:
             // An end code acts at its name; only its ">" is missing.

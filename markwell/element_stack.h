@@ -137,6 +137,10 @@ public:
     // Ends every element open; the carried list of the main text is emptied.
     void close_all_elements();
     void store_attribute_value();
+    // Stores `values` as the values of the code on top, one for each slot
+    // from the first: the parameters of a code whose sub-codes name the
+    // attributes they fill.
+    void store_placed_values(std::span<const std::string_view> values);
     // Whether a value stored for the code on top differs from the value in
     // force.
     bool values_changed() const { return change_count_ > 0; }

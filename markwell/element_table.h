@@ -89,7 +89,7 @@ constexpr int field_slot_count = 30;
 constexpr int element_type_count = 109;
 // One buffer per attribute slot, except that RD and LEVEL, of which one
 // stands for each record, share theirs.
-constexpr int value_buffer_count = 239;
+constexpr int value_buffer_count = 320;
 // A record's slots: the level name (RD's LEVEL, LEVEL's NAME), the record
 // ID and the custom-heading flag.
 enum RecordSlot : int { record_level_slot = 0, record_id_slot = 1, record_heading_slot = 2 };

@@ -228,6 +228,17 @@ constexpr Row rows[] = {
     {include_or_shade, in(CODE), "(FI|SD):", nullptr, "include_or_shade", in_action, code_name},
     {character_by_number, in(CODE), "CH:[0-9][0-9]?[0-9]?>", nullptr, "character_by_number", first, code_name},
     {character_by_hex, in(CODE), "CH:\\$[0-9A-Fa-f][0-9A-Fa-f]?>", nullptr, "character_by_hex", first, code_name},
+    // A border, indent or object code whose list begins with a named
+    // sub-code is collected whole, quotes and all, and placed by the names
+    // at its ">".
+    {sub_code_list_open, in(CODE), "(BR|IN|OB):", "(LF|RT|TP|BT|AL|FI|FO|OL):", "sub_code_list_open", none, code_name},
+    {sub_code_byte, in(SUBCODES), "[^\\x22<>]", nullptr, "sub_code_byte", none},
+    {sub_code_quote, in(SUBCODES), "\\x22", nullptr, "sub_code_quote", none},
+    {sub_code_quoted_byte, in(SUBCODES_QUOTED), "[^\\x22]", nullptr, "sub_code_quoted_byte", none},
+    {sub_code_quote_close, in(SUBCODES_QUOTED), "\\x22", nullptr, "sub_code_quote_close", none},
+    {sub_code_list_close, in(SUBCODES), ">", nullptr, "sub_code_list_close", in_action},
+    {sub_code_list_before_group, in(SUBCODES), "><GR:", nullptr, "sub_code_list_before_group", in_action},
+    {sub_code_list_missing_close, in(SUBCODES), "<", nullptr, "sub_code_list_missing_close", in_action},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

@@ -24,8 +24,10 @@ enum Condition : int {
     TABSTOPS = 18,  // the parameters of a tab stop code
     KEPT = 20,         // the rest of an unknown code, kept as a processing instruction
     KEPT_QUOTED = 22,  // a quoted parameter of an unknown code
+    SUBCODES = 24,         // a parameter list of named sub-codes, collected whole
+    SUBCODES_QUOTED = 26,  // a quoted part of it
 };
-constexpr int start_condition_count = 12;
+constexpr int start_condition_count = 14;
 
 constexpr int token_limit = 100;
 
@@ -171,6 +173,7 @@ enum CodeRule : int {  // CODE
     include_or_shade = 163,
     character_by_number = 164,
     character_by_hex = 165,
+    sub_code_list_open = 166,
 };
 
 enum ValuesRule : int {  // VALUES
@@ -228,6 +231,16 @@ enum KeptCodeRule : int {  // KEPT and KEPT_QUOTED
     kept_control_character = 137,
 };
 
+enum SubCodeRule : int {  // SUBCODES and SUBCODES_QUOTED
+    sub_code_byte = 167,
+    sub_code_quote = 168,
+    sub_code_quoted_byte = 169,
+    sub_code_quote_close = 170,
+    sub_code_list_close = 171,
+    sub_code_list_before_group = 172,
+    sub_code_list_missing_close = 173,
+};
+
 // The start conditions whose action function takes each enumeration.
 constexpr std::uint32_t action_conditions(TextRule) { return scanner::condition_bit(TEXT); }
 constexpr std::uint32_t action_conditions(EndCodeRule) { return scanner::condition_bit(ENDCODE); }
@@ -240,6 +253,10 @@ constexpr std::uint32_t action_conditions(FieldEndRule) { return scanner::condit
 constexpr std::uint32_t action_conditions(TabStopsRule) { return scanner::condition_bit(TABSTOPS); }
 constexpr std::uint32_t action_conditions(KeptCodeRule) {
     return scanner::condition_bit(KEPT) | scanner::condition_bit(KEPT_QUOTED);
+}
+
+constexpr std::uint32_t action_conditions(SubCodeRule) {
+    return scanner::condition_bit(SUBCODES) | scanner::condition_bit(SUBCODES_QUOTED);
 }
 
 const scanner::RuleList& rule_list();
@@ -257,7 +274,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 166;
+constexpr int rule_count = 174;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

@@ -993,9 +993,11 @@ void content_action(RunState& run, ContentRule rule) {
         case tab_group_start:
             write(run, "<TS:");
             run.tab_group_open = true;
+            run.quoting = Quoting::tab_stop;
             return begin(run, ATTLIST);
         case tab_stop:
             write(run, ",");
+            run.quoting = Quoting::tab_stop;
             return begin(run, ATTLIST);
 
         case code_NT:

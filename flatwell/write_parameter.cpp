@@ -1,5 +1,7 @@
 #include "flatwell/write_parameter.h"
 
+#include <cctype>
+
 #include "vocabulary/escapes.h"
 
 namespace flatwell {
@@ -91,9 +93,23 @@ void write_parameter(scanner::OutputFile& out, std::string_view value) {
     if (quoted) out.put('"');
 }
 
+// A semicolon of the value itself, not the end of a reference such as
+// "&amp;" or "&#34;".
+bool holds_semicolon(std::string_view value) {
+    for (std::size_t at = value.find(';'); at != std::string_view::npos; at = value.find(';', at + 1)) {
+        std::size_t name = at;
+        while (name > 0 && (std::isalnum(static_cast<unsigned char>(value[name - 1])) || value[name - 1] == '#'))
+            --name;
+        if (name == 0 || name == at || value[name - 1] != '&') return true;
+    }
+    return false;
+}
+
 void write_parameter(scanner::OutputFile& out, std::string_view value, Quoting quoting) {
     if (quoting == Quoting::where_needed) return write_parameter(out, value);
-    const bool quoted = quoting == Quoting::always || needs_quotes_when_bare(value);
+    const bool quoted = quoting == Quoting::always ||
+                        (quoting == Quoting::tab_stop ? needs_quotes(value) || holds_semicolon(value)
+                                                      : needs_quotes_when_bare(value));
     if (quoted) out.put('"');
     write_parameter_text(out, value);
     if (quoted) out.put('"');

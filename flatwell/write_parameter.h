@@ -29,7 +29,9 @@ void write_parameter(scanner::OutputFile& out, std::string_view value);
 // The codes whose values a later export writes in forms of their own: the
 // version bare (`4.7.1.4`) unless it holds a comma, "<" or ">", which would
 // split or end it; the title and the revision always in double quotes.
-enum class Quoting { where_needed, bare, always };
+// A tab stop's values are quoted where needed and where they hold a
+// semicolon, which separates two stops.
+enum class Quoting { where_needed, bare, always, tab_stop };
 void write_parameter(scanner::OutputFile& out, std::string_view value, Quoting quoting);
 
 }  // namespace flatwell

@@ -1186,6 +1186,12 @@ void RunState::tab_stops_action(TabStopsRule rule) {
             tab_stops.close();
             set_condition(TEXT);
             break;
+        case tab_stop_semicolon:
+            if (tab_stops.quoted)
+                tab_stops.write_attribute(";");
+            else
+                tab_stops.end_parameter();
+            break;
     }
 }
 

@@ -125,7 +125,7 @@ constexpr Row rows[] = {
     {subscript, in(CODE), "SB", nullptr, "subscript", none, code_name},
     {superscript, in(CODE), "SP", nullptr, "superscript", none, code_name},
     {tab_stops_open, in(CODE), "TS:", nullptr, "tab_stops_open", none, code_name},
-    {tab_stop_value, in(TABSTOPS), "[^\\x22,>]+", nullptr, "tab_stop_value", none},
+    {tab_stop_value, in(TABSTOPS), "[^\\x22,;>]+", nullptr, "tab_stop_value", none},
     {tab_stop_separator, in(TABSTOPS), "[\\x22,]", nullptr, "tab_stop_separator", none},
     {tab_stops_close, in(TABSTOPS), ">", nullptr, "tab_stops_close", none},
     {index_term_on, in(CODE), "IX\\+", nullptr, "index_term_on", none, code_name},
@@ -239,6 +239,8 @@ constexpr Row rows[] = {
     {sub_code_list_close, in(SUBCODES), ">", nullptr, "sub_code_list_close", in_action},
     {sub_code_list_before_group, in(SUBCODES), "><GR:", nullptr, "sub_code_list_before_group", in_action},
     {sub_code_list_missing_close, in(SUBCODES), "<", nullptr, "sub_code_list_missing_close", in_action},
+    // Later exports may separate tab stops with semicolons.
+    {tab_stop_semicolon, in(TABSTOPS), ";", nullptr, "tab_stop_semicolon", none},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

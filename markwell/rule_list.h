@@ -217,6 +217,7 @@ enum TabStopsRule : int {  // TABSTOPS
     tab_stop_value = 94,
     tab_stop_separator = 95,
     tab_stops_close = 96,
+    tab_stop_semicolon = 174,
 };
 
 enum KeptCodeRule : int {  // KEPT and KEPT_QUOTED
@@ -274,7 +275,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 174;
+constexpr int rule_count = 175;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

@@ -158,6 +158,14 @@ const Case cases[] = {
     {"group_after", "<RD><BR:AL:0.1,0.1><GR:G>t",
      in_record("<BR ALWIDTH=\"0.1\" ALSPACE=\"0.1\"><GR GRNAME=\"G\">t"),
      "", "\n<RD><BR:AL:0.1,0.1><GR:G>t"},
+    // Tab stops: a semicolon between two stops separates them as a comma
+    // does; inside quotes it is a character of the value.
+    {"tab_stops_named_and_separated_by_semicolons", "<RD><TS:1,NM,NO;Right,RT,DO>x",
+     in_record("<TSGROUP><TS TSLOC=\"1\" TSJUST=\"NM\" TSLEADER=\"NO\"><TS TSLOC=\"Right\" TSJUST=\"RT\" TSLEADER=\"DO\"></TSGROUP>x"),
+     "", "\n<RD><TS:1,NM,NO,Right,RT,DO>x"},
+    {"semicolon_inside_quotes_in_a_tab_stop", "<RD><TS:1.5,L,\";\",3,R,\"a;b\">x",
+     in_record("<TSGROUP><TS TSLOC=\"1.5\" TSJUST=\"L\" TSLEADER=\";\"><TS TSLOC=\"3\" TSJUST=\"R\" TSLEADER=\"a;b\"></TSGROUP>x"),
+     "", "\n<RD><TS:\"1.5\",L,\";\",3,R,\"a;b\">x"},
 };
 
 class ValuesAndFormats : public testing::TestWithParam<Case> {};

@@ -195,4 +195,39 @@ TEST_P(ValuesAndFormats, ConvertValidateAndComeBack) {
 INSTANTIATE_TEST_SUITE_P(Forms, ValuesAndFormats, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
+// In XML a reader finds a border's side, width and colour, the quotes of a
+// phrase query, the double underline and a character given by its number.
+TEST(ValuesAndFormatsInXml, AReaderFindsWhatTheCodesSay) {
+    const sgml_testing::Tool xmllint = sgml_testing::find_tool("xmllint", "libxml2-utils");
+    if (!xmllint) GTEST_SKIP() << xmllint.reason;
+    if (!sgml_testing::find_tool("osx", "opensp")) GTEST_SKIP() << "no osx";
+    ScratchDir dir;
+    const Pass pass = testing_support::convert_and_back(
+        programs,
+        "<RD><BR:TP:0.02,0.03,BT:0.0131944,0,FC:0,0,128><IN:LF:0.5,FI:-0.25>Pumps at 80<CH:176>C: "
+        "<QL:Query,\"\"\"exemption certificate\"\"\",RH>q<EL> <UN:2+>Total<UN><KT>"
+        "<OB:FO:\"Pump curve\",3,0;BR:AL:0.01,0.03>",
+        markwell_test::book_levels, dir);
+    ASSERT_EQ(pass.failures, "");
+    ASSERT_EQ(pass.diagnostics, "");
+    const RunResult xml = testing_support::run_program(TO_XML_PATH, {"out.sgm", "out.xml"}, dir.path());
+    ASSERT_EQ(xml.exit_status, 0) << xml.err;
+    const auto xpath = [&](const std::string& expression) {
+        RunResult r = testing_support::run_program(xmllint.path, {"--xpath", expression, "out.xml"}, dir.path());
+        EXPECT_EQ(r.exit_status, 0) << expression << ": " << r.err;
+        if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+        return r.out;
+    };
+    EXPECT_EQ(xpath("string(//BR/@BTCOLOR)"), "0,0,128");
+    EXPECT_EQ(xpath("string(//BR/@TPWIDTH)"), "0.02");
+    EXPECT_EQ(xpath("count(//BR/@LLW)"), "0");
+    EXPECT_EQ(xpath("string(//IN/@FIINDENT)"), "-0.25");
+    EXPECT_EQ(xpath("string(//QL/@QUERY)"), "\"exemption certificate\"");
+    EXPECT_EQ(xpath("string(//UN/@STATE)"), "DOUBLE");
+    EXPECT_EQ(xpath("count(//KT)"), "1");
+    EXPECT_EQ(xpath("string(//OB/@OBJECT)"), "Pump curve");
+    EXPECT_EQ(xpath("string(//OB/@OBBORDER)"), "AL:0.01,0.03");
+    EXPECT_EQ(xpath("substring-before(string(//PARA), ':')"), "Pumps at 80\u00b0C");
+}
+
 }  // namespace

@@ -285,10 +285,13 @@ void ElementStack::store_placed_values(std::span<const std::string_view> values)
     const int count = std::min(static_cast<int>(values.size()), e->slot_count());
     for (int i = 0; i < count; ++i) {
         Value& slot = e->value(i);
-        if (slot.view() != values[static_cast<std::size_t>(i)]) {
-            ++change_count_;
-            slot.assign(values[static_cast<std::size_t>(i)]);
-        }
+        const std::string_view v = values[static_cast<std::size_t>(i)];
+        if (slot.view() == v) continue;
+        ++change_count_;
+        if (v.empty())
+            slot.clear();  // a slot its code does not give
+        else
+            slot.assign(v);
     }
     attribute_index_ = count;
     e->value_count = count;

@@ -965,7 +965,7 @@ void content_action(RunState& run, ContentRule rule) {
         case code_BR:
         case code_IN:
         case code_OB:
-            run.sub_codes.begin(*rule_rows::rows[rule].element);
+            run.sub_codes.begin(vocabulary::element(rule == code_BR ? "BR" : rule == code_IN ? "IN" : "OB"));
             return start_code(run);
         case code_FI:
             // A file name, quoted as the include code always has it.

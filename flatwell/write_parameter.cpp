@@ -66,6 +66,7 @@ bool holds_quote(std::string_view value) {
 // A value that holds a blank, ":", ".", ",", "<" or ">" is quoted: one pass
 // over the value, not a search of the set for each of its bytes.
 bool needs_quotes(std::string_view value) {
+    bool reference = false;
     for (const char c : value) {
         switch (c) {
             case ' ':
@@ -74,10 +75,11 @@ bool needs_quotes(std::string_view value) {
             case ',':
             case '<':
             case '>': return true;
+            case '&': reference = true; break;
             default: break;
         }
     }
-    return holds_quote(value);
+    return reference && holds_quote(value);
 }
 
 bool needs_quotes_when_bare(std::string_view value) {

@@ -1118,6 +1118,7 @@ void RunState::definition_file_action(DefinitionFileRule rule) {
             set_condition(TEXT);
             break;
         case definition_file_quote:
+        case definition_file_doubled_quote:
             write_character_reference(out, '"');
             definition_file_name_read = true;
             break;

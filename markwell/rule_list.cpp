@@ -241,6 +241,9 @@ constexpr Row rows[] = {
     {sub_code_list_missing_close, in(SUBCODES), "<", nullptr, "sub_code_list_missing_close", in_action},
     // Later exports may separate tab stops with semicolons.
     {tab_stop_semicolon, in(TABSTOPS), ";", nullptr, "tab_stop_semicolon", none},
+    // A doubled quote in the definition-file reference is one quote of its
+    // name, as in any quoted parameter.
+    {definition_file_doubled_quote, in(DEFFILE), "\\x22\\x22", nullptr, "definition_file_doubled_quote", none},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

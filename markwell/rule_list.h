@@ -205,6 +205,7 @@ enum DefinitionFileRule : int {  // DEFFILE
     definition_file_line_end = 143,
     definition_file_ampersand_before_name = 144,
     definition_file_ampersand = 145,
+    definition_file_doubled_quote = 175,
 };
 
 enum FieldEndRule : int {  // FIELDEND
@@ -275,7 +276,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 175;
+constexpr int rule_count = 176;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

@@ -61,6 +61,9 @@ const Case cases[] = {
      "<HE><CS CSSTYLE=\"a&#34;b\">h</CS></HE>\n<RD><PARA>x<PW PWID=\"PW1\" PWSTYLE=\"Popup\" PWWIDTH=\"2\" "
      "PWHEIGHT=\"2\"><PARA><PS PSNAME=\"&#34;P&#34;\">w</PARA></PW><LT REF=\"PW1\">l</LT></PARA></RD></FLATFILE>",
      "", "\n<HE><CS:\"a\"\"b\">h</CS></HE>\n<RD>x<PW:Popup,2,2><PS:\"\"\"P\"\"\">w<LT>l"},
+    {"quote_in_the_definition_file_reference", "<DI:\"Harbour \"\"A\"\".def\">\n<RD>x",
+     "<DI DEFFILE=\"Harbour &#34;A&#34;.def\">\n<RD><PARA>x</PARA></RD></FLATFILE>",
+     "", "<DI:\"Harbour \"\"A\"\".def\">\n<RD>x"},
     // An empty value in quotes is still one, and is reported.
     {"empty_quoted_value", "<RD><JL:Jump,\"\">x<EL>", in_record("<JL JLSTYLE=\"Jump\" JLDESTIN=\"\">x</JL>"),
      "Line 1 - empty attribute value in tag JL. A SERIOUS ERROR.\n", "\n<RD><JL:Jump,>x"},

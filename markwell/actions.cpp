@@ -1162,6 +1162,20 @@ void RunState::field_end_action(FieldEndRule rule) {
             else
                 end_field_by_name(run.stack, scanner.token_text);
             break;
+        case field_end_name_with_quotes: {
+            char name[token_limit + 1];
+            int length = 0;
+            for (int i = 0; i < scanner.token_length; ++i) {
+                name[length++] = scanner.token_text[i];
+                if (scanner.token_text[i] == '"') ++i;  // its pair
+            }
+            name[length] = '\0';
+            if (token_reaches_end_of_input(scanner))
+                stack.pending.assign({name, static_cast<std::size_t>(length)});
+            else
+                end_field_by_name(run.stack, name);
+            break;
+        }
         case field_end_quote:
             break;
         case field_end_close:

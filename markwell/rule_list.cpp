@@ -244,6 +244,10 @@ constexpr Row rows[] = {
     // A doubled quote in the definition-file reference is one quote of its
     // name, as in any quoted parameter.
     {definition_file_doubled_quote, in(DEFFILE), "\\x22\\x22", nullptr, "definition_file_doubled_quote", none},
+    // A field name with doubled quotes in the field end code, as in its
+    // field code: one quote each.
+    {field_end_name_with_quotes, in(FIELDEND), "[^\\x22>]*(\\x22\\x22[^\\x22>]*)+", nullptr,
+     "field_end_name_with_quotes", in_action},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

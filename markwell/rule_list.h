@@ -212,6 +212,7 @@ enum FieldEndRule : int {  // FIELDEND
     field_end_name = 48,
     field_end_quote = 49,
     field_end_close = 50,
+    field_end_name_with_quotes = 176,
 };
 
 enum TabStopsRule : int {  // TABSTOPS
@@ -276,7 +277,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 176;
+constexpr int rule_count = 177;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

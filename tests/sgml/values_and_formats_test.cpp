@@ -64,6 +64,9 @@ const Case cases[] = {
     {"quote_in_the_definition_file_reference", "<DI:\"Harbour \"\"A\"\".def\">\n<RD>x",
      "<DI DEFFILE=\"Harbour &#34;A&#34;.def\">\n<RD><PARA>x</PARA></RD></FLATFILE>",
      "", "<DI:\"Harbour \"\"A\"\".def\">\n<RD>x"},
+    {"quote_in_a_field_name_and_its_end_code", "<RD><FD:\"Sec \"\"A\"\"\">x</FD:\"Sec \"\"A\"\"\">y",
+     in_record("<FD FDNAME=\"Sec &#34;A&#34;\">x</FD>y"),
+     "", "\n<RD><FD:\"Sec \"\"A\"\"\">x</FD:\"Sec \"\"A\"\"\">y"},
     // An empty value in quotes is still one, and is reported.
     {"empty_quoted_value", "<RD><JL:Jump,\"\">x<EL>", in_record("<JL JLSTYLE=\"Jump\" JLDESTIN=\"\">x</JL>"),
      "Line 1 - empty attribute value in tag JL. A SERIOUS ERROR.\n", "\n<RD><JL:Jump,>x"},

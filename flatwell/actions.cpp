@@ -306,6 +306,7 @@ TagEvent track_open_elements(RunState& run, int rule) {
             rule == value_separator || rule == attribute_list_end || rule == tab_stop)
             return event;
         tag.reading = false;  // a tag cut short
+        run.sub_codes.end();
         event = {};
     }
     if (rule == record_start || rule == record_with_id || rule == level_start || rule == level_start_collapsed ||

@@ -6,8 +6,6 @@
 namespace flatwell {
 namespace {
 
-bool ends_with(std::string_view name, std::string_view end) { return name.ends_with(end); }
-
 // A value that a separator, a blank, a quote or an angle bracket would
 // split or end goes in quotes; numbers and flags stand as they are.
 void write_item_value(scanner::OutputFile& out, std::string_view value) {
@@ -64,20 +62,20 @@ void SubCodeWriter::write_value(scanner::OutputFile& out, std::string_view value
             out.put(',');  // the width and the height
             write_item_value(out, value);
         }
-    } else if (ends_with(name, "INDENT")) {
+    } else if (name.ends_with("INDENT")) {
         open_side(out, name.substr(0, 2));
         write_item_value(out, value);
     } else {
         // A border side: its width opens it, its space and colour follow.
         const std::string_view side = name.substr(0, 2);
         const bool open = side_[0] == side[0] && side_[1] == side[1];
-        if (ends_with(name, "WIDTH")) {
+        if (name.ends_with("WIDTH")) {
             open_side(out, side);
             write_item_value(out, value);
         } else {
             if (!open) open_side(out, side);
-            out.write(ends_with(name, "COLOR") ? ",FC:" : ",");
-            if (ends_with(name, "COLOR"))
+            out.write(name.ends_with("COLOR") ? ",FC:" : ",");
+            if (name.ends_with("COLOR"))
                 write_code_text(out, value);
             else
                 write_item_value(out, value);

@@ -23,11 +23,14 @@ void SubCodeWriter::attribute(std::string_view name_and_equals) {
     if (element_ == nullptr) return;
     const std::string_view name = name_and_equals.substr(0, name_and_equals.size() - 1);
     attribute_ = -1;
-    for (std::size_t i = 0; i < element_->attributes.size(); ++i)
+    for (std::size_t i = 0; i < element_->attributes.size() && attribute_ < 0; ++i)
         if (name == element_->attributes[i].name) attribute_ = static_cast<int>(i);
     if (first_attribute_) {
         first_attribute_ = false;
         active_ = attribute_ >= 0 && element_->attributes[static_cast<std::size_t>(attribute_)].sub_code;
+        // A tag in the positional form is written as any other: its other
+        // names need no looking up.
+        if (!active_) element_ = nullptr;
     }
 }
 

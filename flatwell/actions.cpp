@@ -50,6 +50,7 @@ void take_field_name(RunState& run, std::string_view name) {
 // An empty value writes nothing; a field still waits for its name, which
 // the end of the value gives.
 void write_value(RunState& run, std::string_view value) {
+    if (run.sub_codes.active()) return run.sub_codes.write_value(output(run), value);
     if (value.empty()) return;
     if (run.field_name_pending) take_field_name(run, value);
     if (run.quoting == Quoting::where_needed)
@@ -113,7 +114,10 @@ void write_end_tag(RunState& run, int end_tag, bool last = true) {
         case author_end:
         case abstract_end:
         case subject_end:
-        case remark_end: return write(run, codes_of(end_tag).end);
+        case remark_end:
+        case condensed_end:
+        case outline_end:
+        case shadow_end: return write(run, codes_of(end_tag).end);
         case popup_end:
             // A pop-up window ends at its link text; where the link text
             // was empty and trimwell took it out, it is written empty.
@@ -302,6 +306,7 @@ TagEvent track_open_elements(RunState& run, int rule) {
             rule == value_separator || rule == attribute_list_end || rule == tab_stop)
             return event;
         tag.reading = false;  // a tag cut short
+        run.sub_codes.end();
         event = {};
     }
     if (rule == record_start || rule == record_with_id || rule == level_start || rule == level_start_collapsed ||
@@ -555,7 +560,7 @@ bool keeps_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0) return true;
     if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != newline && rule != group_tag && rule != control_character)
+        rule != newline && rule != group_tag && rule != mark_tag && rule != control_character)
         return false;
     r.capture.flush();
     r.kept_from = r.captured.size();
@@ -770,6 +775,7 @@ bool is_content(int rule) {
         case tab_character:
         case other_character:
         case group_tag:
+        case mark_tag:
         case control_character:
         case kept_code_start: return true;
         default: {
@@ -875,7 +881,8 @@ void content_action(RunState& run, ContentRule rule) {
             run.header_end_written = true;
             return;
         case footer_start_in_line: return write(run, codes_of(rule).alone.view());
-        case group_tag: return write(run, token(run));
+        case group_tag:
+        case mark_tag: return write(run, token(run));
         case control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
         case footer_start:
             write(run, "\n");
@@ -925,11 +932,8 @@ void content_action(RunState& run, ContentRule rule) {
         case code_PT:
         case code_BC:
         case code_FC:
-        case code_BR:
         case code_FT:
-        case code_IN:
         case code_JL:
-        case code_OB:
         case code_OL:
         case code_PL:
         case code_QL:
@@ -952,6 +956,23 @@ void content_action(RunState& run, ContentRule rule) {
         case hidden_off: return write(run, "<HD->");
         case strikeout_off: return write(run, "<SO->");
         case underline_off: return write(run, "<UN->");
+        case condensed_on: return write(run, "<CD+>");
+        case outline_on: return write(run, "<OU+>");
+        case shadow_on: return write(run, "<SH+>");
+        case condensed_off: return write(run, "<CD->");
+        case outline_off: return write(run, "<OU->");
+        case shadow_off: return write(run, "<SH->");
+        case double_underline_on: return write(run, "<UN:2+>");
+        case code_BR:
+        case code_IN:
+        case code_OB:
+            run.sub_codes.begin(vocabulary::element(rule == code_BR ? "BR" : rule == code_IN ? "IN" : "OB"));
+            return start_code(run);
+        case code_FI:
+            // A file name, quoted as the include code always has it.
+            run.quoting = Quoting::always;
+            return start_code(run);
+        case code_SD: return start_code(run);
 
         case tab_group_end:
             run.tab_group_open = false;
@@ -973,9 +994,11 @@ void content_action(RunState& run, ContentRule rule) {
         case tab_group_start:
             write(run, "<TS:");
             run.tab_group_open = true;
+            run.quoting = Quoting::tab_stop;
             return begin(run, ATTLIST);
         case tab_stop:
             write(run, ",");
+            run.quoting = Quoting::tab_stop;
             return begin(run, ATTLIST);
 
         case code_NT:
@@ -1025,7 +1048,7 @@ void content_action(RunState& run, ContentRule rule) {
 
 void attribute_list_action(RunState& run, AttributeListRule rule) {
     switch (rule) {
-        case attribute_name: return;
+        case attribute_name: return run.sub_codes.attribute(token(run));
         case quoted_value:
             begin(run, ATTVALUE);
             return write_value(run, token(run).substr(1));
@@ -1040,10 +1063,11 @@ void attribute_value_action(RunState& run, AttributeValueRule rule) {
             return;
         case value_separator:
             if (run.field_name_pending) take_field_name(run, {});
-            write(run, ",");
+            if (!run.sub_codes.active()) write(run, ",");
             return begin(run, ATTLIST);
         case attribute_list_end:
             run.quoting = Quoting::where_needed;
+            run.sub_codes.end();
             if (run.field_name_pending) take_field_name(run, {});
             if (!run.tab_group_open) write(run, ">");
             return begin(run, CONTENT);

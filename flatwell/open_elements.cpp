@@ -12,6 +12,10 @@ int element_of(int start_rule) {
         case hidden_off: return hidden_on;
         case strikeout_off: return strikeout_on;
         case underline_off: return underline_on;
+        case double_underline_on: return underline_on;
+        case condensed_off: return condensed_on;
+        case outline_off: return outline_on;
+        case shadow_off: return shadow_on;
         case index_none: return index_as_one;
         case footer_start_in_line: return footer_start;
         case note_with_name:
@@ -68,6 +72,9 @@ bool ends(int end_rule, int start_rule) {
         case hidden_end: return e == hidden_on;
         case strikeout_end: return e == strikeout_on;
         case underline_end: return e == underline_on;
+        case condensed_end: return e == condensed_on;
+        case outline_end: return e == outline_on;
+        case shadow_end: return e == shadow_on;
         case field_end: return e == field_start;
         case window_link_end: return e == window_link;
         case code_CS_end: return e == code_CS;

@@ -148,6 +148,18 @@ enum ContentRule : int {  // CONTENT
     abstract_start = 125,
     subject_start = 126,
     remark_start = 127,
+    // Condensed, outline and shadow type, double underline, the marks
+    // written where they stand, the include and the shade.
+    condensed_on = 132,
+    outline_on = 133,
+    shadow_on = 134,
+    condensed_off = 135,
+    outline_off = 136,
+    shadow_off = 137,
+    double_underline_on = 138,
+    mark_tag = 142,
+    code_FI = 143,
+    code_SD = 144,
 };
 
 // The end tags of the elements that a record, a level, the document's end
@@ -179,6 +191,9 @@ enum CharacterEndRule : int {
     abstract_end = 129,
     subject_end = 130,
     remark_end = 131,
+    condensed_end = 139,
+    outline_end = 140,
+    shadow_end = 141,
 };
 
 enum AttributeListRule : int {  // ATTLIST
@@ -226,7 +241,7 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 
 const scanner::RuleList& rule_list();
 
-constexpr int rule_count = remark_end + 1;
+constexpr int rule_count = code_SD + 1;
 
 // Which rules are the character-level end tags, by number; taken from the
 // rule list.

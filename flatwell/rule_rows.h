@@ -228,6 +228,21 @@ inline constexpr Row rows[] = {
     {abstract_end, content, tag<Tag{"AS", TagForm::end}>(), nullptr, "abstract_end"},
     {subject_end, content, tag<Tag{"SU", TagForm::end}>(), nullptr, "subject_end"},
     {remark_end, content, tag<Tag{"RM", TagForm::end}>(), nullptr, "remark_end"},
+    {condensed_on, content, tag<Tag{"CD", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "condensed_on"},
+    {outline_on, content, tag<Tag{"OU", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "outline_on"},
+    {shadow_on, content, tag<Tag{"SH", TagForm::with_value, in_line, "(ON|on)"}>(), nullptr, "shadow_on"},
+    {condensed_off, content, tag<Tag{"CD", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "condensed_off"},
+    {outline_off, content, tag<Tag{"OU", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "outline_off"},
+    {shadow_off, content, tag<Tag{"SH", TagForm::with_value, in_line, "(OFF|off)"}>(), nullptr, "shadow_off"},
+    {double_underline_on, content, tag<Tag{"UN", TagForm::with_value, in_line, "(DOUBLE|double)"}>(), nullptr,
+     "double_underline_on"},
+    {condensed_end, content, tag<Tag{"CD", TagForm::end}>(), nullptr, "condensed_end"},
+    {outline_end, content, tag<Tag{"OU", TagForm::end}>(), nullptr, "outline_end"},
+    {shadow_end, content, tag<Tag{"SH", TagForm::end}>(), nullptr, "shadow_end"},
+    // Tags that the flat file has as they stand, as <GA>.
+    {mark_tag, content, R"(<(KT|KN|HS|PP|SE)>)", nullptr, "mark_tag"},
+    {code_FI, content, tag<Tag{"FI", TagForm::with_attributes}>(), nullptr, "code_FI"},
+    {code_SD, content, tag<Tag{"SD", TagForm::with_attributes}>(), nullptr, "code_SD"},
 };
 
 }  // namespace rule_rows

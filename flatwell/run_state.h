@@ -9,6 +9,7 @@
 #include "flatwell/flatwell_tables.h"
 #include "flatwell/open_elements.h"
 #include "flatwell/rule_list.h"
+#include "flatwell/sub_codes.h"
 #include "flatwell/write_parameter.h"
 #include "scanner/byte_stream.h"
 #include "scanner/run.h"
@@ -107,6 +108,8 @@ struct RunState {
     std::uint64_t window_link_print = 0;
     // How the values of the code being written are quoted.
     Quoting quoting = Quoting::where_needed;
+    // The values of a border, indent or object code in its named form.
+    SubCodeWriter sub_codes;
     // The tab stops of a group run on as one code, closed by the group's end.
     bool tab_group_open = false;
     // The end of a header or footer ends everything that is open: the end

@@ -954,10 +954,15 @@
 
   <!-- An object: its image, or a link to its file, where the definition
        file names one that is there; else its name in a frame of its
-       size. An object of the 4.x form names its type first. -->
+       size. An object of the 4.x form has its name and size in attributes
+       of their own; one read by its position may still name its type
+       first. -->
   <xsl:template match="OB">
     <xsl:variable name="name">
       <xsl:choose>
+        <xsl:when test="@OBJECT">
+          <xsl:value-of select="@OBJECT"/>
+        </xsl:when>
         <xsl:when test="starts-with(@OBNAME, 'FO:') or starts-with(@OBNAME, 'OL:')">
           <xsl:value-of select="substring(@OBNAME, 4)"/>
         </xsl:when>
@@ -970,11 +975,11 @@
     <xsl:variable name="style">
       <xsl:call-template name="declaration">
         <xsl:with-param name="property" select="'width'"/>
-        <xsl:with-param name="value" select="@OBWIDTH[number(.) &gt; 0]"/>
+        <xsl:with-param name="value" select="(@OBJWIDTH | @OBWIDTH)[number(.) &gt; 0]"/>
       </xsl:call-template>
       <xsl:call-template name="declaration">
         <xsl:with-param name="property" select="'height'"/>
-        <xsl:with-param name="value" select="@OBHEIGHT[number(.) &gt; 0]"/>
+        <xsl:with-param name="value" select="(@OBJHEIGHT | @OBHEIGHT)[number(.) &gt; 0]"/>
       </xsl:call-template>
     </xsl:variable>
     <xsl:choose>

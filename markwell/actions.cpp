@@ -8,7 +8,9 @@
 #include "markwell/control_characters.h"
 #include "markwell/fields_tab_stops_formats.h"
 #include "markwell/kept_codes.h"
+#include "markwell/later_formats.h"
 #include "markwell/run_state.h"
+#include "markwell/sub_codes.h"
 
 namespace markwell {
 namespace {
@@ -99,7 +101,16 @@ void finish_parameter_code(RunState& run) {
     // A record code that ends after its ID has no parameters.
     if (run.record_code == RecordCodePart::id && take_record_id(run)) return finish_plain_code(run);
     run.stack.store_attribute_value();
+    if (run.stack.top() == &run.elements[Element::OL]) place_zoom_flag(run.elements[Element::OL]);
     take_record_slots(run);
+    commit_or_reject(run);
+    run.stack.open_expected_text_block();
+}
+
+// A list of named sub-codes is complete: its values go where their names
+// say.
+void finish_sub_code_list(RunState& run) {
+    place_sub_codes(run.stack);
     commit_or_reject(run);
     run.stack.open_expected_text_block();
 }
@@ -420,6 +431,8 @@ inline void act(RunState& run, int rule) {
         case TABSTOPS: return run.tab_stops_action(static_cast<TabStopsRule>(rule));
         case KEPT:
         case KEPT_QUOTED: return run.kept_code_action(static_cast<KeptCodeRule>(rule));
+        case SUBCODES:
+        case SUBCODES_QUOTED: return run.sub_code_action(static_cast<SubCodeRule>(rule));
     }
 }
 
@@ -911,6 +924,57 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             set_condition(TEXT);
             break;
 
+        // Formats and marks of later exports.
+        case later_format_on:
+        case later_format_off:
+        case later_format_end:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            if (rule == later_format_end) {
+                set_character_format(run.stack, later_format_of(token(run)), FormatMode::plain);
+                set_condition(TEXT);
+                break;
+            }
+            character_format(run, later_format_of(token(run)),
+                             rule == later_format_on ? FormatMode::plus : FormatMode::minus);
+            break;
+        case double_underline_on:
+            character_format(run, Element::UN, FormatMode::plus);
+            stack.pending.assign(double_underline_state);
+            break;
+        case mark_code:
+            out.put('<');
+            out.write_text(scanner.token_text);
+            set_condition(TEXT);
+            break;
+        case include_or_shade:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            push(run, token(run).starts_with("FI") ? Element::FI : Element::SD);
+            stack.pending.clear();
+            set_condition(VALUES);
+            break;
+        case sub_code_list_open:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            push_format(run, token(run).starts_with("BR")   ? ParagraphFormat::BR
+                             : token(run).starts_with("IN") ? ParagraphFormat::IN
+                                                            : ParagraphFormat::OB);
+            stack.pending.clear();
+            set_condition(SUBCODES);
+            break;
+        case character_by_number:
+        case character_by_hex:
+            write_character_code(out, diagnostics, token(run));
+            set_condition(TEXT);
+            break;
+
         // Codes outside the vocabulary, kept as processing instructions.
         case unknown_code_name:
             if (at_name) {
@@ -984,6 +1048,12 @@ void RunState::values_action(ValuesRule rule) {
         case record_heading_flag:
             read_heading_flag(run);
             break;
+
+        // Doubled quotes.
+        case quote_open_with_doubled_quote:
+            run.stack.append_to_pending('"');
+            set_condition(QUOTED);
+            break;
     }
 }
 
@@ -997,6 +1067,9 @@ void RunState::quoted_action(QuotedRule rule) {
             break;
         case quote_close:
             set_condition(VALUES);
+            break;
+        case doubled_quote:
+            run.stack.append_to_pending('"');
             break;
     }
 }
@@ -1017,6 +1090,7 @@ void RunState::definition_file_action(DefinitionFileRule rule) {
             set_condition(TEXT);
             break;
         case definition_file_quote:
+        case definition_file_doubled_quote:
             write_character_reference(out, '"');
             definition_file_name_read = true;
             break;
@@ -1060,6 +1134,20 @@ void RunState::field_end_action(FieldEndRule rule) {
             else
                 end_field_by_name(run.stack, scanner.token_text);
             break;
+        case field_end_name_with_quotes: {
+            char name[token_limit + 1];
+            int length = 0;
+            for (int i = 0; i < scanner.token_length; ++i) {
+                name[length++] = scanner.token_text[i];
+                if (scanner.token_text[i] == '"') ++i;  // its pair
+            }
+            name[length] = '\0';
+            if (token_reaches_end_of_input(scanner))
+                stack.pending.assign({name, static_cast<std::size_t>(length)});
+            else
+                end_field_by_name(run.stack, name);
+            break;
+        }
         case field_end_quote:
             break;
         case field_end_close:
@@ -1084,6 +1172,12 @@ void RunState::tab_stops_action(TabStopsRule rule) {
         case tab_stops_close:
             tab_stops.close();
             set_condition(TEXT);
+            break;
+        case tab_stop_semicolon:
+            if (tab_stops.quoted)
+                tab_stops.write_attribute(";");
+            else
+                tab_stops.end_parameter();
             break;
     }
 }
@@ -1129,6 +1223,41 @@ void RunState::kept_code_action(KeptCodeRule rule) {
     }
 }
 
+void RunState::sub_code_action(SubCodeRule rule) {
+    RunState& run = *this;
+    switch (rule) {
+        // Lists of named sub-codes.
+        case sub_code_byte:
+        case sub_code_quoted_byte:
+            report_if_control_character(diagnostics, scanner.token_byte(0));
+            run.stack.append_to_pending(scanner.token_text[0]);
+            break;
+        case sub_code_quote:
+            run.stack.append_to_pending('"');
+            set_condition(SUBCODES_QUOTED);
+            break;
+        case sub_code_quote_close:
+            run.stack.append_to_pending('"');
+            set_condition(SUBCODES);
+            break;
+        case sub_code_list_close:
+            finish_sub_code_list(run);
+            set_condition(TEXT);
+            break;
+        case sub_code_list_before_group:
+            place_sub_codes(run.stack);
+            commit_or_reject(run);
+            push(run, Element::GR);
+            set_condition(VALUES);
+            break;
+        case sub_code_list_missing_close:
+            run.stack.report_missing_close();
+            finish_sub_code_list(run);
+            begin_next_code(run);
+            break;
+    }
+}
+
 void RunState::finish_code_cut_off_by_end_of_input() {
     RunState& run = *this;
     switch (static_cast<Condition>(scanner.start_condition)) {
@@ -1149,6 +1278,11 @@ void RunState::finish_code_cut_off_by_end_of_input() {
             // As at a "<" in a parameter list: what was collected is kept.
             run.stack.report_missing_close();
             finish_parameter_code(run);
+            break;
+        case SUBCODES:
+        case SUBCODES_QUOTED:
+            run.stack.report_missing_close();
+            finish_sub_code_list(run);
             break;
         case ENDCODE:
             // An end code acts at its name; only its ">" is missing.

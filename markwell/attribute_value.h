@@ -18,16 +18,17 @@ inline bool opens_reference(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#' || c == '(';
 }
 
-// The bytes that a value may not hold as they stand: "&" and the control
-// characters.
+// The bytes that a value may not hold as they stand: "&", the double quote
+// that would end it, and the control characters.
 inline constexpr auto needs_care = [] {
     std::array<bool, 256> care{};
-    for (int c = 0; c < 256; ++c) care[c] = c == '&' || is_control_character(static_cast<unsigned char>(c));
+    for (int c = 0; c < 256; ++c) care[c] = c == '&' || c == '"' || is_control_character(static_cast<unsigned char>(c));
     return care;
 }();
 
 // An "&" directly followed by a letter, "#" or "(" is written as "&amp;", a
-// control character as its character reference ("&#12;").
+// double quote and a control character as their character references
+// ("&#34;", "&#12;").
 inline void write_attribute_value(scanner::OutputFile& out, std::string_view value) {
     std::size_t from = 0;
     for (std::size_t at = 0; at < value.size(); ++at) {
@@ -36,6 +37,10 @@ inline void write_attribute_value(scanner::OutputFile& out, std::string_view val
         if (c == '&' && at + 1 < value.size() && opens_reference(value[at + 1])) {
             out.write(value.substr(from, at + 1 - from));
             out.write(vocabulary::ampersand.document.substr(vocabulary::ampersand.flat_file.size()));
+            from = at + 1;
+        } else if (c == '"') {
+            out.write(value.substr(from, at - from));
+            out.write(vocabulary::quote_in_value.document);
             from = at + 1;
         } else if (is_control_character(c)) {
             out.write(value.substr(from, at - from));

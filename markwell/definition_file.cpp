@@ -269,12 +269,22 @@ private:
         return item;
     }
 
-    // A name as a record code's parameter reads: without its quotes, so that
-    // the level records of the flat file find it.
+    // A name as a record code's parameter reads: without its quotes, and a
+    // doubled quote inside them as one, so that the level records of the
+    // flat file find it.
     std::string_view level_name(std::string_view item) {
         std::size_t length = 0;
-        for (char c : item)
-            if (c != '"') name_[length++] = c;
+        bool quoted = false;
+        for (std::size_t i = 0; i < item.size(); ++i) {
+            if (item[i] != '"') {
+                name_[length++] = item[i];
+            } else if (quoted && i + 1 < item.size() && item[i + 1] == '"') {
+                name_[length++] = '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        }
         return {name_, length};
     }
 

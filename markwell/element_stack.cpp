@@ -32,8 +32,11 @@ void ElementStack::start_tag(vocabulary::Entry entry) {
     scanner::OutputFile& out = output_;
     out.put('<');
     out.write(element_names[entry.element]);
+    // A code read by its named sub-codes leaves its positional attributes
+    // empty, and out of the tag.
+    const bool named = e.value_count > e.parameter_count() && e.definition->attributes[e.parameter_count()].sub_code;
     for (int i = 0; i < e.value_count; ++i) {
-        if (e.value(i).length == 0 && e.definition->attributes[i].omitted_when_empty) continue;
+        if (e.value(i).length == 0 && (named || e.definition->attributes[i].omitted_when_empty)) continue;
         out.put(' ');
         out.write_text(e.definition->attributes[i].name);
         out.write("=\"");
@@ -152,6 +155,26 @@ void ElementStack::store_attribute_value() {
     }
     ++e->cursor;
     pending.clear();
+}
+
+void ElementStack::store_placed_values(std::span<const std::string_view> values) {
+    ElementType* e = top();
+    pending.clear();
+    if (e == nullptr) return;
+    const int count = std::min(static_cast<int>(values.size()), e->slot_count());
+    for (int i = 0; i < count; ++i) {
+        Value& slot = e->value(i);
+        const std::string_view v = values[static_cast<std::size_t>(i)];
+        if (slot.view() == v) continue;
+        ++change_count_;
+        if (v.empty())
+            slot.clear();  // a slot its code does not give
+        else
+            slot.assign(v);
+    }
+    attribute_index_ = count;
+    e->value_count = count;
+    e->cursor = count;
 }
 
 bool ElementStack::repeat_changes(Context context) const {

@@ -106,6 +106,10 @@ public:
     // the place of RD.
     void replace_top(ElementType& e) { model_.replace_top(e.entry); }
     void store_attribute_value();
+    // Stores `values` as the values of the code on top, one for each slot
+    // from the first: the parameters of a code whose sub-codes name the
+    // attributes they fill.
+    void store_placed_values(std::span<const std::string_view> values);
     // Whether the complete code on top changes something, in `context`.
     bool code_changes(Context context) const { return values_changed() || repeat_changes(context); }
     // The complete code on top changes something: its start tag, or it takes

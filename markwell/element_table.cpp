@@ -37,6 +37,7 @@ constexpr ElementDefinition definitions[] = {
     define("TITLE"), define("UN"),
     define("BH"), define("LV"), define("VI"), define("TT"), define("RE"), define("AU"), define("AS"),
     define("SU"), define("RM"),
+    define("CD"), define("OU"), define("SH"), define("FI"), define("SD"),
 };
 #undef FD5
 #undef FD
@@ -68,14 +69,16 @@ constexpr std::uint8_t element_index[] = {
     12, 37, 38, 39, 40, 41, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
     84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94,
     95, 96, 97, 98, 99, 100, 101, 102, 103,
+    104, 105, 106, 107, 108,
 };
-static_assert(sizeof element_index == static_cast<std::size_t>(Element::RM) + 1);
+static_assert(sizeof element_index == static_cast<std::size_t>(Element::SD) + 1);
 
 constexpr bool names_match() {
     const char* names[] = {"TS", "GR", "BC", "BD", "CS", "FC", "FT", "FO", "HD", "HE",
                            "IT", "IX", "JL", "LT", "LEVEL", "NT", "OL", "PARA", "PN", "PT",
                            "PW", "PL", "QL", "RD", "SB", "SO", "SP", "TITLE", "UN",
-                           "BH", "LV", "VI", "TT", "RE", "AU", "AS", "SU", "RM"};
+                           "BH", "LV", "VI", "TT", "RE", "AU", "AS", "SU", "RM",
+                           "CD", "OU", "SH", "FI", "SD"};
     for (std::size_t i = 0; i < sizeof element_index; ++i)
         if (std::string_view(definitions[element_index[i]].name) != names[i]) return false;
     return std::string_view(definitions[42].name) == "FD" && std::string_view(definitions[71].name) == "FD" &&

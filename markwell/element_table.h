@@ -83,13 +83,16 @@ enum class Element : std::uint8_t {
     // The custom heading, the level given inside a record, the version and
     // the infobase information of later exports.
     BH, LV, VI, TT, RE, AU, AS, SU, RM,
+    // Condensed, outline and shadow type, the flat file included and the
+    // shade of a paragraph.
+    CD, OU, SH, FI, SD,
 };
 
 constexpr int field_slot_count = 30;
-constexpr int element_type_count = 104;
+constexpr int element_type_count = 109;
 // One buffer per attribute slot, except that RD and LEVEL, of which one
 // stands for each record, share theirs.
-constexpr int value_buffer_count = 231;
+constexpr int value_buffer_count = 320;
 // A record's slots: the level name (RD's LEVEL, LEVEL's NAME), the record
 // ID and the custom-heading flag.
 enum RecordSlot : int { record_level_slot = 0, record_id_slot = 1, record_heading_slot = 2 };
@@ -112,7 +115,7 @@ public:
     bool is_field_slot(const ElementType& e) const {
         return &e >= &types_[first_field] && &e < &types_[first_field + field_slot_count];
     }
-    // All 104 entries in table order.
+    // All the entries in table order.
     ElementType& entry(int index) { return types_[index]; }
     // The entry that stands for an element of the model of nesting.
     ElementType& of(vocabulary::Entry e) { return types_[index_by_entry_[e.element][e.instance]]; }

@@ -50,6 +50,7 @@ void TabStops::open() {
     output.write("<TSGROUP>");
     index = 0;
     parameter = TabStopParameter::absent;
+    quoted = false;
 }
 
 void TabStops::write_attribute(std::string_view value) {
@@ -71,6 +72,7 @@ void TabStops::write_attribute(std::string_view value) {
 }
 
 void TabStops::quote() {
+    quoted = !quoted;
     // "" is a parameter, if an empty one.
     if (parameter == TabStopParameter::absent) parameter = TabStopParameter::empty;
 }

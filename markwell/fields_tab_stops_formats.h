@@ -33,6 +33,9 @@ struct TabStops {
     int index = 0;  // place of the next value in the triple
     TabStopParameter parameter = TabStopParameter::absent;
     bool ampersand = false;  // an "&" held back at the end of a quoted part
+    // Inside quotes: a semicolon there is a character of the value, one
+    // outside them separates two stops, as in later exports.
+    bool quoted = false;
 
     void open();
     void write_attribute(std::string_view value);

@@ -125,7 +125,7 @@ constexpr Row rows[] = {
     {subscript, in(CODE), "SB", nullptr, "subscript", none, code_name},
     {superscript, in(CODE), "SP", nullptr, "superscript", none, code_name},
     {tab_stops_open, in(CODE), "TS:", nullptr, "tab_stops_open", none, code_name},
-    {tab_stop_value, in(TABSTOPS), "[^\\x22,>]+", nullptr, "tab_stop_value", none},
+    {tab_stop_value, in(TABSTOPS), "[^\\x22,;>]+", nullptr, "tab_stop_value", none},
     {tab_stop_separator, in(TABSTOPS), "[\\x22,]", nullptr, "tab_stop_separator", none},
     {tab_stops_close, in(TABSTOPS), ">", nullptr, "tab_stops_close", none},
     {index_term_on, in(CODE), "IX\\+", nullptr, "index_term_on", none, code_name},
@@ -211,6 +211,43 @@ constexpr Row rows[] = {
     {end_custom_heading, in(CODE), "EH>", nullptr, "end_custom_heading", in_action, code_name},
     {level_version_or_title, in(CODE), "(LV|VI|TT|RE):", nullptr, "level_version_or_title", in_action, code_name},
     {end_information, in(ENDCODE), "(AU|AS|SU|RM)>", nullptr, "end_information", in_action},
+    // A double quote inside quotes is written twice; a value may begin
+    // with one, right after its opening quote.
+    {doubled_quote, in(QUOTED), "\\x22\\x22", nullptr, "doubled_quote", none},
+    {quote_open_with_doubled_quote, in(VALUES), "\\x22\\x22\\x22", nullptr, "quote_open_with_doubled_quote", none},
+    // Formats and marks of later exports, each group one rule, and each
+    // longer than a name, so that it is told from an unknown code: the
+    // on and off formats, double underline, the marks written where they
+    // stand, the include and the shade with their values, and characters
+    // by their number.
+    {later_format_on, in(CODE), "(CD|OU|SH)\\+", nullptr, "later_format_on", none, code_name},
+    {later_format_off, in(CODE), "(CD|OU|SH)-", nullptr, "later_format_off", none, code_name},
+    {later_format_end, in(CODE), "(CD|OU|SH)>", nullptr, "later_format_end", in_action, code_name},
+    {double_underline_on, in(CODE), "UN:2\\+", nullptr, "double_underline_on", none, code_name},
+    {mark_code, in(CODE), "(KT|KN|HS|PP|SE)>", nullptr, "mark_code", first, code_name},
+    {include_or_shade, in(CODE), "(FI|SD):", nullptr, "include_or_shade", in_action, code_name},
+    {character_by_number, in(CODE), "CH:[0-9][0-9]?[0-9]?>", nullptr, "character_by_number", first, code_name},
+    {character_by_hex, in(CODE), "CH:\\$[0-9A-Fa-f][0-9A-Fa-f]?>", nullptr, "character_by_hex", first, code_name},
+    // A border, indent or object code whose list begins with a named
+    // sub-code is collected whole, quotes and all, and placed by the names
+    // at its ">".
+    {sub_code_list_open, in(CODE), "(BR|IN|OB):", "(LF|RT|TP|BT|AL|FI|FO|OL):", "sub_code_list_open", none, code_name},
+    {sub_code_byte, in(SUBCODES), "[^\\x22<>]", nullptr, "sub_code_byte", none},
+    {sub_code_quote, in(SUBCODES), "\\x22", nullptr, "sub_code_quote", none},
+    {sub_code_quoted_byte, in(SUBCODES_QUOTED), "[^\\x22]", nullptr, "sub_code_quoted_byte", none},
+    {sub_code_quote_close, in(SUBCODES_QUOTED), "\\x22", nullptr, "sub_code_quote_close", none},
+    {sub_code_list_close, in(SUBCODES), ">", nullptr, "sub_code_list_close", in_action},
+    {sub_code_list_before_group, in(SUBCODES), "><GR:", nullptr, "sub_code_list_before_group", in_action},
+    {sub_code_list_missing_close, in(SUBCODES), "<", nullptr, "sub_code_list_missing_close", in_action},
+    // Later exports may separate tab stops with semicolons.
+    {tab_stop_semicolon, in(TABSTOPS), ";", nullptr, "tab_stop_semicolon", none},
+    // A doubled quote in the definition-file reference is one quote of its
+    // name, as in any quoted parameter.
+    {definition_file_doubled_quote, in(DEFFILE), "\\x22\\x22", nullptr, "definition_file_doubled_quote", none},
+    // A field name with doubled quotes in the field end code, as in its
+    // field code: one quote each.
+    {field_end_name_with_quotes, in(FIELDEND), "[^\\x22>]*(\\x22\\x22[^\\x22>]*)+", nullptr,
+     "field_end_name_with_quotes", in_action},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

@@ -24,8 +24,10 @@ enum Condition : int {
     TABSTOPS = 18,  // the parameters of a tab stop code
     KEPT = 20,         // the rest of an unknown code, kept as a processing instruction
     KEPT_QUOTED = 22,  // a quoted parameter of an unknown code
+    SUBCODES = 24,         // a parameter list of named sub-codes, collected whole
+    SUBCODES_QUOTED = 26,  // a quoted part of it
 };
-constexpr int start_condition_count = 12;
+constexpr int start_condition_count = 14;
 
 constexpr int token_limit = 100;
 
@@ -163,6 +165,15 @@ enum CodeRule : int {  // CODE
     heading_or_information_start = 152,
     end_custom_heading = 153,
     level_version_or_title = 154,
+    later_format_on = 158,
+    later_format_off = 159,
+    later_format_end = 160,
+    double_underline_on = 161,
+    mark_code = 162,
+    include_or_shade = 163,
+    character_by_number = 164,
+    character_by_hex = 165,
+    sub_code_list_open = 166,
 };
 
 enum ValuesRule : int {  // VALUES
@@ -177,11 +188,13 @@ enum ValuesRule : int {  // VALUES
     parameter_code_close = 30,
     value_colon = 150,
     record_heading_flag = 151,
+    quote_open_with_doubled_quote = 157,
 };
 
 enum QuotedRule : int {  // QUOTED
     quoted_byte = 31,
     quote_close = 32,
+    doubled_quote = 156,
 };
 
 enum DefinitionFileRule : int {  // DEFFILE
@@ -192,18 +205,21 @@ enum DefinitionFileRule : int {  // DEFFILE
     definition_file_line_end = 143,
     definition_file_ampersand_before_name = 144,
     definition_file_ampersand = 145,
+    definition_file_doubled_quote = 175,
 };
 
 enum FieldEndRule : int {  // FIELDEND
     field_end_name = 48,
     field_end_quote = 49,
     field_end_close = 50,
+    field_end_name_with_quotes = 176,
 };
 
 enum TabStopsRule : int {  // TABSTOPS
     tab_stop_value = 94,
     tab_stop_separator = 95,
     tab_stops_close = 96,
+    tab_stop_semicolon = 174,
 };
 
 enum KeptCodeRule : int {  // KEPT and KEPT_QUOTED
@@ -218,6 +234,16 @@ enum KeptCodeRule : int {  // KEPT and KEPT_QUOTED
     kept_control_character = 137,
 };
 
+enum SubCodeRule : int {  // SUBCODES and SUBCODES_QUOTED
+    sub_code_byte = 167,
+    sub_code_quote = 168,
+    sub_code_quoted_byte = 169,
+    sub_code_quote_close = 170,
+    sub_code_list_close = 171,
+    sub_code_list_before_group = 172,
+    sub_code_list_missing_close = 173,
+};
+
 // The start conditions whose action function takes each enumeration.
 constexpr std::uint32_t action_conditions(TextRule) { return scanner::condition_bit(TEXT); }
 constexpr std::uint32_t action_conditions(EndCodeRule) { return scanner::condition_bit(ENDCODE); }
@@ -230,6 +256,10 @@ constexpr std::uint32_t action_conditions(FieldEndRule) { return scanner::condit
 constexpr std::uint32_t action_conditions(TabStopsRule) { return scanner::condition_bit(TABSTOPS); }
 constexpr std::uint32_t action_conditions(KeptCodeRule) {
     return scanner::condition_bit(KEPT) | scanner::condition_bit(KEPT_QUOTED);
+}
+
+constexpr std::uint32_t action_conditions(SubCodeRule) {
+    return scanner::condition_bit(SUBCODES) | scanner::condition_bit(SUBCODES_QUOTED);
 }
 
 const scanner::RuleList& rule_list();
@@ -249,7 +279,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 156;
+constexpr int rule_count = 177;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

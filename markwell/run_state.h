@@ -80,6 +80,7 @@ struct RunState {
     void field_end_action(FieldEndRule rule);
     void tab_stops_action(TabStopsRule rule);
     void kept_code_action(KeptCodeRule rule);
+    void sub_code_action(SubCodeRule rule);
     int end_of_input() { return 1; }
     [[noreturn]] void token_buffer_overflow() const {
         scanner::stop_on_token_overflow(console, scanner.line_number, token_limit);

@@ -21,6 +21,11 @@ struct Attribute {
     // Left out of the start tag while it holds no value: the record's ID
     // and custom-heading flag, which most record codes do not give.
     bool omitted_when_empty = false;
+    // Filled from a sub-code that names what it sets (a border's side, an
+    // indent's, an object's type and size) rather than from a place in the
+    // parameter list. A code read in that form leaves its positional
+    // attributes out.
+    bool sub_code = false;
 };
 
 enum class Kind : std::uint8_t {
@@ -81,12 +86,27 @@ using E = EndForm;
 inline constexpr A ap[] = {{"APVALUE", 9}};
 inline constexpr A bk[] = {{"BKNAME", 123}};
 inline constexpr A bp[] = {{"BPVALUE", 9}};
+// An attribute that a named sub-code fills, left out while empty.
+constexpr A named(const char* name, int capacity) { return {name, capacity, true, true}; }
 inline constexpr A br[] = {
     {"LLW", 9},  {"TLW", 9},    {"RLW", 9},   {"BLW", 9},      {"LRED", 3}, {"LGREEN", 3},
     {"LBLUE", 3}, {"LDEFAULT", 2}, {"LIS", 9},   {"TIS", 9},      {"RIS", 9},  {"BIS", 9},
     {"FRED", 3}, {"FGREEN", 3}, {"FBLUE", 3}, {"FDEFAULT", 2},
+    // Each side of a border by its name: width, space to the text, and the
+    // line's colour as the code gives it ("0,0,128", "0,0,128,DC"); what the
+    // code holds besides, as it stands.
+    named("LFWIDTH", 9), named("LFSPACE", 9), named("LFCOLOR", 18),
+    named("RTWIDTH", 9), named("RTSPACE", 9), named("RTCOLOR", 18),
+    named("TPWIDTH", 9), named("TPSPACE", 9), named("TPCOLOR", 18),
+    named("BTWIDTH", 9), named("BTSPACE", 9), named("BTCOLOR", 18),
+    named("ALWIDTH", 9), named("ALSPACE", 9), named("ALCOLOR", 18),
+    named("BRMORE", 1000),
 };
-inline constexpr A in[] = {{"LEFT", 9}, {"RIGHT", 9}, {"FIRST", 9}};
+inline constexpr A in[] = {
+    {"LEFT", 9}, {"RIGHT", 9}, {"FIRST", 9},
+    // The indents by their names, and what the code holds besides.
+    named("LFINDENT", 9), named("RTINDENT", 9), named("FIINDENT", 9), named("INMORE", 1000),
+};
 inline constexpr A jd[] = {{"DESTIN", 123}};
 inline constexpr A ju[] = {{"JUSTYLE", 2}};
 inline constexpr A lh[] = {{"LEADING", 9}};
@@ -97,6 +117,11 @@ inline constexpr A ob[] = {
     {"TLW", 9},      {"RLW", 9},     {"BLW", 9},     {"RED", 3},      {"GREEN", 3},
     {"BLUE", 3},     {"DEFAULT", 2}, {"LIS", 9},     {"TIS", 9},      {"RIS", 9},
     {"BIS", 9},      {"FRED", 3},    {"FGREEN", 3},  {"FBLUE", 3},    {"FDEFAULT", 2},
+    // An object as later exports place it: its type (FO, OL), name and
+    // size, its border and its shade as their sub-codes give them, and what
+    // the code holds besides.
+    named("OBTYPE", 2), named("OBJECT", 123), named("OBJWIDTH", 9), named("OBJHEIGHT", 9),
+    named("OBBORDER", 1000), named("OBSHADE", 18), named("OBMORE", 1000),
 };
 inline constexpr A ps[] = {{"PSNAME", 123}};
 inline constexpr A ts[] = {{"TSLOC", 9}, {"TSJUST", 2}, {"TSLEADER", 2}};
@@ -126,6 +151,7 @@ inline constexpr A lv[] = {{"LVNAME", 127}};
 inline constexpr A vi[] = {{"VIPRODUCT", 127}, {"VIFILE", 3}, {"VIVERSION", 127}};
 inline constexpr A tt[] = {{"TTTEXT", 127}};
 inline constexpr A re[] = {{"RETEXT", 45}};
+inline constexpr A fi[] = {{"FIFILE", 127}};
 
 inline constexpr std::span<const A> none;
 
@@ -209,15 +235,36 @@ inline constexpr Element elements[] = {
     {"AS", detail::K::container, detail::none, 0, "AS", detail::E::end_code, "</AS>", false, true},
     {"SU", detail::K::container, detail::none, 0, "SU", detail::E::end_code, "</SU>", false, true},
     {"RM", detail::K::container, detail::none, 0, "RM", detail::E::end_code, "</RM>", false, true},
+    // Condensed, outline and shadow type, switched on and off as bold is.
+    {"CD", detail::K::on_off_format, detail::state, 1, "CD", detail::E::code_again, "<CD>", false, true},
+    {"OU", detail::K::on_off_format, detail::state, 1, "OU", detail::E::code_again, "<OU>", false, true},
+    {"SH", detail::K::on_off_format, detail::state, 1, "SH", detail::E::code_again, "<SH>", false, true},
+    // Keep together, keep with the next paragraph, the hard space, and the
+    // bounds of paragraph and sentence proximity: written where they stand.
+    {"KT", detail::K::empty, detail::none, 0, "KT", detail::E::none, "", false, true},
+    {"KN", detail::K::empty, detail::none, 0, "KN", detail::E::none, "", false, true},
+    {"HS", detail::K::empty, detail::none, 0, "HS", detail::E::none, "", false, true},
+    {"PP", detail::K::empty, detail::none, 0, "PP", detail::E::none, "", false, true},
+    {"SE", detail::K::empty, detail::none, 0, "SE", detail::E::none, "", false, true},
+    // The flat file included where it stands, and the shade of the
+    // paragraph: a colour, or NO or DC as the code gives them.
+    {"FI", detail::K::empty, detail::fi, 1, "FI", detail::E::none, "", false, true},
+    {"SD", detail::K::empty, detail::colour, 4, "SD", detail::E::none, "", false, true},
     // clang-format on
 };
 
 // Every code's parameters fill its attributes in order, but for a
-// record's, which give the level name only.
+// record's, which give the level name only, and the attributes that named
+// sub-codes fill, which follow the positional ones.
 constexpr bool parameters_fill_the_attributes() {
     for (const Element& e : elements) {
         const bool record = e.kind == Kind::level || e.kind == Kind::record;
-        const auto wanted = record ? detail::record_parameter_count : static_cast<int>(e.attributes.size());
+        int positional = 0;
+        while (positional < static_cast<int>(e.attributes.size()) && !e.attributes[positional].sub_code)
+            ++positional;
+        for (std::size_t i = positional; i < e.attributes.size(); ++i)
+            if (!e.attributes[i].sub_code || !e.attributes[i].omitted_when_empty) return false;
+        const auto wanted = record ? detail::record_parameter_count : positional;
         if (e.parameter_count != wanted) return false;
     }
     return true;

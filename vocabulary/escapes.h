@@ -22,6 +22,11 @@ inline constexpr Escape less_than = {"<<", "&lt;"};
 // instruction, where it would end the instruction.
 inline constexpr Escape greater_than = {">", "&gt;"};
 
+// A double quote inside a quoted parameter, which the flat file doubles:
+// the document holds it as its character reference, so that it does not
+// end the attribute value.
+inline constexpr Escape quote_in_value = {"\"\"", "&#34;"};
+
 // Bytes from 127 up stand in running text as entities of their number,
 // "&lat" NNN ";" with three digits, which the DTD declares.
 inline constexpr unsigned char first_byte_entity = 127;

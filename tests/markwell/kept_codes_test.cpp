@@ -21,16 +21,16 @@ std::string kept(int line, const char* name) {
 
 const ConversionCase cases[] = {
     {"later_export_codes_leave_the_open_format_alone",
-     "<RD><BD+>x <PX:\"NUMMERN-POPUP\",\"50_1\">50_1<EL> and <KT><CD+>y<CD> z",
+     "<RD><BD+>x <PX:\"NUMMERN-POPUP\",\"50_1\">50_1<EL> and <ZT><ZC+>y<ZC> z",
      in_record("<BD STATE=\"ON\">x <?FLATFILE PX:\"NUMMERN-POPUP\",\"50_1\">50_1<?FLATFILE EL> and "
-               "<?FLATFILE KT><?FLATFILE CD+>y<?FLATFILE CD> z</BD>"),
-     kept(1, "PX") + kept(1, "KT") + kept(1, "CD") + kept(1, "CD")},
+               "<?FLATFILE ZT><?FLATFILE ZC+>y<?FLATFILE ZC> z</BD>"),
+     kept(1, "PX") + kept(1, "ZT") + kept(1, "ZC") + kept(1, "ZC")},
     // A ">" inside quotes does not end the code, and would end the
     // instruction; "&" is escaped so that the two can be told apart.
     {"quoted_greater_than_ampersand_newline_and_latin_bytes",
-     "<RD><SD:\"a,b>c\",d&e,\"\xe9\n\xfc\"><UX:x\ny>",
-     in_record("<?FLATFILE SD:\"a,b&gt;c\",d&amp;e,\"\xe9\n\xfc\"><?FLATFILE UX:x\ny>"),
-     kept(1, "SD") + kept(2, "UX")},
+     "<RD><ZD:\"a,b>c\",d&e,\"\xe9\n\xfc\"><UX:x\ny>",
+     in_record("<?FLATFILE ZD:\"a,b&gt;c\",d&amp;e,\"\xe9\n\xfc\"><?FLATFILE UX:x\ny>"),
+     kept(1, "ZD") + kept(2, "UX")},
     {"end_code_and_lower_case_name", "<RD>a</XX>b<bd+>c", in_record("a<?FLATFILE /XX>b<?FLATFILE bd+>c"),
      kept(1, "/XX") + kept(1, "bd")},
     // The name is every letter and digit after "<", so a known name with
@@ -48,22 +48,22 @@ const ConversionCase cases[] = {
     {"letters_after_a_known_name_are_not_a_code", "<RD><AP X>a",
      in_record("<AP>a"), "Line 1 - unexpected character \" \" in starttag. Ignored.\n"
                          "Line 1 - unexpected character \"X\" in starttag. Ignored.\n"},
-    {"less_than_outside_quotes_ends_the_code", "<RD><SD:1,\"<\",2<BD+>b",
-     in_record("<?FLATFILE SD:1,\"<\",2><BD STATE=\"ON\">b</BD>"),
-     kept(1, "SD") + "Line 1 - missing \">\" from tag SD\n"},
-    {"cut_off_by_the_end_of_the_input", "<RD>a<SD:\"x", in_record("a<?FLATFILE SD:\"x>"),
-     kept(1, "SD") + "Line 1 - missing \">\" from tag SD\n"},
+    {"less_than_outside_quotes_ends_the_code", "<RD><ZD:1,\"<\",2<BD+>b",
+     in_record("<?FLATFILE ZD:1,\"<\",2><BD STATE=\"ON\">b</BD>"),
+     kept(1, "ZD") + "Line 1 - missing \">\" from tag ZD\n"},
+    {"cut_off_by_the_end_of_the_input", "<RD>a<ZD:\"x", in_record("a<?FLATFILE ZD:\"x>"),
+     kept(1, "ZD") + "Line 1 - missing \">\" from tag ZD\n"},
     // Nothing is re-opened for it: it stays right after the hard return,
     // before the formats that the next text opens again.
-    {"right_after_a_hard_return", "<RD><BD+>a<HR><KT>b",
-     "\n<RD><PARA><BD STATE=\"ON\">a</BD></PARA>\n<PARA><?FLATFILE KT><BD STATE=\"ON\">b</BD></PARA></RD></FLATFILE>",
-     kept(1, "KT")},
-    {"inside_a_field_a_note_and_a_popup", "<RD><FD:F>f<KN>g</FD:F><NT:1>n<SH+>o</NT><PW:S>p<OU+>q<LT>l<EL>",
-     in_record("<FD FDNAME=\"F\">f<?FLATFILE KN>g</FD><NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n<?FLATFILE SH+>o"
-               "</PARA></NT><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>p<?FLATFILE OU+>q</PARA></PW><LT REF=\"PW1\">l</LT>"),
-     kept(1, "KN") + kept(1, "SH") + kept(1, "OU")},
-    {"in_a_header", "<RD>a<HE>h<KT>i</HE>", "\n<RD><PARA>a<HE>h<?FLATFILE KT>i</HE></PARA></RD>\n</FLATFILE>",
-     kept(1, "KT")},
+    {"right_after_a_hard_return", "<RD><BD+>a<HR><ZT>b",
+     "\n<RD><PARA><BD STATE=\"ON\">a</BD></PARA>\n<PARA><?FLATFILE ZT><BD STATE=\"ON\">b</BD></PARA></RD></FLATFILE>",
+     kept(1, "ZT")},
+    {"inside_a_field_a_note_and_a_popup", "<RD><FD:F>f<ZN>g</FD:F><NT:1>n<ZH+>o</NT><PW:S>p<ZO+>q<LT>l<EL>",
+     in_record("<FD FDNAME=\"F\">f<?FLATFILE ZN>g</FD><NT NTID=\"NT1\" NTWIDTH=\"1\"><PARA>n<?FLATFILE ZH+>o"
+               "</PARA></NT><PW PWID=\"PW1\" PWSTYLE=\"S\"><PARA>p<?FLATFILE ZO+>q</PARA></PW><LT REF=\"PW1\">l</LT>"),
+     kept(1, "ZN") + kept(1, "ZH") + kept(1, "ZO")},
+    {"in_a_header", "<RD>a<HE>h<ZT>i</HE>", "\n<RD><PARA>a<HE>h<?FLATFILE ZT>i</HE></PARA></RD>\n</FLATFILE>",
+     kept(1, "ZT")},
 };
 
 class UnknownCodes : public testing::TestWithParam<ConversionCase> {};

@@ -137,10 +137,11 @@ const ConversionCase style_cases[] = {
      four + "<CM>== <LE:Bogus> \"levels <LE:Odd>\n</CM>\n<LE:Part>\n<ST:\"a>b <LE:Q>; b\",CS; BD+>\n"
             "<QT:\"Find \"\"<LE:R>\"\"\",\"q.qry\">\n<<LE:Text>\n<LE:Chapter>\n<PA:\"x>y\"; IN:LF:0.5>\n"
             "<DQ:\"[Field Year: >1993 <1999]\">\n<UX:\"t\",<a <LE:U>>>\n<LE:Section>\n"},
-    // The name is kept as a record code's parameter reads: without quotes.
+    // The name is kept as a record code's parameter reads: without quotes,
+    // a doubled quote inside them as one.
     {"quoted_names_with_doubled_quotes_and_separators", "<RD:\"Part, One\">a\n<RD:\"The \"\"Last\"\" One\">b",
      "\n" + L + "Part, One\"><TITLE>a</TITLE>\n" + L + "Middle; Two>\">\n" + L +
-         "The Last One\"><TITLE>b</TITLE>" + end + end + end + "</FLATFILE>",
+         "The &#34;Last&#34; One\"><TITLE>b</TITLE>" + end + end + end + "</FLATFILE>",
      "", four + "<LE:\"Part, One\"; JU:CN>\n<LE:\"Middle; Two>\">\n<LE:\"The \"\"Last\"\" One\"; BD+>\n"},
     // The level list rules wherever it stands, and the first one only.
     {"level_list_rules_over_the_styles", "<RD:Part>a\n<RD:Section>b", part_chapter_section, "",

@@ -53,8 +53,10 @@ TEST(GeneratedTables, StatesThatStopComeLast) {
 }
 
 TEST(GeneratedTables, StateWidthIsTheNarrowestThatFits) {
-    static_assert(sizeof(trimwell::State) == 1 && sizeof(markwell::State) == 1);
-    EXPECT_LE(markwell::scan_tables.state_count, 256);
+    static_assert(sizeof(trimwell::State) == 1);
+    EXPECT_LE(trimwell::scan_tables.state_count, 256);
+    EXPECT_GT(markwell::scan_tables.state_count, 256);
+    EXPECT_EQ(sizeof(markwell::State), 2u);
     EXPECT_GT(flatwell::scan_tables.state_count, 256);
     EXPECT_EQ(sizeof(flatwell::State), 2u);
 }

@@ -55,10 +55,10 @@ constexpr std::string_view codes[] = {
 // them as processing instructions, and they come back as they stood. With
 // them, the input that is no code at all.
 constexpr std::string_view unknown_codes[] = {
-    "<PX:\"Notes\",\"50_1\">", "<PX:\"Glossary\",\"prov-1\">", "<KT>", "<KN>",
-    "<SD:\"Grey 10%\",0,0,0>", "<SD:1>", "</SD>", "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>",
+    "<PX:\"Notes\",\"50_1\">", "<PX:\"Glossary\",\"prov-1\">", "<ZT>", "<ZN>",
+    "<ZD:\"Grey 10%\",0,0,0>", "<ZD:1>", "</ZD>", "<ZC+>", "<ZC>", "<ZO+>", "<ZO>", "<ZH+>", "<ZH>",
     "<UX:2>", "<ZQ:1,\"x,y\">", "<KX:\"a>b\",\"Caf\xe9, \xfc" "ber\">", "<ZZ>", "<bd+>", "</XX>", "</B>",
-    "<BDX>", "<SD:1,\"<\",2<BD+>", "<3>", "<BD+<IT+>",
+    "<BDX>", "<ZD:1,\"<\",2<BD+>", "<3>", "<BD+<IT+>",
 };
 
 // Unknown codes in the places that later exports put them: named pop-up
@@ -66,8 +66,8 @@ constexpr std::string_view unknown_codes[] = {
 // pop-up windows and headers, and right after a hard return.
 constexpr std::string_view unknown_in_place[] = {
     "<PX:\"Notes\",\"50_1\">50_1<EL>", "<PX:\"Glossary\",\"a,b>c\">note<EL>.",
-    "<FD:Author>a<KT>b</FD:Author>", "<JL:Jump,x>a<CD+>b<CD>c<EL>", "<NT:1,2>n<KN>m</NT>",
-    "<PW:S,1,2>p<SH+>q<SH><LT>l<EL>", "<HE>h<KT>i</HE>", "<HR><KN>", "<BD+>a<HR><SD:1>b",
+    "<FD:Author>a<ZT>b</FD:Author>", "<JL:Jump,x>a<ZC+>b<ZC>c<EL>", "<NT:1,2>n<ZN>m</NT>",
+    "<PW:S,1,2>p<ZH+>q<ZH><LT>l<EL>", "<HE>h<ZT>i</HE>", "<HR><ZN>", "<BD+>a<HR><ZD:1>b",
 };
 
 // Formatting that overlaps links, fields, windows and headers.
@@ -90,6 +90,25 @@ constexpr std::string_view later_codes[] = {
     "<BH>", "<EH>", "<BH>", "<EH>", "<BH>Moorings<EH>", "<LV:Chapter>", "<LV:\"Two Words\">",
     "<VI:Folio,FFF,4.7.1.4>", "<TT:\"Harbour By-laws\">", "<RE:\"3/1/2001 9:00:00 AM\">", "<AU>", "</AU>",
     "<AS>", "</AS>", "<SU>", "</SU>", "<RM>", "</RM>", "<AU>Harbour<CR>office</AU>",
+};
+
+// The values and formats of later exports: doubled quotes and separators
+// inside quotes, borders, indents and objects by their named sub-codes,
+// the zoom flag of an object link, the shade, keep codes and marks, the
+// formats switched on and off, double underline, characters by number and
+// tab stops with semicolons between them. The characters are below 128: one
+// above comes back as its byte, which with the bytes around it may read as
+// UTF-8, and the file that comes back is then reported as one.
+constexpr std::string_view later_values[] = {
+    "<QL:Query,\"\"\"exemption certificate\"\"\",RH>q<EL>", "<CS:\"The \"\"Golden\"\" Rule\">g</CS>",
+    "<JD:\"a,\"\";<b>\"\"\">", "<PS:\"\"\"\">",
+    "<BR:LF:0.0125,0,FC:0,0,128,TP:0.02,0.03,BT:0.0131944,0,FC:0,0,128>", "<BR:AL:0.02,0.03>",
+    "<BR:BT:0.03,0.03, FC:0,0,255; FC:121,121,121>", "<BR:LF:1,2,3,LF:4;\"a;b\">", "<IN:LF:0.5,FI:-0.25>",
+    "<IN:RT:1440t,LF:2.54c>", "<OB:FO:\"Pump curve\",3,0;BR:AL:0.01,0.03; SD:255,255,255>",
+    "<OB:OL:\"The \"\"Red\"\" Pump\",1,2,3>", "<OB:FO:Chart>", "<OL:Object,\"Valve diagram\",ZM>view<EL>",
+    "<SD:192,192,192>", "<SD:NO>", "<SD:DC>", "<KT>", "<KN>", "<HS>", "<PP>", "<SE>", "<FI:\"part2.fff\">",
+    "<CD+>", "<CD>", "<OU+>", "<OU->", "<OU>", "<SH+>", "<SH>", "<UN:2+>", "<UN>", "<CH:65>", "<CH:$7E>",
+    "<CH:38>", "<CH:60>", "<CH:5>", "<TS:1,NM,NO;Right,RT,DO>",
 };
 
 constexpr std::string_view field_starts[] = {"<FD:Author>", "<FD:\"Place name\">", "<FD:Caf\xe9>",
@@ -141,6 +160,7 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unk
     // The codes of later exports come from a stream of their own, so that
     // the rest of the flat file is the one that the seed gave before them.
     std::mt19937 later(seed ^ 0x4c415445u);
+    std::mt19937 values(seed ^ 0x56414c55u);
     std::string flat_file;
     if (random() % 2 == 0) {
         flat_file += "<DI:\"generated.def\">";
@@ -179,6 +199,7 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unk
         }
         if (kind < 3 && later() % 2 == 0) piece = pick(later, later_records);
         if (later() % 100 < 4) flat_file += pick(later, later_codes);
+        if (values() % 100 < 4) flat_file += pick(values, later_values);
         if (piece.front() == '\n' && trailing_newlines(flat_file) >= newline_limit) continue;
         flat_file += piece;
     }

@@ -3,7 +3,8 @@
 // records, end without having started, and meet the constructs around them;
 // parameters with the characters that need quoting or escaping; windows,
 // fields, tab stops, comments, headers and footers; and the record IDs,
-// custom headings and infobase information of later exports.
+// custom headings, infobase information, values and formats of later
+// exports.
 #pragma once
 
 #include <cstdint>

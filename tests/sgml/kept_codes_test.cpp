@@ -26,9 +26,9 @@ const std::string fixtures = FIXTURE_DIR;
 
 // The codes of the fixture that are outside the vocabulary, in order.
 const std::vector<std::string> unknown_codes = {
-    "<KN>", "<UX:2>", "<PX:\"Glossary\",\"prov-1\">", "<EL>", "<KT>", "<SD:\"Grey 10%\",0,0,0,\"a>b\">",
-    "<CD+>", "<CD>", "<OU+>", "<OU>", "<SH+>", "<SH>", "<KN>", "<KX:\"Caf\xe9, \xfc" "ber\",\"<1>\">",
-    "<ZQ:1,\"x,y\">", "<KT>", "<CD+>", "<CD>", "<SD:1>", "</SD>", "<PX:\"Notes\",\"50_1\">", "<EL>", "<KT>"};
+    "<ZN>", "<UX:2>", "<PX:\"Glossary\",\"prov-1\">", "<EL>", "<ZT>", "<ZD:\"Grey 10%\",0,0,0,\"a>b\">",
+    "<ZC+>", "<ZC>", "<ZO+>", "<ZO>", "<ZH+>", "<ZH>", "<ZN>", "<KX:\"Caf\xe9, \xfc" "ber\",\"<1>\">",
+    "<ZQ:1,\"x,y\">", "<ZT>", "<ZC+>", "<ZC>", "<ZD:1>", "</ZD>", "<PX:\"Notes\",\"50_1\">", "<EL>", "<ZT>"};
 
 // Whether `codes` stand in `flat_file` in this order.
 bool in_order(const std::string& flat_file, const std::vector<std::string>& codes) {
@@ -70,7 +70,7 @@ protected:
 TEST_F(KeptCodes, InstructionOverTheDeclaredLengthIsRejected) {
     ScratchDir dir;
     Pass pass = testing_support::convert_and_back(
-        programs_, "<RD>a<SD:\"" + std::string(24000, 'x') + "\">b\n", definitions_, dir);
+        programs_, "<RD>a<ZD:\"" + std::string(24000, 'x') + "\">b\n", definitions_, dir);
     EXPECT_EQ(pass.failures, "");
     Validation result = sgml_testing::validate(onsgmls_, CATALOG_PATH, dir.file("out.sgm"));
     EXPECT_FALSE(result.valid());

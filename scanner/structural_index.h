@@ -1,0 +1,249 @@
+// The structural index of a block of markup. One pass over each 64-byte
+// chunk gives a bitmask for each kind of byte that markup turns on: "<",
+// ">", the quote, NUL, the line feed, and the bytes of a name. The next
+// structural byte is then a shift and a count of trailing zeros, a line
+// number the population count of the line-feed mask, and the first ">"
+// outside quotes comes from the prefix-xor of the quote mask, so that a
+// whole tag within one chunk is read in a few steps, whatever its length.
+//
+// A program's lane reads its tokens this way where the table loop would
+// take them one by one (see TakesTokens in scan.h). The name bytes are the
+// program's own, derived from its generated tables (see table_walk.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "scanner/byte_run.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace scanner {
+
+// A set of byte values.
+struct ByteSet {
+    std::uint64_t bits[4] = {};
+
+    void add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
+    bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+    bool empty() const { return (bits[0] | bits[1] | bits[2] | bits[3]) == 0; }
+    bool operator==(const ByteSet&) const = default;
+
+    template <class Member>
+    static ByteSet of(Member member) {
+        ByteSet s;
+        for (int c = 0; c < 256; ++c)
+            if (member(static_cast<unsigned char>(c))) s.add(static_cast<unsigned char>(c));
+        return s;
+    }
+};
+
+// The kinds of byte of one chunk: bit i stands for byte i of the chunk.
+struct ChunkMasks {
+    std::uint64_t lt = 0;
+    std::uint64_t gt = 0;
+    std::uint64_t quote = 0;
+    std::uint64_t nul = 0;
+    std::uint64_t newline = 0;
+    std::uint64_t name = 0;
+};
+
+// Bit i set where an odd number of the bits 0 to i of x are set: the bytes
+// inside quotes, given the quotes.
+inline std::uint64_t prefix_xor(std::uint64_t x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// The bits of x from bit k on, moved down to bit 0; 0 for k of 64.
+inline std::uint64_t bits_from(std::uint64_t x, std::size_t k) { return k >= 64 ? 0 : x >> k; }
+// The bits of x below bit k.
+inline std::uint64_t bits_below(std::uint64_t x, std::size_t k) {
+    return k >= 64 ? x : x & ((std::uint64_t{1} << k) - 1);
+}
+
+class StructuralIndex {
+public:
+    static constexpr std::size_t chunk = 64;
+    static constexpr std::uint8_t is_lt = 1, is_gt = 2, is_quote = 4, is_nul = 8, is_newline = 16, is_name = 32;
+
+    StructuralIndex(const ByteSet& name_bytes, ScanPath path) {
+        for (int c = 0; c < 256; ++c) {
+            const auto b = static_cast<unsigned char>(c);
+            kind_[c] = static_cast<std::uint8_t>((b == '<' ? is_lt : 0) | (b == '>' ? is_gt : 0) |
+                                                 (b == '"' ? is_quote : 0) | (b == '\0' ? is_nul : 0) |
+                                                 (b == '\n' ? is_newline : 0) | (name_bytes.has(b) ? is_name : 0));
+        }
+        name_ranges_ = StopRanges::of([&name_bytes](int c) { return name_bytes.has(static_cast<unsigned char>(c)); });
+        vector_ = has_vector_search && path == ScanPath::vector && name_ranges_.usable();
+    }
+
+    bool vector() const { return vector_; }
+
+    // The masks of the n bytes at p, n at most 64; bits from n on are clear.
+    void classify(const unsigned char* p, std::size_t n, ChunkMasks& m) const {
+#if defined(__SSE2__)
+        if (vector_) {
+            if (n == chunk) {
+                classify_vector(p, m);
+            } else {
+                // A short last chunk: the bytes after it are not there to load.
+                unsigned char padded[chunk] = {};
+                std::memcpy(padded, p, n);
+                classify_vector(padded, m);
+                clear_from(m, n);
+            }
+            return;
+        }
+#endif
+        classify_portable(p, n, m);
+    }
+
+    void classify_portable(const unsigned char* p, std::size_t n, ChunkMasks& m) const {
+        m = ChunkMasks{};
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t k = kind_[p[i]];
+            if (k == 0) continue;
+            m.lt |= (k & 1) << i;
+            m.gt |= ((k >> 1) & 1) << i;
+            m.quote |= ((k >> 2) & 1) << i;
+            m.nul |= ((k >> 3) & 1) << i;
+            m.newline |= ((k >> 4) & 1) << i;
+            m.name |= ((k >> 5) & 1) << i;
+        }
+    }
+
+private:
+    static void clear_from(ChunkMasks& m, std::size_t n) {
+        m.lt = bits_below(m.lt, n);
+        m.gt = bits_below(m.gt, n);
+        m.quote = bits_below(m.quote, n);
+        m.nul = bits_below(m.nul, n);
+        m.newline = bits_below(m.newline, n);
+        m.name = bits_below(m.name, n);
+    }
+
+#if defined(__SSE2__)
+    void classify_vector(const unsigned char* p, ChunkMasks& m) const {
+        const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), quote = _mm_set1_epi8('"');
+        const __m128i zero = _mm_setzero_si128(), newline = _mm_set1_epi8('\n');
+        m = ChunkMasks{};
+        for (int part = 0; part < 4; ++part) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+            const auto bits = [part](__m128i hit) {
+                return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * part);
+            };
+            m.lt |= bits(_mm_cmpeq_epi8(x, lt));
+            m.gt |= bits(_mm_cmpeq_epi8(x, gt));
+            m.quote |= bits(_mm_cmpeq_epi8(x, quote));
+            m.nul |= bits(_mm_cmpeq_epi8(x, zero));
+            m.newline |= bits(_mm_cmpeq_epi8(x, newline));
+            // A byte x is in lo-hi when x - lo (wrapping) <= hi - lo, unsigned.
+            __m128i name = zero;
+            for (int k = 0; k < name_ranges_.count; ++k) {
+                const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(name_ranges_.lo[k])));
+                const __m128i span = _mm_set1_epi8(static_cast<char>(name_ranges_.hi[k] - name_ranges_.lo[k]));
+                name = _mm_or_si128(name, _mm_cmpeq_epi8(_mm_min_epu8(d, span), d));
+            }
+            m.name |= bits(name);
+        }
+    }
+#endif
+
+    std::uint8_t kind_[256];
+    StopRanges name_ranges_;
+    bool vector_ = false;
+};
+
+// A block of bytes read forward through its index, one chunk at a time,
+// with the line number: positions asked for never go back, and the line
+// number of a position is asked for before the chunks after it are read.
+class IndexedBlock {
+public:
+    IndexedBlock(const StructuralIndex& index, const unsigned char* bytes, std::size_t size, long long line)
+        : index_(index), bytes_(bytes), size_(size), line_(line) {
+        load();
+    }
+
+    std::size_t size() const { return size_; }
+
+    // The first position in [from, to) whose byte is of the kind (a member
+    // of ChunkMasks), or `to`.
+    std::size_t next(std::uint64_t ChunkMasks::*kind, std::size_t from, std::size_t to) {
+        return find(from, to, [kind](const ChunkMasks& m, std::uint64_t) { return m.*kind; });
+    }
+    // The first position in [from, to) whose byte is not of the kind, or `to`.
+    std::size_t next_not(std::uint64_t ChunkMasks::*kind, std::size_t from, std::size_t to) {
+        return find(from, to, [kind](const ChunkMasks& m, std::uint64_t) { return ~(m.*kind); });
+    }
+    // The first ">" in [from, to) outside quotes, quotes counted from `from`
+    // on, or `to`.
+    std::size_t next_unquoted_gt(std::size_t from, std::size_t to) {
+        std::uint64_t inside = 0;  // all ones while a quote is open at a chunk's start
+        return find(from, to, [&inside](const ChunkMasks& m, std::uint64_t region) {
+            const std::uint64_t quotes = m.quote & region;
+            const std::uint64_t quoted = prefix_xor(quotes) ^ inside;
+            inside = 0 - (quoted >> 63);
+            return m.gt & ~quoted;
+        });
+    }
+
+    // The first position in [from, to) with a bit in `hits(masks, region)`,
+    // the region being the chunk's bits within [from, to), or `to`; the
+    // chunks are taken in order, so that `hits` may carry a state across.
+    template <class Hits>
+    std::size_t find(std::size_t from, std::size_t to, Hits hits) {
+        if (to > size_) to = size_;
+        if (from >= to) return to;
+        while (from >= base_ + StructuralIndex::chunk) advance();
+        for (;;) {
+            const std::size_t lo = from > base_ ? from - base_ : 0;
+            const std::size_t hi = to - base_;  // may pass the chunk
+            const std::uint64_t region = bits_below(~std::uint64_t{0} << lo, hi);
+            const std::uint64_t found = hits(masks_, region) & region;
+            if (found != 0) return base_ + static_cast<std::size_t>(__builtin_ctzll(found));
+            if (hi <= StructuralIndex::chunk) return to;
+            advance();
+        }
+    }
+
+    // The line number at `pos`: that of its byte's line.
+    long long line_at(std::size_t pos) {
+        while (pos > base_ + StructuralIndex::chunk) advance();
+        const std::size_t from = line_pos_ - base_, to = pos - base_;
+        line_ += __builtin_popcountll(bits_below(bits_from(masks_.newline, from), to - from));
+        line_pos_ = pos;
+        return line_;
+    }
+
+private:
+    void load() {
+        const std::size_t n = size_ - base_ < StructuralIndex::chunk ? size_ - base_ : StructuralIndex::chunk;
+        index_.classify(bytes_ + base_, n, masks_);
+    }
+    // The next chunk; the line feeds not yet counted in this one count now.
+    void advance() {
+        line_ += __builtin_popcountll(bits_from(masks_.newline, line_pos_ - base_));
+        base_ += StructuralIndex::chunk;
+        line_pos_ = base_;
+        load();
+    }
+
+    const StructuralIndex& index_;
+    const unsigned char* const bytes_;
+    const std::size_t size_;
+    std::size_t base_ = 0;      // the chunk read: bytes base_ to base_ + 64
+    ChunkMasks masks_;
+    std::size_t line_pos_ = 0;  // line_ is the line number here
+    long long line_;
+};
+
+}  // namespace scanner

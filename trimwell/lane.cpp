@@ -23,6 +23,7 @@ using scanner::next_state;
 // of name bytes, its rest runs to the first ">" outside quotes; an end
 // tag's name text that does not begin with "<" runs to the next ">". The
 // name bytes come out of the check.
+template <class State>
 const char* misfit_of(const scanner::ScanTables<State>& t, scanner::ByteSet& names) {
     if (!scanner::no_rule_at_line_start(t)) return "a rule is tied to the start of a line";
     const State jam = t.jam_state;
@@ -146,12 +147,16 @@ const LaneModel& generated_model() {
 
 }  // namespace
 
-LaneModel lane_model(const scanner::ScanTables<State>& tables) {
+template <class TableState>
+LaneModel lane_model(const scanner::ScanTables<TableState>& tables) {
     LaneModel model;
     model.misfit = misfit_of(tables, model.name_bytes);
     if (model.misfit != nullptr) model.name_bytes = {};
     return model;
 }
+
+template LaneModel lane_model(const scanner::ScanTables<std::uint8_t>&);
+template LaneModel lane_model(const scanner::ScanTables<std::uint16_t>&);
 
 Lane::Lane()
     : model_(generated_model()),

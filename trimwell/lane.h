@@ -26,7 +26,10 @@ struct LaneModel {
     const char* misfit = nullptr;
 };
 
-LaneModel lane_model(const scanner::ScanTables<State>& tables);
+// From trimwell's tables, or from tables built from another rule list (the
+// tests check that a change of the rules shows as a misfit).
+template <class TableState>
+LaneModel lane_model(const scanner::ScanTables<TableState>& tables);
 
 class Lane {
 public:

@@ -63,6 +63,15 @@ inline std::uint64_t prefix_xor(std::uint64_t x) {
     return x;
 }
 
+// The set bits of x, without the instruction that the baseline machine
+// lacks.
+inline long long count_bits(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<long long>((x * 0x0101010101010101u) >> 56);
+}
+
 // The bits of x from bit k on, moved down to bit 0; 0 for k of 64.
 inline std::uint64_t bits_from(std::uint64_t x, std::size_t k) { return k >= 64 ? 0 : x >> k; }
 // The bits of x below bit k.
@@ -164,8 +173,8 @@ private:
 };
 
 // A block of bytes read forward through its index, one chunk at a time,
-// with the line number: positions asked for never go back, and the line
-// number of a position is asked for before the chunks after it are read.
+// with the line number at the chunk's start: positions asked for never go
+// back past the chunk.
 class IndexedBlock {
 public:
     IndexedBlock(const StructuralIndex& index, const unsigned char* bytes, std::size_t size, long long line)
@@ -215,13 +224,13 @@ public:
         }
     }
 
-    // The line number at `pos`: that of its byte's line.
+    // The line number at `pos`, that of its byte's line: from the line-feed
+    // masks within the chunk, counted back over the bytes for a position
+    // before it (once, where the lane hands back).
     long long line_at(std::size_t pos) {
         while (pos > base_ + StructuralIndex::chunk) advance();
-        const std::size_t from = line_pos_ - base_, to = pos - base_;
-        line_ += __builtin_popcountll(bits_below(bits_from(masks_.newline, from), to - from));
-        line_pos_ = pos;
-        return line_;
+        if (pos >= base_) return line_ + count_bits(bits_below(masks_.newline, pos - base_));
+        return line_ - count_newlines(bytes_ + pos, base_ - pos);
     }
 
 private:
@@ -229,11 +238,9 @@ private:
         const std::size_t n = size_ - base_ < StructuralIndex::chunk ? size_ - base_ : StructuralIndex::chunk;
         index_.classify(bytes_ + base_, n, masks_);
     }
-    // The next chunk; the line feeds not yet counted in this one count now.
     void advance() {
-        line_ += __builtin_popcountll(bits_from(masks_.newline, line_pos_ - base_));
+        line_ += count_bits(masks_.newline);
         base_ += StructuralIndex::chunk;
-        line_pos_ = base_;
         load();
     }
 
@@ -242,8 +249,7 @@ private:
     const std::size_t size_;
     std::size_t base_ = 0;      // the chunk read: bytes base_ to base_ + 64
     ChunkMasks masks_;
-    std::size_t line_pos_ = 0;  // line_ is the line number here
-    long long line_;
+    long long line_;  // at base_
 };
 
 }  // namespace scanner

@@ -170,8 +170,8 @@ Lane::Lane()
 // first, and the lane adds to it only when it hands back.
 class LanePass {
 public:
-    LanePass(TrimwellRun& run, const unsigned char* bytes, Lane::HeldTag* held)
-        : run_(run), bytes_(bytes), held_(held) {}
+    LanePass(TrimwellRun& run, scanner::IndexedBlock& block, const unsigned char* bytes, Lane::HeldTag* held)
+        : run_(run), block_(block), bytes_(bytes), held_(held) {}
 
     int held() const { return held_count_; }
 
@@ -182,28 +182,27 @@ public:
     }
 
     void start_tag(std::size_t start, std::size_t name_end, std::size_t end) {
-        run_.held_name.assign(view(start + 1, name_end));
-        run_.count_start_tag();
+        run_.count_start_tag(view(start + 1, name_end));
         held_[held_count_++] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(name_end),
                                 static_cast<std::uint32_t>(end)};
     }
 
-    // The end tag from `start` to its ">" at `close`, on `line`.
-    void end_tag(std::size_t start, std::size_t close, long long line) {
+    // The end tag from `start` to its ">" at `close`.
+    void end_tag(std::size_t start, std::size_t close) {
         const std::string_view name = view(start + 2, close);
         run_.end_name_read = true;
         if (run_.outermost_open > 0 && run_.ends_outermost(name)) --run_.outermost_open;
         if (held_count_ > 0) {
             const Lane::HeldTag& tag = held_[held_count_ - 1];
             if (view(tag.start + 1, tag.name_end) == name && !vocabulary::kept_when_empty(name)) {
-                report_removal(line, view(tag.start + 1, tag.end), {}, name);
+                report_removal(start, view(tag.start + 1, tag.end), {}, name);
                 --held_count_;
                 return;
             }
         } else if (!run_.pending.empty()) {
             const PendingTag& tag = run_.pending.newest();
             if (tag.name == name && !vocabulary::kept_when_empty(name)) {
-                report_removal(line, tag.name, tag.attributes, name);
+                report_removal(start, tag.name, tag.attributes, name);
                 run_.pending.drop_newest();
                 return;
             }
@@ -253,11 +252,14 @@ private:
         held_count_ = 0;
     }
 
-    void report_removal(long long line, std::string_view tag, std::string_view attributes, std::string_view name) {
+    // The line is that of the end tag's name, which begins on the line of
+    // its "<".
+    void report_removal(std::size_t end_tag, std::string_view tag, std::string_view attributes,
+                        std::string_view name) {
         ++run_.removed_count;
         scanner::OutputFile& errors = run_.errors;
         errors.write("Line ");
-        errors.write_decimal(line);
+        errors.write_decimal(block_.line_at(end_tag));
         errors.write(" - <");
         errors.write(tag);
         errors.write(attributes);
@@ -267,6 +269,7 @@ private:
     }
 
     TrimwellRun& run_;
+    scanner::IndexedBlock& block_;
     const unsigned char* const bytes_;
     Lane::HeldTag* const held_;
     int held_count_ = 0;
@@ -284,22 +287,20 @@ void Lane::take_tokens(TrimwellRun& run) {
     const unsigned char* const bytes = in.ahead();
     scanner::IndexedBlock block(st.scan_path == scanner::ScanPath::vector ? vector_ : portable_, bytes, n,
                                 st.line_number);
-    LanePass pass(run, bytes, held_);
+    LanePass pass(run, block, bytes, held_);
     // With the counter shown, each line feed of the text is a stop of its own.
     const bool counter = !run.console.silent;
     const auto limit = static_cast<std::size_t>(st.token_limit);
-    std::size_t pos = 0;              // where the next token begins
-    long long line = st.line_number;  // the line there
+    std::size_t pos = 0;  // where the next token begins
     for (;;) {
         const std::size_t i = block.find(pos, n, [counter](const ChunkMasks& m, std::uint64_t) {
             return counter ? m.lt | m.newline : m.lt;
         });
         if (i > pos) pass.text(pos, i);
         pos = i;
-        line = block.line_at(i);
         if (i == n) break;
         if (bytes[i] == '\n') {
-            scanner::show_progress(run.console, line);
+            scanner::show_progress(run.console, block.line_at(i));
             pass.text(i, i + 1);
             pos = i + 1;
             continue;
@@ -328,7 +329,7 @@ void Lane::take_tokens(TrimwellRun& run) {
             const std::size_t to = std::min(n, from + limit);
             const std::size_t close = block.next(&ChunkMasks::gt, from, to);
             if (close == to) break;
-            pass.end_tag(i, close, line);
+            pass.end_tag(i, close);
             pos = close + 1;
             continue;
         }
@@ -345,6 +346,7 @@ void Lane::take_tokens(TrimwellRun& run) {
         pass.start_tag(i, name_end, close + 1);
         pos = close + 1;
     }
+    const long long line = block.line_at(pos);
     pass.finish(line);
     if (pos == 0) return;
     st.line_number = line;

@@ -62,7 +62,7 @@ private:
     void end_element();
     void write_unfinished_start_tag();
     void report(std::string_view message, std::string_view name, std::string_view rest);
-    void count_start_tag();
+    void count_start_tag(std::string_view name);
     bool ends_outermost(std::string_view end_name) const;
     void report_cut_document();
 };

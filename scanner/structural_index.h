@@ -172,9 +172,9 @@ private:
     bool vector_ = false;
 };
 
-// A block of bytes read forward through its index, one chunk at a time,
-// with the line number at the chunk's start: positions asked for never go
-// back past the chunk.
+// A block of bytes read through its index, one chunk at a time, with the
+// line number at the chunk's start. Made for reading forward: a search
+// that begins before the chunk reads the earlier chunk again.
 class IndexedBlock {
 public:
     IndexedBlock(const StructuralIndex& index, const unsigned char* bytes, std::size_t size, long long line)
@@ -212,6 +212,7 @@ public:
     std::size_t find(std::size_t from, std::size_t to, Hits hits) {
         if (to > size_) to = size_;
         if (from >= to) return to;
+        if (from < base_) back_to(from);
         while (from >= base_ + StructuralIndex::chunk) advance();
         for (;;) {
             const std::size_t lo = from > base_ ? from - base_ : 0;
@@ -241,6 +242,13 @@ private:
     void advance() {
         line_ += count_bits(masks_.newline);
         base_ += StructuralIndex::chunk;
+        load();
+    }
+    // Rare: the chunk of an earlier position, its line counted back.
+    void back_to(std::size_t pos) {
+        const std::size_t base = pos - pos % StructuralIndex::chunk;
+        line_ -= count_newlines(bytes_ + base, base_ - base);
+        base_ = base;
         load();
     }
 

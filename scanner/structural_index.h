@@ -142,28 +142,50 @@ private:
 
 #if defined(__SSE2__)
     void classify_vector(const unsigned char* p, ChunkMasks& m) const {
+        switch (name_ranges_.count) {
+            case 0: return classify_chunk<0>(p, m);
+            case 1: return classify_chunk<1>(p, m);
+            case 2: return classify_chunk<2>(p, m);
+            case 3: return classify_chunk<3>(p, m);
+            case 4: return classify_chunk<4>(p, m);
+            case 5: return classify_chunk<5>(p, m);
+            case 6: return classify_chunk<6>(p, m);
+            case 7: return classify_chunk<7>(p, m);
+            default: return classify_chunk<8>(p, m);
+        }
+    }
+
+    // With the number of name ranges fixed, the whole chunk is one run of
+    // vector instructions, its constants in registers.
+    template <int Ranges>
+    void classify_chunk(const unsigned char* p, ChunkMasks& m) const {
         const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), quote = _mm_set1_epi8('"');
         const __m128i zero = _mm_setzero_si128(), newline = _mm_set1_epi8('\n');
-        m = ChunkMasks{};
+        __m128i lo[Ranges > 0 ? Ranges : 1], span[Ranges > 0 ? Ranges : 1];
+        for (int k = 0; k < Ranges; ++k) {
+            lo[k] = _mm_set1_epi8(static_cast<char>(name_ranges_.lo[k]));
+            span[k] = _mm_set1_epi8(static_cast<char>(name_ranges_.hi[k] - name_ranges_.lo[k]));
+        }
+        std::uint64_t m_lt = 0, m_gt = 0, m_quote = 0, m_nul = 0, m_newline = 0, m_name = 0;
         for (int part = 0; part < 4; ++part) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
             const auto bits = [part](__m128i hit) {
                 return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * part);
             };
-            m.lt |= bits(_mm_cmpeq_epi8(x, lt));
-            m.gt |= bits(_mm_cmpeq_epi8(x, gt));
-            m.quote |= bits(_mm_cmpeq_epi8(x, quote));
-            m.nul |= bits(_mm_cmpeq_epi8(x, zero));
-            m.newline |= bits(_mm_cmpeq_epi8(x, newline));
+            m_lt |= bits(_mm_cmpeq_epi8(x, lt));
+            m_gt |= bits(_mm_cmpeq_epi8(x, gt));
+            m_quote |= bits(_mm_cmpeq_epi8(x, quote));
+            m_nul |= bits(_mm_cmpeq_epi8(x, zero));
+            m_newline |= bits(_mm_cmpeq_epi8(x, newline));
             // A byte x is in lo-hi when x - lo (wrapping) <= hi - lo, unsigned.
             __m128i name = zero;
-            for (int k = 0; k < name_ranges_.count; ++k) {
-                const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(name_ranges_.lo[k])));
-                const __m128i span = _mm_set1_epi8(static_cast<char>(name_ranges_.hi[k] - name_ranges_.lo[k]));
-                name = _mm_or_si128(name, _mm_cmpeq_epi8(_mm_min_epu8(d, span), d));
+            for (int k = 0; k < Ranges; ++k) {
+                const __m128i d = _mm_sub_epi8(x, lo[k]);
+                name = _mm_or_si128(name, _mm_cmpeq_epi8(_mm_min_epu8(d, span[k]), d));
             }
-            m.name |= bits(name);
+            m_name |= bits(name);
         }
+        m = {m_lt, m_gt, m_quote, m_nul, m_newline, m_name};
     }
 #endif
 
@@ -186,12 +208,14 @@ public:
 
     // The first position in [from, to) whose byte is of the kind (a member
     // of ChunkMasks), or `to`.
-    std::size_t next(std::uint64_t ChunkMasks::*kind, std::size_t from, std::size_t to) {
-        return find(from, to, [kind](const ChunkMasks& m, std::uint64_t) { return m.*kind; });
+    template <std::uint64_t ChunkMasks::*Kind>
+    std::size_t next(std::size_t from, std::size_t to) {
+        return find(from, to, [](const ChunkMasks& m, std::uint64_t) { return m.*Kind; });
     }
     // The first position in [from, to) whose byte is not of the kind, or `to`.
-    std::size_t next_not(std::uint64_t ChunkMasks::*kind, std::size_t from, std::size_t to) {
-        return find(from, to, [kind](const ChunkMasks& m, std::uint64_t) { return ~(m.*kind); });
+    template <std::uint64_t ChunkMasks::*Kind>
+    std::size_t next_not(std::size_t from, std::size_t to) {
+        return find(from, to, [](const ChunkMasks& m, std::uint64_t) { return ~(m.*Kind); });
     }
     // The first ">" in [from, to) outside quotes, quotes counted from `from`
     // on, or `to`.

@@ -315,7 +315,7 @@ void Lane::take_tokens(TrimwellRun& run) {
         if (after == '?') {
             // Its line feeds would each show on the counter.
             if (counter) break;
-            const std::size_t close = block.next(&ChunkMasks::gt, i + 2, n);
+            const std::size_t close = block.next<&ChunkMasks::gt>(i + 2, n);
             if (close == n) break;
             pass.text(i, close + 1);
             pos = close + 1;
@@ -327,7 +327,7 @@ void Lane::take_tokens(TrimwellRun& run) {
             const std::size_t from = i + 2;
             if (from == n || bytes[from] == '<' || bytes[from] == '>') break;
             const std::size_t to = std::min(n, from + limit);
-            const std::size_t close = block.next(&ChunkMasks::gt, from, to);
+            const std::size_t close = block.next<&ChunkMasks::gt>(from, to);
             if (close == to) break;
             pass.end_tag(i, close);
             pos = close + 1;
@@ -336,7 +336,7 @@ void Lane::take_tokens(TrimwellRun& run) {
         // A start tag: a name shorter than the limit, the rest up to and
         // including its ">" no longer than it.
         const std::size_t name_to = std::min(n, i + 1 + limit);
-        const std::size_t name_end = block.next_not(&ChunkMasks::name, i + 1, name_to);
+        const std::size_t name_end = block.next_not<&ChunkMasks::name>(i + 1, name_to);
         if (name_end == i + 1 || name_end == name_to) break;
         const std::size_t rest_to = std::min(n, name_end + limit);
         const std::size_t close = block.next_unquoted_gt(name_end, rest_to);

@@ -49,10 +49,10 @@ TEST(StructuralIndex, FindsWhatAReadingByteByByteFinds) {
             IndexedBlock indexed(index, bytes, n, 7);
             SCOPED_TRACE("path " + std::to_string(static_cast<int>(path)) + ", round " + std::to_string(round));
             const std::size_t lt = std::min(block.find('<', from), to);
-            EXPECT_EQ(indexed.next(&ChunkMasks::lt, from, to), lt);
+            EXPECT_EQ(indexed.next<&ChunkMasks::lt>(from, to), lt);
             std::size_t not_name = from;
             while (not_name < to && name_bytes.has(bytes[not_name])) ++not_name;
-            EXPECT_EQ(indexed.next_not(&ChunkMasks::name, from, to), not_name);
+            EXPECT_EQ(indexed.next_not<&ChunkMasks::name>(from, to), not_name);
             const std::size_t gt = first_unquoted_gt(block, from, to);
             EXPECT_EQ(indexed.next_unquoted_gt(from, to), gt);
             // At the last place found, and back at the first one.

@@ -93,6 +93,12 @@ public:
         }
         name_ranges_ = StopRanges::of([&name_bytes](int c) { return name_bytes.has(static_cast<unsigned char>(c)); });
         vector_ = has_vector_search && path == ScanPath::vector && name_ranges_.usable();
+#if defined(__SSE2__)
+        for (int k = 0; vector_ && k < name_ranges_.count; ++k) {
+            name_lo_[k] = _mm_set1_epi8(static_cast<char>(name_ranges_.lo[k]));
+            name_span_[k] = _mm_set1_epi8(static_cast<char>(name_ranges_.hi[k] - name_ranges_.lo[k]));
+        }
+#endif
     }
 
     bool vector() const { return vector_; }
@@ -163,8 +169,8 @@ private:
         const __m128i zero = _mm_setzero_si128(), newline = _mm_set1_epi8('\n');
         __m128i lo[Ranges > 0 ? Ranges : 1], span[Ranges > 0 ? Ranges : 1];
         for (int k = 0; k < Ranges; ++k) {
-            lo[k] = _mm_set1_epi8(static_cast<char>(name_ranges_.lo[k]));
-            span[k] = _mm_set1_epi8(static_cast<char>(name_ranges_.hi[k] - name_ranges_.lo[k]));
+            lo[k] = name_lo_[k];
+            span[k] = name_span_[k];
         }
         std::uint64_t m_lt = 0, m_gt = 0, m_quote = 0, m_nul = 0, m_newline = 0, m_name = 0;
         for (int part = 0; part < 4; ++part) {
@@ -189,6 +195,10 @@ private:
     }
 #endif
 
+#if defined(__SSE2__)
+    __m128i name_lo_[StopRanges::max_ranges];
+    __m128i name_span_[StopRanges::max_ranges];
+#endif
     std::uint8_t kind_[256];
     StopRanges name_ranges_;
     bool vector_ = false;
@@ -210,16 +220,27 @@ public:
     // of ChunkMasks), or `to`.
     template <std::uint64_t ChunkMasks::*Kind>
     std::size_t next(std::size_t from, std::size_t to) {
+        if (const std::size_t at = in_chunk(masks_.*Kind, from, to); at != none) return at;
         return find(from, to, [](const ChunkMasks& m, std::uint64_t) { return m.*Kind; });
     }
     // The first position in [from, to) whose byte is not of the kind, or `to`.
     template <std::uint64_t ChunkMasks::*Kind>
     std::size_t next_not(std::size_t from, std::size_t to) {
+        if (const std::size_t at = in_chunk(~(masks_.*Kind), from, to); at != none) return at;
         return find(from, to, [](const ChunkMasks& m, std::uint64_t) { return ~(m.*Kind); });
     }
     // The first ">" in [from, to) outside quotes, quotes counted from `from`
     // on, or `to`.
     std::size_t next_unquoted_gt(std::size_t from, std::size_t to) {
+        // Mostly there is no quote before the first ">" in the chunk.
+        if (from >= base_ && from < base_ + StructuralIndex::chunk) {
+            const std::uint64_t gt = masks_.gt >> (from - base_);
+            const std::uint64_t first = gt & (0 - gt);
+            if (first != 0 && ((masks_.quote >> (from - base_)) & (first - 1)) == 0) {
+                const std::size_t at = from + static_cast<std::size_t>(__builtin_ctzll(first));
+                return at < to ? at : to;
+            }
+        }
         std::uint64_t inside = 0;  // all ones while a quote is open at a chunk's start
         return find(from, to, [&inside](const ChunkMasks& m, std::uint64_t region) {
             const std::uint64_t quotes = m.quote & region;
@@ -227,6 +248,24 @@ public:
             inside = 0 - (quoted >> 63);
             return m.gt & ~quoted;
         });
+    }
+
+    static constexpr std::size_t none = ~std::size_t{0};
+
+    // The masks of the chunk at hand.
+    const ChunkMasks& masks() const { return masks_; }
+
+    // The common case: a hit in the chunk at hand, after `from` (or none
+    // found there: then `none`). A hit at or past `to` is `to`.
+    std::size_t in_chunk(std::uint64_t hits, std::size_t from, std::size_t to) const {
+        if (from < base_ || from >= base_ + StructuralIndex::chunk) return none;
+        const std::uint64_t after = hits >> (from - base_);
+        if (after == 0) return none;
+        // Past the bytes of a short last chunk a negated mask has bits set:
+        // none of them is before the end.
+        if (to > size_) to = size_;
+        const std::size_t at = from + static_cast<std::size_t>(__builtin_ctzll(after));
+        return at < to ? at : to;
     }
 
     // The first position in [from, to) with a bit in `hits(masks, region)`,

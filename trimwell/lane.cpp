@@ -293,9 +293,11 @@ void Lane::take_tokens(TrimwellRun& run) {
     const auto limit = static_cast<std::size_t>(st.token_limit);
     std::size_t pos = 0;  // where the next token begins
     for (;;) {
-        const std::size_t i = block.find(pos, n, [counter](const ChunkMasks& m, std::uint64_t) {
+        const auto stops = [counter](const ChunkMasks& m, std::uint64_t) {
             return counter ? m.lt | m.newline : m.lt;
-        });
+        };
+        std::size_t i = block.in_chunk(stops(block.masks(), 0), pos, n);
+        if (i == scanner::IndexedBlock::none) i = block.find(pos, n, stops);
         if (i > pos) pass.text(pos, i);
         pos = i;
         if (i == n) break;

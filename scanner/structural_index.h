@@ -232,12 +232,13 @@ public:
     // The first ">" in [from, to) outside quotes, quotes counted from `from`
     // on, or `to`.
     std::size_t next_unquoted_gt(std::size_t from, std::size_t to) {
-        // Mostly there is no quote before the first ">" in the chunk.
+        // Mostly the tag ends in the chunk at hand: no test of whether its
+        // values are quoted, which varies from tag to tag.
         if (from >= base_ && from < base_ + StructuralIndex::chunk) {
-            const std::uint64_t gt = masks_.gt >> (from - base_);
-            const std::uint64_t first = gt & (0 - gt);
-            if (first != 0 && ((masks_.quote >> (from - base_)) & (first - 1)) == 0) {
-                const std::size_t at = from + static_cast<std::size_t>(__builtin_ctzll(first));
+            const std::uint64_t unquoted =
+                (masks_.gt >> (from - base_)) & ~prefix_xor(masks_.quote >> (from - base_));
+            if (unquoted != 0) {
+                const std::size_t at = from + static_cast<std::size_t>(__builtin_ctzll(unquoted));
                 return at < to ? at : to;
             }
         }

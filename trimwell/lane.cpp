@@ -185,6 +185,7 @@ public:
         run_.count_start_tag(view(start + 1, name_end));
         held_[held_count_++] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(name_end),
                                 static_cast<std::uint32_t>(end)};
+        held_bytes_ += end - start;
     }
 
     // The end tag from `start` to its ">" at `close`.
@@ -196,6 +197,7 @@ public:
             const Lane::HeldTag& tag = held_[held_count_ - 1];
             if (view(tag.start + 1, tag.name_end) == name && !vocabulary::kept_when_empty(name)) {
                 report_removal(start, view(tag.start + 1, tag.end), {}, name);
+                held_bytes_ -= tag.end - tag.start;
                 --held_count_;
                 return;
             }
@@ -248,8 +250,19 @@ private:
     }
     void write_held() {
         if (!run_.pending.empty()) run_.pending.write_all(run_.output);
-        for (int i = 0; i < held_count_; ++i) keep(held_[i].start, held_[i].end);
+        if (held_count_ > 0) {
+            // Mostly the tags follow the text and one another: their bytes
+            // fill the span from the first to the last.
+            const Lane::HeldTag& first = held_[0];
+            const Lane::HeldTag& last = held_[held_count_ - 1];
+            if (first.start == kept_end_ && last.end - first.start == held_bytes_) {
+                kept_end_ = last.end;
+            } else {
+                for (int i = 0; i < held_count_; ++i) keep(held_[i].start, held_[i].end);
+            }
+        }
         held_count_ = 0;
+        held_bytes_ = 0;
     }
 
     // The line is that of the end tag's name, which begins on the line of
@@ -273,6 +286,7 @@ private:
     const unsigned char* const bytes_;
     Lane::HeldTag* const held_;
     int held_count_ = 0;
+    std::size_t held_bytes_ = 0;  // of the tags held
     std::size_t kept_from_ = 0;
     std::size_t kept_end_ = 0;
 };

@@ -182,7 +182,10 @@ public:
     }
 
     void start_tag(std::size_t start, std::size_t name_end, std::size_t end) {
-        run_.count_start_tag(view(start + 1, name_end));
+        // Only the outermost element's name is counted: a name of another
+        // length is none of its kind, and needs no call.
+        const std::string_view name = view(start + 1, name_end);
+        if (run_.outermost_open == 0 || name.size() == run_.outermost_name.size()) run_.count_start_tag(name);
         held_[held_count_++] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(name_end),
                                 static_cast<std::uint32_t>(end)};
         held_bytes_ += end - start;
@@ -192,7 +195,9 @@ public:
     void end_tag(std::size_t start, std::size_t close) {
         const std::string_view name = view(start + 2, close);
         run_.end_name_read = true;
-        if (run_.outermost_open > 0 && run_.ends_outermost(name)) --run_.outermost_open;
+        // The end of the outermost element begins with its name.
+        if (run_.outermost_open > 0 && name.size() >= run_.outermost_name.size() && run_.ends_outermost(name))
+            --run_.outermost_open;
         if (held_count_ > 0) {
             const Lane::HeldTag& tag = held_[held_count_ - 1];
             if (view(tag.start + 1, tag.name_end) == name && !vocabulary::kept_when_empty(name)) {

@@ -17,11 +17,18 @@
 # package util-linux): on a machine shared with other work the figures then
 # move far less from run to run.
 #
+# PROGRAMS="trimwell ..." times only those programs, each beside its copy
+# loop and cat: without the other programs' writes of hundreds of megabytes
+# between a program and its yardsticks, whose write-back the next writer
+# pays for.
+#
 # Needs /usr/bin/time (Debian package time).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 reference=${REFERENCE:-}
+programs=${PROGRAMS:-markwell trimwell flatwell}
+wanted() { case " $programs " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 pin=()
 [ -n "${BENCH_CPU:-}" ] && pin=(taskset -c "$BENCH_CPU")
 cd "$top"
@@ -45,19 +52,23 @@ time_run() {
   echo "$name $size $round $(((end - start) / 1000)) $(cat "$work/rss")" >>"$work/log"
 }
 
-markwell() { time_run "markwell$1" "$2" "$3/markwell/markwell" -s "$4" "$5" "$work/out.sgm" "$work/out.err"; }
-trimwell() { time_run "trimwell$1" "$2" "$3/trimwell/trimwell" -s "$4" "$work/out.sgm" "$work/out.err"; }
-flatwell() { time_run "flatwell$1" "$2" "$3/flatwell/flatwell" -s "$4" "$work/out.fff"; }
+markwell() { wanted markwell || return 0; time_run "markwell$1" "$2" "$3/markwell/markwell" -s "$4" "$5" "$work/out.sgm" "$work/out.err"; }
+trimwell() { wanted trimwell || return 0; time_run "trimwell$1" "$2" "$3/trimwell/trimwell" -s "$4" "$work/out.sgm" "$work/out.err"; }
+flatwell() { wanted flatwell || return 0; time_run "flatwell$1" "$2" "$3/flatwell/flatwell" -s "$4" "$work/out.fff"; }
 
 for size in 10 200; do
   for ((round = 1; round <= runs; round++)); do
-    markwell "" "$size" build "$data/$size.def" "$data/$size.fff"
-    time_run copy_fff "$size" build/bench/copy_baseline "$data/$size.fff" "$work/copy"
-    time_run cat_fff "$size" cat "$data/$size.fff"
-    trimwell "" "$size" build "$data/$size.sgm"
-    flatwell "" "$size" build "$data/$size.sgm"
-    time_run copy_sgm "$size" build/bench/copy_baseline "$data/$size.sgm" "$work/copy"
-    time_run cat_sgm "$size" cat "$data/$size.sgm"
+    if wanted markwell; then
+      markwell "" "$size" build "$data/$size.def" "$data/$size.fff"
+      time_run copy_fff "$size" build/bench/copy_baseline "$data/$size.fff" "$work/copy"
+      time_run cat_fff "$size" cat "$data/$size.fff"
+    fi
+    if wanted trimwell || wanted flatwell; then
+      trimwell "" "$size" build "$data/$size.sgm"
+      flatwell "" "$size" build "$data/$size.sgm"
+      time_run copy_sgm "$size" build/bench/copy_baseline "$data/$size.sgm" "$work/copy"
+      time_run cat_sgm "$size" cat "$data/$size.sgm"
+    fi
   done
 done
 for doc in 10 lines tags; do
@@ -80,7 +91,7 @@ awk -v fff10="$(size_of "$data/10.fff")" -v fff200="$(size_of "$data/200.fff")" 
     -v sgm10="$(size_of "$data/10.sgm")" -v sgm200="$(size_of "$data/200.sgm")" \
     -v lines_fff="$(size_of "$data/lines.fff")" -v lines_sgm="$(size_of "$data/lines.sgm")" \
     -v tags_fff="$(size_of "$data/tags.fff")" -v tags_sgm="$(size_of "$data/tags.sgm")" \
-    -v reference="$reference" '
+    -v reference="$reference" -v programs="$programs" '
 function median(list,   n, a, i, j, t) {
   n = split(list, a, " ")
   for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
@@ -106,6 +117,7 @@ END {
   for (s = 10; s <= 200; s += 190) {
     for (k = 1; k <= 7; k++) {
       p = order[k]; key = p " " s
+      if (!(key in times)) continue
       fff = p ~ /fff|markwell/
       bytes = fff ? (s == 10 ? fff10 : fff200) : (s == 10 ? sgm10 : sgm200)
       m = median(times[key]) / 1e6; med[key] = m
@@ -118,9 +130,9 @@ END {
     }
   }
   print ""
-  split("markwell trimwell flatwell", programs, " ")
-  for (k = 1; k <= 3; k++) {
-    p = programs[k]
+  n_programs = split(programs, timed, " ")
+  for (k = 1; k <= n_programs; k++) {
+    p = timed[k]
     printf "%-9s 200 MB / 10 MB time: %.2f (linear: %.1f from the sizes)\n", p, med[p " 200"] / med[p " 10"], \
       (p == "markwell" ? fff200 / fff10 : sgm200 / sgm10)
   }
@@ -128,8 +140,8 @@ END {
   # On a shared machine the fastest run is the least disturbed one: its
   # ratio is printed beside the median one.
   printf "%-9s %-6s %8s %8s %10s %10s\n", "program", "doc", "ns/byte", "ref", "new/ref", "fastest"
-  for (k = 1; k <= 3; k++) {
-    p = programs[k]
+  for (k = 1; k <= n_programs; k++) {
+    p = timed[k]
     for (d = 0; d <= 2; d++) {
       doc = d == 0 ? "10" : d == 1 ? "lines" : "tags"
       bytes = p == "markwell" ? (d == 0 ? fff10 : d == 1 ? lines_fff : tags_fff) \

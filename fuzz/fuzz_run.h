@@ -51,6 +51,17 @@ inline void write_file(const std::string& path, std::string_view bytes) {
     std::fclose(f);
 }
 
+// The whole file, or nothing where there is none.
+inline std::string read_file(const std::string& path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    std::fclose(f);
+    return bytes;
+}
+
 inline const scanner::Console& quiet_console() {
     static const scanner::Console console = [] {
         scanner::Console c;

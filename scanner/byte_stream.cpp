@@ -172,22 +172,34 @@ bool OutputFile::close() {
     return !write_failed_;
 }
 
+// A long write fills the block up and writes it, then goes through in whole
+// blocks and keeps only its tail: the file is written in whole blocks at
+// block-aligned offsets, as put() and short writes leave it, never in the
+// odd pieces that draining a part-filled block would make.
 void OutputFile::write_block(const char* text, std::size_t length) {
     if (length == 0) return;  // an empty view may carry no pointer at all
-    if (length >= sizeof buffer_ - len_) {
-        drain();
-        if (length >= sizeof buffer_) {
-            if (sink_ != nullptr) {
-                sink_->append(text, length);
-            } else if (file_ != nullptr) {
-                errno = 0;
-                if (std::fwrite(text, 1, length, file_) != length) fail_write();
-            }
-            return;
+    const std::size_t room = sizeof buffer_ - len_;
+    if (length < room) {
+        std::memcpy(buffer_ + len_, text, length);
+        len_ += length;
+        return;
+    }
+    std::memcpy(buffer_ + len_, text, room);
+    len_ = sizeof buffer_;
+    drain();
+    text += room;
+    length -= room;
+    const std::size_t whole = length - length % sizeof buffer_;
+    if (whole > 0) {
+        if (sink_ != nullptr) {
+            sink_->append(text, whole);
+        } else if (file_ != nullptr) {
+            errno = 0;
+            if (std::fwrite(text, 1, whole, file_) != whole) fail_write();
         }
     }
-    std::memcpy(buffer_ + len_, text, length);
-    len_ += length;
+    std::memcpy(buffer_, text + whole, length - whole);
+    len_ = length - whole;
 }
 
 void OutputFile::write_long_text(const char* text) { write(text, std::strlen(text)); }

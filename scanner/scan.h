@@ -113,6 +113,17 @@ concept MayStopAtLimit = requires(const Program& p, const unsigned char* bytes, 
     { p.stops_look_ahead_at_limit(bytes, count) } -> std::convertible_to<bool>;
 };
 
+// A program may take whole tokens itself, at the start of a token, where
+// the table loop would take them one by one: take_tokens() reads the bytes
+// at hand in the scanner's input, leaves the input position, the line
+// number, the previous byte and the start condition exactly as the rules
+// would have left them, and hands back at the first token it does not take
+// (one that reaches past the bytes at hand, or that it leaves to the rules).
+// It never reads on, and it is not asked on the plain path, which stays the
+// reference that it must match.
+template <class Program>
+concept TakesTokens = requires(Program& p) { p.take_tokens(); };
+
 // What the fast path does with each byte while a given rule only copies:
 // copy it, copy it and count a line, or stop and leave it to the scanner.
 struct CopyKinds {
@@ -250,6 +261,15 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, in
             st.buffered_count -= n;
             in.skip(static_cast<std::size_t>(n));
             st.token_length = 0;
+        }
+
+        if constexpr (TakesTokens<Program>) {
+            if (fast) {
+                const std::size_t before = in.ahead_count();
+                program.take_tokens();
+                const auto taken = static_cast<int>(before - in.ahead_count());
+                st.buffered_count = taken < st.buffered_count ? st.buffered_count - taken : 0;
+            }
         }
 
         const int start_condition = st.start_condition;

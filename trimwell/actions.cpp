@@ -34,11 +34,11 @@ bool TrimwellRun::ends_outermost(std::string_view end_name) const {
     return after == ' ' || after == '\t' || after == '\r' || after == '\n';
 }
 
-void TrimwellRun::count_start_tag() {
+void TrimwellRun::count_start_tag(std::string_view name) {
     if (outermost_open == 0) {
-        outermost_name = held_name;
+        outermost_name = name;
         outermost_open = 1;
-    } else if (held_name == outermost_name) {
+    } else if (name == outermost_name) {
         ++outermost_open;
     }
 }
@@ -126,7 +126,7 @@ void TrimwellRun::run_action(int rule) {
             scanner.start_condition = TAGREST;
             break;
         case start_tag_rest:
-            count_start_tag();
+            count_start_tag(held_name);
             if (pending.full())
                 report("more than 99 start tags held back at once: ", pending.oldest().name,
                        " kept without being examined.\n");

@@ -7,6 +7,7 @@
 #include "scanner/byte_stream.h"
 #include "scanner/run.h"
 #include "scanner/scanner_state.h"
+#include "trimwell/lane.h"
 #include "trimwell/pending_queue.h"
 #include "trimwell/rule_list.h"
 #include "trimwell/trimwell_tables.h"
@@ -31,6 +32,7 @@ struct TrimwellRun {
     // open: a document whose input ends inside it was cut short.
     std::string outermost_name;
     long outermost_open = 0;
+    Lane lane;
 
     TrimwellRun() {
         buffers.attach(scanner);
@@ -47,17 +49,20 @@ struct TrimwellRun {
     [[noreturn]] void token_buffer_overflow() const {
         scanner::stop_on_token_overflow(console, scanner.line_number, token_limit);
     }
+    // Between tags, whole tags and runs of text at once.
+    void take_tokens() { lane.take_tokens(*this); }
     // Between tags with nothing held back, a content byte is only copied.
     int fast_copy_rule() const {
         return scanner.start_condition == OUTSIDE && pending.empty() ? content_byte : -1;
     }
 
 private:
+    friend class LanePass;
     void write_token();
     void end_element();
     void write_unfinished_start_tag();
     void report(std::string_view message, std::string_view name, std::string_view rest);
-    void count_start_tag();
+    void count_start_tag(std::string_view name);
     bool ends_outermost(std::string_view end_name) const;
     void report_cut_document();
 };

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "scanner/pattern.h"
@@ -184,6 +189,47 @@ TEST(OutputFile, WritesTextsUpToTheirNulAcrossTheBlockEnd) {
             out.write_text("\0after");
             EXPECT_TRUE(out.close());
             EXPECT_TRUE(sink == filler + piece) << "length " << length << " after " << before;
+        }
+    }
+}
+
+// Long writes go through the block in whole blocks: what arrives is still
+// every byte in order, whatever the block held before and however long the
+// write, in memory and in a file.
+TEST(OutputFile, LongWritesKeepEveryByteInOrder) {
+    constexpr std::size_t block = 1 << 16;
+    std::string text;
+    for (std::size_t i = 0; i < 3 * block + 5; ++i) text += static_cast<char>('a' + i % 23);
+    const std::size_t lengths[] = {17, block - 1, block, block + 1, 2 * block, 3 * block + 5};
+    for (const std::size_t before : {std::size_t{0}, std::size_t{1}, block - 17, block - 1}) {
+        for (const std::size_t length : lengths) {
+            std::string expected(before, '-');
+            expected += text.substr(0, length);
+            expected += "|";
+            expected += text.substr(0, length);
+            std::string sink;
+            std::string path = (std::filesystem::temp_directory_path() / "long-writes-XXXXXX").string();
+            const int fd = ::mkstemp(path.data());
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            scanner::OutputFile in_memory, in_file;
+            in_memory.open_memory(&sink);
+            ASSERT_TRUE(in_file.open(path.c_str()));
+            for (scanner::OutputFile* out : {&in_memory, &in_file}) {
+                out->write(std::string(before, '-'));
+                out->write(text.data(), length);
+                out->put('|');
+                out->write(text.data(), length);
+                EXPECT_TRUE(out->close());
+            }
+            std::string written(expected.size() + 1, '\0');
+            std::FILE* back = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(back, nullptr);
+            written.resize(std::fread(written.data(), 1, written.size(), back));
+            std::fclose(back);
+            std::remove(path.c_str());
+            EXPECT_TRUE(sink == expected) << "before " << before << ", length " << length;
+            EXPECT_TRUE(written == expected) << "before " << before << ", length " << length;
         }
     }
 }

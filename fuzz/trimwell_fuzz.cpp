@@ -1,6 +1,6 @@
 // trimwell on fuzz input as its SGML document.
 #include "fuzz/fuzz_run.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string in = fuzz::scratch_file("in.sgm");

@@ -13,7 +13,7 @@
 #include "markwell/run_state.h"
 #include "scanner/run.h"
 #include "scanner/scan.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_P(LineNumbersPast, TrimwellListsAndCounts) {
     Captured console_out;
-    trimwell::TrimwellRun run;
+    trimwell::RunState run;
     run.console.out = console_out.file();
     const std::string input = "\n\n<IT STATE=\"ON\"></IT>";
     std::string output, errors;

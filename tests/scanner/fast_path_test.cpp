@@ -17,7 +17,7 @@
 #include "markwell/level_table.h"
 #include "markwell/run_state.h"
 #include "scanner/scan.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ Outcome run_markwell(const std::string& doc, ScanPath path, std::size_t block) {
 
 Outcome run_trimwell(const std::string& doc, ScanPath path, std::size_t block) {
     QuietConsole quiet;
-    auto run = std::make_unique<trimwell::TrimwellRun>();
+    auto run = std::make_unique<trimwell::RunState>();
     run->console = quiet.console;
     return collect(*run, &run->errors, doc, path, block, [&run] { run->scan(); });
 }

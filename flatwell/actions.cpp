@@ -16,6 +16,9 @@ scanner::OutputFile& output(RunState& run) { return *run.scanner.scan_output; }
 // named before it is not its link text.
 constexpr std::uint64_t unnamed_window = 1;
 
+// A tab in running text.
+constexpr CodeText tab_code = rule_rows::code_text(vocabulary::element("TB"), vocabulary::code_form::close);
+
 void write(RunState& run, std::string_view text) { output(run).write(text); }
 
 void show_progress(const RunState& run) {
@@ -28,13 +31,17 @@ std::string_view token(const RunState& run) {
     return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
 }
 
-// "<XX " (or "\n<XX ") opens the code XX, whose parameters follow: the
-// rule's pattern is the element's name, which is its code.
-void start_code(RunState& run) {
-    const std::string_view tag = token(run);
-    char code[4] = {'<', tag[tag.size() - 3], tag[tag.size() - 2], ':'};
-    output(run).write(code, sizeof code);
+// A start tag with attributes opens its element's code, whose parameters
+// its values are.
+void start_code(RunState& run, int rule) {
+    write(run, codes_of(rule).with_parameters.view());
     begin(run, ATTLIST);
+}
+
+// A hard return starts the line that follows it.
+void write_hard_return(RunState& run) {
+    write(run, "\n");
+    write(run, codes_of(paragraph_start).alone.view());
 }
 
 // The first value after "<FD " names the field; an empty value names it too,
@@ -58,76 +65,41 @@ void write_value(RunState& run, std::string_view value) {
         write_parameter(output(run), value, run.quoting);
 }
 
+// A field's end code names the field, always in quotes.
 void end_field(RunState& run) {
     // An end tag with no field open has no name to give: keep it as it is.
-    if (run.field_names.empty()) return write(run, "</FD>");
+    if (run.field_names.empty()) return write(run, codes_of(field_end).end_tag.view());
     write(run, codes_of(field_end).end);
-    output(run).put('"');
-    write_parameter_text(output(run), run.field_names.top());
-    write(run, "\">");
+    write_parameter(output(run), run.field_names.top(), Quoting::always);
+    output(run).put(vocabulary::code_form::close);
     run.field_names.pop();
 }
 
 // Tags that close everything open before them.
-bool ends_everything(int rule) {
-    switch (rule) {
-        case record_start:
-        case record_start_with_attributes:
-        case record_with_id:
-        case record_end:
-        case level_start:
-        case level_start_collapsed:
-        case level_with_id:
-        case level_end:
-        case document_end: return true;
-        default: return false;
-    }
-}
+bool ends_everything(int rule) { return facts_of(rule).ends_everything; }
 
 // End tags that write nothing: they neither end nor break a run of held
 // end tags.
-bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule == title_end; }
+bool writes_nothing_at_an_end(int rule) { return facts_of(rule).ends_text_block; }
 
-// The end code of a character-level element; `last` when no other end
-// tag stands between it and the token being converted.
+// The end code of a character-level element, the one the vocabulary gives
+// it but for a pop-up window, a field and a window's link text; `last`
+// when no other end tag stands between it and the token being converted.
 void write_end_tag(RunState& run, int end_tag, bool last = true) {
-    switch (static_cast<CharacterEndRule>(end_tag)) {
-        // The end code the vocabulary gives the element.
-        case point_size_end:
-        case back_colour_end:
-        case fore_colour_end:
-        case font_end:
-        case link_end:
-        case note_end:
-        case subscript_end:
-        case superscript_end:
-        case index_end:
-        case bold_end:
-        case italic_end:
-        case hidden_end:
-        case strikeout_end:
-        case underline_end:
-        case code_CS_end:
-        case code_PN_end:
-        case custom_heading_end:
-        case author_end:
-        case abstract_end:
-        case subject_end:
-        case remark_end: return write(run, codes_of(end_tag).end);
-        case popup_end:
-            // A pop-up window ends at its link text; where the link text
-            // was empty and trimwell took it out, it is written empty.
-            if (last && run.breaking_rule == window_link) return;
-            run.popup_open = false;
-            return write(run, codes_of(end_tag).end);
-        case field_end: return end_field(run);
-        case window_link_end:
-            if (run.popup_open) {
-                run.popup_open = false;
-                return write(run, codes_of(end_tag).end);
-            }
-            return write(run, "</LT>");
+    if (end_tag == popup_end) {
+        // A pop-up window ends at its link text; where the link text
+        // was empty and trimwell took it out, it is written empty.
+        if (last && run.breaking_rule == window_link) return;
+        run.popup_open = false;
     }
+    if (end_tag == field_end) return end_field(run);
+    if (end_tag == window_link_end) {
+        // The first after a pop-up window's start ends the pop-up link;
+        // any other gets the link text's own end code.
+        if (!run.popup_open) return write(run, codes_of(end_tag).own_end.view());
+        run.popup_open = false;
+    }
+    write(run, codes_of(end_tag).end);
 }
 
 // An end tag of an element that the flat file never ended writes nothing;
@@ -137,7 +109,7 @@ void end_silently(RunState& run, int rule) {
     if (rule == window_link_end) run.popup_open = false;
 }
 
-bool ends_header_or_footer(int rule) { return rule == header_end || rule == footer_end; }
+bool ends_header_or_footer(int rule) { return facts_of(rule).ends_header_or_footer; }
 
 // A header's or footer's end code ends everything open: the end tags after
 // it are markwell's closing of the rest. In a window it ends only what
@@ -210,15 +182,8 @@ void write_held_end_tags_before_the_last_popup_end(RunState& run) {
 bool holds_an_end_written_before_records(const HeldEndTags& held) {
     bool found = false;
     for (int i = 0; i < held.count; ++i) {
-        switch (held.rules[i]) {
-            case popup_end: return false;
-            case custom_heading_end:
-            case author_end:
-            case abstract_end:
-            case subject_end:
-            case remark_end: found = true; break;
-            default: break;
-        }
+        if (held.rules[i] == popup_end) return false;
+        found = found || facts_of(held.rules[i]).traits.written_before_records;
     }
     return found;
 }
@@ -298,14 +263,11 @@ TagEvent track_open_elements(RunState& run, int rule) {
             event.rule = tag.rule;
             if (tag.container) run.open_elements.push(tag.rule, tag.print);
         }
-        if (rule == attribute_name || rule == quoted_value || rule == attribute_value || rule == value_close ||
-            rule == value_separator || rule == attribute_list_end || rule == tab_stop)
-            return event;
+        if (facts_of(rule).traits.continues_start_tag) return event;
         tag.reading = false;  // a tag cut short
         event = {};
     }
-    if (rule == record_start || rule == record_with_id || rule == level_start || rule == level_start_collapsed ||
-        rule == level_with_id) {
+    if (facts_of(rule).starts_record) {
         run.open_elements.clear();
         run.text_blocks = 0;
         run.record_text_ended = false;
@@ -316,9 +278,7 @@ TagEvent track_open_elements(RunState& run, int rule) {
     if (rule == record_end && run.in_record) run.record_text_ended = true;
     // A window's paragraphs are a text of their own: text after the window
     // stands where it stood before it.
-    const bool text_block = (rule == paragraph_start || rule == title_start || rule == paragraph_end ||
-                             rule == title_end) &&
-                            !run.open_elements.inside_window();
+    const bool text_block = facts_of(rule).text_block && !run.open_elements.inside_window();
     if (text_block && (rule == paragraph_start || rule == title_start)) {
         ++run.text_blocks;
         run.header_end_written = false;
@@ -355,17 +315,6 @@ void stop_capturing(RunState& run) {
     r.capture.flush();
     run.scanner.scan_output = r.output;
     r.matching = false;
-}
-
-// The end code of a jump, object, program or query link by its start tag.
-std::string_view own_link_end_code(int start_rule) {
-    switch (start_rule) {
-        case code_JL: return "</JL>";
-        case code_OL: return "</OL>";
-        case code_PL: return "</PL>";
-        case code_QL: return "</QL>";
-        default: return "";
-    }
 }
 
 void start_reopening(RunState& run, bool paragraph) {
@@ -422,9 +371,10 @@ void start_reopening(RunState& run, bool paragraph) {
             // The end-of-link code ends the link text above the link, which
             // markwell may open again: the link's own end code ends the link.
             // Likewise the link text's own end code ends it below a link.
-            const std::string_view own_end = rule == link_end && link_text_above ? own_link_end_code(held.closed[i].rule)
-                                             : rule == window_link_end && link_above ? "</LT>"
-                                                                                     : "";
+            const std::string_view own_end = rule == link_end && link_text_above
+                                                 ? codes_of(held.closed[i].rule).own_end.view()
+                                             : rule == window_link_end && link_above ? codes_of(rule).own_end.view()
+                                                                                     : std::string_view();
             if (!own_end.empty())
                 r.end_codes += own_end;
             else
@@ -456,9 +406,12 @@ void write_replacement(RunState& run) {
     const Reopening& r = run.reopening;
     const std::string_view replacement = std::string_view(r.captured).substr(0, r.replacement_end);
     if (r.replaced_by_itself) {
-        const bool on_or_off = replacement.size() == 5 && (replacement[3] == '+' || replacement[3] == '-');
+        using namespace vocabulary::code_form;
+        const bool on_or_off =
+            replacement.size() == 5 && (replacement[3] == switched_on || replacement[3] == switched_off);
         if (on_or_off) {
-            const char opposite[5] = {'<', replacement[1], replacement[2], replacement[3] == '+' ? '-' : '+', '>'};
+            const char opposite[5] = {open, replacement[1], replacement[2],
+                                      replacement[3] == switched_on ? switched_off : switched_on, close};
             output(run).write(opposite, sizeof opposite);
         } else {
             write(run, end_code(r, r.closed - 1));
@@ -478,7 +431,7 @@ bool write_partial_paragraph_reopening(RunState& run, bool after_a_start_tag) {
         if (r.without_end_code[i]) return false;
     stop_capturing(run);
     for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
-    for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+    for (int i = 0; i < r.hard_returns_owed; ++i) write_hard_return(run);
     write(run, r.formats);
     if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
     return true;
@@ -512,7 +465,7 @@ void write_reopening_as_read(RunState& run, bool after_a_start_tag = false) {
     if (write_partial_reopening(run, after_a_start_tag)) return;
     stop_capturing(run);
     write(run, r.ends);
-    for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+    for (int i = 0; i < r.hard_returns_owed; ++i) write_hard_return(run);
     write(run, r.captured);
 }
 
@@ -522,9 +475,9 @@ void write_reopening_as_read(RunState& run, bool after_a_start_tag = false) {
 void write_reopening_as_markwell_does(RunState& run) {
     Reopening& r = run.reopening;
     stop_capturing(run);
-    if (r.link_text_left_open) write(run, "<LT>");
+    if (r.link_text_left_open) write(run, codes_of(window_link).alone.view());
     if (r.paragraph) {
-        for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
+        for (int i = 0; i < r.hard_returns_owed; ++i) write_hard_return(run);
         write(run, r.formats);
     } else if (r.replaced) {
         write(run, r.formats);
@@ -533,33 +486,22 @@ void write_reopening_as_markwell_does(RunState& run) {
         write(run, r.formats);
         write(run, end_code(r, r.closed - 1));
     }
-    if (r.line_break_in_header) write(run, "<CR>");
+    if (r.line_break_in_header) write(run, vocabulary::line_break.flat_file);
     r.line_break_reopened = r.paragraph && !r.line_break_in_header;
 }
 
 // What markwell writes at the start of a paragraph before it opens again
-// what the paragraph end closed: comments, processing instructions, tab
-// stops, entities, tabs, line breaks and the tags such as <GA>. The flat file keeps them after its hard return.
-int construct_end(int rule) {
-    switch (rule) {
-        case comment_start: return comment_end;
-        case byte_number_start: return byte_number_end;
-        case tab_group_start: return tab_group_end;
-        case kept_code_start:
-        case processing_start: return processing_end;
-        default: return -1;
-    }
-}
-
+// what the paragraph end closed (comments, processing instructions, tab
+// stops, entities, tabs, line breaks and the generated codes) the flat
+// file keeps after its hard return.
 bool keeps_before_reopening(RunState& run, int rule) {
     Reopening& r = run.reopening;
     if (r.kept_until >= 0) return true;
-    if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != newline && rule != group_tag && rule != control_character)
-        return false;
+    const rule_rows::RuleTraits& traits = facts_of(rule).traits;
+    if (!traits.kept_before_reopening) return false;
     r.capture.flush();
     r.kept_from = r.captured.size();
-    r.kept_until = construct_end(rule);
+    r.kept_until = traits.construct_end;
     return true;
 }
 
@@ -594,7 +536,7 @@ void compare_reopening(RunState& run, const TagEvent& event) {
     // replaces none. The same code with the same values stands where
     // trimwell took out an empty element between the two.
     if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
-        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start) {
+        same_element(event.rule, bottom.rule) && event.rule != field_start) {
         r.replaced = true;
         r.replaced_by_itself = event.print == bottom.print && event.rule != window_link;
         r.capture.flush();
@@ -602,7 +544,7 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         return;
     }
     if (r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
-        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
+        event.print != r.elements[next].print && same_element(event.rule, r.elements[next].rule) &&
         event.rule != field_start) {
         // The same code with other values after the hard return: markwell
         // opened the element again and replaced it. A field is never
@@ -613,7 +555,7 @@ void compare_reopening(RunState& run, const TagEvent& event) {
         return;
     }
     if (!r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
-        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
+        event.print != r.elements[next].print && same_element(event.rule, r.elements[next].rule) &&
         event.rule != field_start && event.rule != window_link) {
         // The same code with other values: the flat file replaced the
         // element before it ended the one below.
@@ -683,7 +625,7 @@ bool text_is_only_copied(const RunState& run) {
 }
 
 void convert_token(RunState& run, int rule, const TagEvent& event);
-bool is_content(int rule);
+bool is_content(int rule) { return facts_of(rule).content; }
 
 void run_action(RunState& run, int rule) {
     // Text that is only copied: exactly what the fast copy does with it.
@@ -691,7 +633,7 @@ void run_action(RunState& run, int rule) {
     if (run.reopening.line_break_reopened) {
         run.reopening.line_break_reopened = false;
         if (rule == newline && !run.tag.reading) {
-            write(run, "<CR>");
+            write(run, vocabulary::line_break.flat_file);
             return show_progress(run);
         }
     }
@@ -737,7 +679,7 @@ void run_action(RunState& run, int rule) {
             reopening.paragraph_ended = false;
             reopening.capture.flush();
             const std::size_t hard_return = reopening.captured.size();
-            write(run, "\n<HR>");
+            write_hard_return(run);
             reopening.capture.flush();
             reopening.formats.append(reopening.captured, hard_return);
             return;
@@ -758,28 +700,6 @@ void run_action(RunState& run, int rule) {
     // The paragraph start that begins a re-opening is not one of its tags.
     if (reopening.matching && event.completes && (matching_before || !reopening.paragraph))
         compare_reopening(run, event);
-}
-
-// Text of a record, and what stands in it.
-bool is_content(int rule) {
-    switch (rule) {
-        case less_than_entity:
-        case ampersand_entity:
-        case byte_number_start:
-        case comment_start:
-        case tab_character:
-        case other_character:
-        case group_tag:
-        case control_character:
-        case kept_code_start: return true;
-        default: {
-            const TagKind kind = tag_kind(rule);
-            return rule != record_start && rule != record_start_with_attributes && rule != record_with_id &&
-                   rule != level_start && rule != level_start_collapsed && rule != level_with_id &&
-                   rule != paragraph_start && rule != title_start &&
-                   kind != TagKind::end && kind != TagKind::other;
-        }
-    }
 }
 
 namespace {
@@ -804,25 +724,35 @@ bool attribute_of(std::string_view tag, std::string_view name, std::string_view&
 }
 
 // A record code as a later export writes it: the ID first, then the level
-// name, then the custom-heading flag (<RD,ID:1A:Chapter,CH>).
-void write_record_code(RunState& run, bool level) {
+// name, then the custom-heading flag (<RD,ID:1A:Chapter,CH>). The record's
+// attributes are its level name, which the code's parameter gives, then
+// the ID and the flag.
+void write_record_code(RunState& run, int rule) {
+    using namespace vocabulary::code_form;
+    const vocabulary::Element& record = vocabulary::elements[facts_of(rule).element];
+    const auto& attributes = record.attributes;
+    const std::size_t set_by_code = static_cast<std::size_t>(record.parameter_count);
     const std::string_view tag = token(run);
     std::string_view id, heading, name;
-    write(run, "\n<RD");
-    if (attribute_of(tag, "RECID", id)) {
+    write(run, "\n");
+    output(run).put(open);
+    write(run, rule_rows::code_of(record));
+    if (attribute_of(tag, attributes[set_by_code].name, id)) {
         // A record ID is bare; one that is none may need quotes.
-        write(run, ",ID:");
+        output(run).put(separator);
+        write(run, record_id);
+        output(run).put(parameters);
         write_parameter(output(run), id);
     }
-    if (level && attribute_of(tag, "NAME", name)) {
-        write(run, ":");
+    if (rule == level_with_id && attribute_of(tag, attributes[0].name, name)) {
+        output(run).put(parameters);
         write_parameter(output(run), name);
     }
-    if (attribute_of(tag, "HEADING", heading)) {
-        write(run, ",");
+    if (attribute_of(tag, attributes[set_by_code + 1].name, heading)) {
+        output(run).put(separator);
         write_parameter_text(output(run), heading);
     }
-    write(run, ">");
+    output(run).put(close);
 }
 
 // The link text start tag that names a window, from the window's start
@@ -831,7 +761,15 @@ std::uint64_t link_print_of_window(std::string_view window_start) {
     const std::size_t open = window_start.find('"');
     const std::size_t close = window_start.rfind('"');
     if (open == std::string_view::npos || close <= open) return 0;
-    return print_of("\">", print_of(window_start.substr(open + 1, close - open - 1), print_of("<LT REF=\"")));
+    const std::string_view link_text = vocabulary::element("LT").name;
+    const std::string_view reference = vocabulary::element("LT").attributes[0].name;
+    std::uint64_t print = print_of("<");
+    print = print_of(link_text, print);
+    print = print_of(" ", print);
+    print = print_of(reference, print);
+    print = print_of("=\"", print);
+    print = print_of(window_start.substr(open + 1, close - open - 1), print);
+    return print_of("\">", print);
 }
 
 // The actions of each start condition, in the order of the rule list. Each
@@ -843,9 +781,9 @@ void content_action(RunState& run, ContentRule rule) {
         case ampersand_entity: return write(run, vocabulary::ampersand.flat_file);
         case byte_number_start: return begin(run, LATNUM);
         case comment_start:
-            write(run, "<CM>");
+            write(run, vocabulary::comment_open.flat_file);
             return begin(run, SGMLCOMMENT);
-        case tab_character: return write(run, "<TB>");
+        case tab_character: return write(run, tab_code.view());
         case newline:
             output(run).put('\n');
             return show_progress(run);
@@ -934,28 +872,29 @@ void content_action(RunState& run, ContentRule rule) {
         case code_PL:
         case code_QL:
         case code_SB:
-        case code_SP: return start_code(run);
+        case code_SP: return start_code(run, rule);
 
-        case justify_left: return write(run, "<JU:LF>");
-        case justify_centre: return write(run, "<JU:CN>");
-        case justify_right: return write(run, "<JU:RT>");
-        case justify_full: return write(run, "<JU:FL>");
-        case index_as_one: return write(run, "<IX+>");
-        case index_none: return write(run, "<IX->");
-        case bold_on: return write(run, "<BD+>");
-        case italic_on: return write(run, "<IT+>");
-        case hidden_on: return write(run, "<HD+>");
-        case strikeout_on: return write(run, "<SO+>");
-        case underline_on: return write(run, "<UN+>");
-        case bold_off: return write(run, "<BD->");
-        case italic_off: return write(run, "<IT->");
-        case hidden_off: return write(run, "<HD->");
-        case strikeout_off: return write(run, "<SO->");
-        case underline_off: return write(run, "<UN->");
+        // The code that the tag's value stands for.
+        case justify_left:
+        case justify_centre:
+        case justify_right:
+        case justify_full:
+        case index_as_one:
+        case index_none:
+        case bold_on:
+        case italic_on:
+        case hidden_on:
+        case strikeout_on:
+        case underline_on:
+        case bold_off:
+        case italic_off:
+        case hidden_off:
+        case strikeout_off:
+        case underline_off: return write(run, codes_of(rule).fixed.view());
 
         case tab_group_end:
             run.tab_group_open = false;
-            return write(run, ">");
+            return output(run).put(vocabulary::code_form::close);
 
         case window_link: return write(run, codes_of(rule).alone.view());
         case note_with_name:
@@ -971,16 +910,16 @@ void content_action(RunState& run, ContentRule rule) {
             return begin(run, ATTLIST);
 
         case tab_group_start:
-            write(run, "<TS:");
+            write(run, codes_of(rule).with_parameters.view());
             run.tab_group_open = true;
             return begin(run, ATTLIST);
         case tab_stop:
-            write(run, ",");
+            output(run).put(vocabulary::code_form::separator);
             return begin(run, ATTLIST);
 
         case code_NT:
             run.window_link_print = unnamed_window;
-            return start_code(run);
+            return start_code(run, rule);
         case note_without_parameters:
             run.window_link_print = unnamed_window;
             write(run, codes_of(rule).alone.view());
@@ -994,32 +933,32 @@ void content_action(RunState& run, ContentRule rule) {
             return;
 
         case kept_code_start:
-            output(run).put('<');
+            output(run).put(vocabulary::code_form::open);
             return begin(run, KEPTCODE);
         case processing_start:
             write(run, "<?");
             return begin(run, PROCESSING);
 
         case record_with_id:
-            write_record_code(run, false);
+            write_record_code(run, rule);
             run.first_para_pending = true;
             return show_progress(run);
         case level_with_id:
-            write_record_code(run, true);
+            write_record_code(run, rule);
             return show_progress(run);
         case custom_heading_start:
         case author_start:
         case abstract_start:
         case subject_start:
         case remark_start: return write(run, token(run));
-        case code_LV: return start_code(run);
+        case code_LV: return start_code(run, rule);
         case code_VI:
             run.quoting = Quoting::bare;
-            return start_code(run);
+            return start_code(run, rule);
         case code_TT:
         case code_RE:
             run.quoting = Quoting::always;
-            return start_code(run);
+            return start_code(run, rule);
     }
 }
 
@@ -1040,12 +979,12 @@ void attribute_value_action(RunState& run, AttributeValueRule rule) {
             return;
         case value_separator:
             if (run.field_name_pending) take_field_name(run, {});
-            write(run, ",");
+            output(run).put(vocabulary::code_form::separator);
             return begin(run, ATTLIST);
         case attribute_list_end:
             run.quoting = Quoting::where_needed;
             if (run.field_name_pending) take_field_name(run, {});
-            if (!run.tab_group_open) write(run, ">");
+            if (!run.tab_group_open) output(run).put(vocabulary::code_form::close);
             return begin(run, CONTENT);
     }
 }
@@ -1057,7 +996,7 @@ void comment_action(RunState& run, CommentRule rule) {
             output(run).put('\n');
             return show_progress(run);
         case comment_end:
-            write(run, "</CM>");
+            write(run, vocabulary::comment_close.flat_file);
             return begin(run, CONTENT);
         case comment_control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
     }
@@ -1090,9 +1029,7 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
     run.breaking_rule = rule;
     if (run.closing_after_header) {
         // At a header's or footer's end every element ends at once.
-        if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||
-            rule == level_end || rule == header_end || rule == footer_end)
-            return end_silently(run, rule);
+        if (facts_of(rule).ends_block || ends_a_character_element(rule)) return end_silently(run, rule);
         run.closing_after_header = false;
     }
     HeldEndTags& held = run.held_end_tags;
@@ -1135,7 +1072,8 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         // Only a header's or footer's end puts text after a record's end;
         // trimwell took out the header, which was empty, and not what its
         // end did.
-        write(run, "<HE></HE>");
+        write(run, codes_of(header_start).alone.view());
+        write(run, codes_of(header_start).end);
         run.header_end_written = true;
     }
     // A rule matches only in the start conditions it is listed in.
@@ -1176,11 +1114,16 @@ struct Actions {
     // settles what the run holds (a header's end, held end tags, a line
     // break owed its code) goes through its action.
     int fast_copy_rule() const {
-        switch (run.scanner.start_condition) {
+        switch (static_cast<StartCondition>(run.scanner.start_condition)) {
             case CONTENT: return text_is_only_copied(run) ? other_character : -1;
             case SGMLCOMMENT: return comment_character;
-            default: return -1;
+            case ATTVALUE:
+            case ATTLIST:
+            case LATNUM:
+            case KEPTCODE:
+            case PROCESSING: return -1;
         }
+        return -1;
     }
 };
 

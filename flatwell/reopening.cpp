@@ -509,24 +509,11 @@ bool may_be_reopened(const HeldEndTags& held) {
 // it was empty, markwell opens again after a hard return.
 bool ends_a_popup_alone(const HeldEndTags& held) { return held.count == 1 && held.rules[0] == popup_end; }
 
-bool outside_text_after_a_record(const RunState& run) {
-    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
-}
-
 bool is_content(int rule) { return facts_of(rule).content; }
 
 void convert_token(RunState& run, int rule, const TagEvent& event);
 
 }  // namespace
-
-// Running text is only copied where no start tag is being read, no end
-// tags are held, no re-opening is being compared, no header's end is
-// closing, no line break is owed its code and no record's end is waiting
-// for text after it.
-bool text_is_only_copied(const RunState& run) {
-    return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
-           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
-}
 
 void take_token(RunState& run, int rule) {
     // Text that is only copied: exactly what the fast copy does with it.

@@ -84,11 +84,6 @@ struct Reopening {
 // action, as the tokens before it require.
 void take_token(RunState& run, int rule);
 
-// Whether running text is only copied. The scanner's fast copy and the
-// action ask this same question, so that the bytes the copy takes past the
-// action leave the run as the action would.
-bool text_is_only_copied(const RunState& run);
-
 // At the end of the input: what is held or being compared is written as
 // it came.
 void finish_reopening(RunState& run);

@@ -1,6 +1,8 @@
 // The rows of the back-conversion rule list, one line each: name, start
-// conditions, pattern, trailing context, label. In a header, so that the
-// actions see at compile time the codes of each rule's element.
+// conditions, pattern, trailing context, label, and what the actions ask of
+// the rule where the vocabulary does not say it. In a header, so that the
+// actions see at compile time the codes of each rule's element and the
+// facts of each rule, made from the rows as the matching tables are.
 #pragma once
 
 #include <array>

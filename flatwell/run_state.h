@@ -90,4 +90,21 @@ struct RunState {
     }
 };
 
+// Text after a record's end, before another text block: only a header's or
+// footer's end puts it there.
+inline bool outside_text_after_a_record(const RunState& run) {
+    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
+}
+
+// Whether running text is only copied: no start tag is being read, no end
+// tags are held, no re-opening is being compared, no header's end is
+// closing, no line break is owed its code and no record's end is waiting
+// for text after it. The scanner's fast copy and the action ask this same
+// question, so that the bytes the copy takes past the action leave the run
+// as the action would. Asked for nearly every token: inline.
+inline bool text_is_only_copied(const RunState& run) {
+    return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
+           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
+}
+
 }  // namespace flatwell

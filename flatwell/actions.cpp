@@ -49,21 +49,25 @@ unsigned char byte_from_digits(const RunState& run) {
     return static_cast<unsigned char>((digit(0) * 100 + digit(1) * 10 + digit(2)) % 256);
 }
 
+// The start of the link text start tag that names a window: <LT REF=".
+constexpr CodeText link_text_reference = [] {
+    const vocabulary::Element& link_text = vocabulary::element("LT");
+    CodeText t;
+    t.add("<");
+    t.add(link_text.name);
+    t.add(" ");
+    t.add(link_text.attributes[0].name);
+    t.add("=\"");
+    return t;
+}();
+
 // The link text start tag that names a window, from the window's start
 // tag: <NT NTID="NT1" gives <LT REF="NT1">.
 std::uint64_t link_print_of_window(std::string_view window_start) {
     const std::size_t open = window_start.find('"');
     const std::size_t close = window_start.rfind('"');
     if (open == std::string_view::npos || close <= open) return 0;
-    const std::string_view link_text = vocabulary::element("LT").name;
-    const std::string_view reference = vocabulary::element("LT").attributes[0].name;
-    std::uint64_t print = print_of("<");
-    print = print_of(link_text, print);
-    print = print_of(" ", print);
-    print = print_of(reference, print);
-    print = print_of("=\"", print);
-    print = print_of(window_start.substr(open + 1, close - open - 1), print);
-    return print_of("\">", print);
+    return print_of("\">", print_of(window_start.substr(open + 1, close - open - 1), print_of(link_text_reference.view())));
 }
 
 // The actions of each start condition, in the order of the rule list. Each

@@ -2,40 +2,17 @@
 
 #include <string_view>
 
+#include "flatwell/reopening.h"
 #include "flatwell/rule_rows.h"
+#include "flatwell/write_code.h"
 #include "flatwell/write_parameter.h"
 #include "vocabulary/escapes.h"
-#include "scanner/scan.h"
 
 namespace flatwell {
 namespace {
 
-scanner::OutputFile& output(RunState& run) { return *run.scanner.scan_output; }
-
-// A window whose name its start tag does not give: link text of a window
-// named before it is not its link text.
-constexpr std::uint64_t unnamed_window = 1;
-
-void write(RunState& run, std::string_view text) { output(run).write(text); }
-
-void show_progress(const RunState& run) {
-    if (!run.console.silent) scanner::show_progress(run.console, run.scanner.line_number);
-}
-
-void begin(RunState& run, StartCondition condition) { run.scanner.start_condition = condition; }
-
-std::string_view token(const RunState& run) {
-    return {run.scanner.token_text, static_cast<std::size_t>(run.scanner.token_length)};
-}
-
-// "<XX " (or "\n<XX ") opens the code XX, whose parameters follow: the
-// rule's pattern is the element's name, which is its code.
-void start_code(RunState& run) {
-    const std::string_view tag = token(run);
-    char code[4] = {'<', tag[tag.size() - 3], tag[tag.size() - 2], ':'};
-    output(run).write(code, sizeof code);
-    begin(run, ATTLIST);
-}
+// A tab in running text.
+constexpr CodeText tab_code = rule_rows::code_text(vocabulary::element("TB"), vocabulary::code_form::close);
 
 // The first value after "<FD " names the field; an empty value names it too,
 // so that the name cannot be taken from the value of some later tag.
@@ -50,611 +27,14 @@ void take_field_name(RunState& run, std::string_view name) {
 // An empty value writes nothing; a field still waits for its name, which
 // the end of the value gives.
 void write_value(RunState& run, std::string_view value) {
-    if (run.sub_codes.active()) return run.sub_codes.write_value(output(run), value);
+    if (run.sub_codes.active()) return run.sub_codes.write_value(run.out(), value);
     if (value.empty()) return;
     if (run.field_name_pending) take_field_name(run, value);
     if (run.quoting == Quoting::where_needed)
-        write_parameter(output(run), value);
+        write_parameter(run.out(), value);
     else
-        write_parameter(output(run), value, run.quoting);
+        write_parameter(run.out(), value, run.quoting);
 }
-
-void end_field(RunState& run) {
-    // An end tag with no field open has no name to give: keep it as it is.
-    if (run.field_names.empty()) return write(run, "</FD>");
-    write(run, codes_of(field_end).end);
-    output(run).put('"');
-    write_parameter_text(output(run), run.field_names.top());
-    write(run, "\">");
-    run.field_names.pop();
-}
-
-// Tags that close everything open before them.
-bool ends_everything(int rule) {
-    switch (rule) {
-        case record_start:
-        case record_start_with_attributes:
-        case record_with_id:
-        case record_end:
-        case level_start:
-        case level_start_collapsed:
-        case level_with_id:
-        case level_end:
-        case document_end: return true;
-        default: return false;
-    }
-}
-
-// End tags that write nothing: they neither end nor break a run of held
-// end tags.
-bool writes_nothing_at_an_end(int rule) { return rule == paragraph_end || rule == title_end; }
-
-// The end code of a character-level element; `last` when no other end
-// tag stands between it and the token being converted.
-void write_end_tag(RunState& run, int end_tag, bool last = true) {
-    switch (static_cast<CharacterEndRule>(end_tag)) {
-        // The end code the vocabulary gives the element.
-        case point_size_end:
-        case back_colour_end:
-        case fore_colour_end:
-        case font_end:
-        case link_end:
-        case note_end:
-        case subscript_end:
-        case superscript_end:
-        case index_end:
-        case bold_end:
-        case italic_end:
-        case hidden_end:
-        case strikeout_end:
-        case underline_end:
-        case code_CS_end:
-        case code_PN_end:
-        case custom_heading_end:
-        case author_end:
-        case abstract_end:
-        case subject_end:
-        case remark_end:
-        case condensed_end:
-        case outline_end:
-        case shadow_end: return write(run, codes_of(end_tag).end);
-        case popup_end:
-            // A pop-up window ends at its link text; where the link text
-            // was empty and trimwell took it out, it is written empty.
-            if (last && run.breaking_rule == window_link) return;
-            run.popup_open = false;
-            return write(run, codes_of(end_tag).end);
-        case field_end: return end_field(run);
-        case window_link_end:
-            if (run.popup_open) {
-                run.popup_open = false;
-                return write(run, codes_of(end_tag).end);
-            }
-            return write(run, "</LT>");
-    }
-}
-
-// An end tag of an element that the flat file never ended writes nothing;
-// the state that it ends still ends.
-void end_silently(RunState& run, int rule) {
-    if (rule == field_end && !run.field_names.empty()) run.field_names.pop();
-    if (rule == window_link_end) run.popup_open = false;
-}
-
-bool ends_header_or_footer(int rule) { return rule == header_end || rule == footer_end; }
-
-// A header's or footer's end code ends everything open: the end tags after
-// it are markwell's closing of the rest. In a window it ends only what
-// stands above the header, and the end tags after it are the flat file's.
-void write_held_end_tag(RunState& run, int rule, bool in_window, bool last) {
-    if (run.closing_after_header) {
-        end_silently(run, rule);
-    } else if (ends_header_or_footer(rule)) {
-        write(run, codes_of(rule).end);
-        run.closing_after_header = !in_window;
-        run.header_end_written = true;
-    } else {
-        write_end_tag(run, rule, last);
-    }
-}
-
-void write_held_end_tags(RunState& run) {
-    HeldEndTags& held = run.held_end_tags;
-    for (int i = 0; i < held.count; ++i)
-        write_held_end_tag(run, held.rules[i], held.in_window[i], i == held.count - 1);
-    held.count = 0;
-    held.paragraph_ended = false;
-}
-
-// Whether the run ends a header or footer that the flat file can end there:
-// one that no pop-up window was opened in (its end would write link text).
-// A note ended in it ends with its own code.
-bool holds_a_header_end_outside_windows(const HeldEndTags& held) {
-    for (int i = 0; i < held.count; ++i) {
-        if (held.rules[i] == popup_end) return false;
-        if (ends_header_or_footer(held.rules[i]) && !held.in_window[i]) return true;
-    }
-    return false;
-}
-
-// The first end tags of the run, which nothing opens again.
-void write_first_held_end_tags(RunState& run, int written) {
-    HeldEndTags& held = run.held_end_tags;
-    for (int i = 0; i < written; ++i) write_held_end_tag(run, held.rules[i], held.in_window[i], false);
-    for (int i = written; i < held.count; ++i) {
-        held.rules[i - written] = held.rules[i];
-        held.closed[i - written] = held.closed[i];
-        held.without_end_code[i - written] = held.without_end_code[i];
-        held.in_window[i - written] = held.in_window[i];
-    }
-    held.count -= written;
-}
-
-void write_held_end_tags_through_the_last_note_end(RunState& run) {
-    const HeldEndTags& held = run.held_end_tags;
-    int written = 0;
-    for (int i = 0; i < held.count; ++i)
-        if (held.rules[i] == note_end) written = i + 1;
-    write_first_held_end_tags(run, written);
-}
-
-// What was open in a pop-up window ends with it; the window's end itself
-// may be link text that markwell opens again.
-void write_held_end_tags_before_the_last_popup_end(RunState& run) {
-    const HeldEndTags& held = run.held_end_tags;
-    int written = 0;
-    for (int i = 0; i < held.count; ++i)
-        if (held.rules[i] == popup_end) written = i;
-    write_first_held_end_tags(run, written);
-}
-
-// The custom heading and the infobase information end where their end
-// codes stand, as the exporter writes them, not at the record code after
-// them. A pop-up window's end among them would write link text.
-bool holds_an_end_written_before_records(const HeldEndTags& held) {
-    bool found = false;
-    for (int i = 0; i < held.count; ++i) {
-        switch (held.rules[i]) {
-            case popup_end: return false;
-            case custom_heading_end:
-            case author_end:
-            case abstract_end:
-            case subject_end:
-            case remark_end: found = true; break;
-            default: break;
-        }
-    }
-    return found;
-}
-
-void drop_held_end_tags(RunState& run) {
-    HeldEndTags& held = run.held_end_tags;
-    // A header's end code before a record ends what the record code would,
-    // and keeps its line break; inside a window it would end nothing.
-    if (holds_a_header_end_outside_windows(held) || holds_an_end_written_before_records(held))
-        return write_held_end_tags(run);
-    for (int i = 0; i < held.count; ++i) end_silently(run, held.rules[i]);
-    held.count = 0;
-    held.paragraph_ended = false;
-}
-
-bool holds(int rule) { return ends_a_character_element(rule) || ends_header_or_footer(rule); }
-
-// End tags wait for what follows them: before a record, a level or the
-// document's end they are markwell's closing of everything, and the flat
-// file needs no end code for it (in a window, such a code would end an
-// element outside the window); before the start tags that open again what
-// they closed, they may be markwell's closing and re-opening.
-void hold_end_tag(RunState& run, int rule, OpenElement closed) {
-    HeldEndTags& held = run.held_end_tags;
-    // A note's end code ends everything open in the note, a pop-up window
-    // opened in it included: the end tags before it need no codes, and a
-    // code there would end nothing in an unended window.
-    // The end of a note inside it ended that note only, and is written.
-    if (rule == note_end) {
-        write_held_end_tags_through_the_last_note_end(run);
-        drop_held_end_tags(run);
-    }
-    // The paragraphs of a pop-up window end with it.
-    if (rule == popup_end) held.paragraph_ended = false;
-    if (held.count == HeldEndTags::capacity) write_held_end_tags(run);
-    held.rules[held.count] = rule;
-    held.closed[held.count] = closed;
-    // A link text code names the window opened last: link text of another
-    // window cannot be opened again in the flat file.
-    const bool names_an_earlier_window =
-        closed.print != 0 && run.window_link_print != 0 && closed.print != run.window_link_print;
-    // Only a header's or footer's end asks: the search runs down the stack.
-    held.in_window[held.count] = ends_header_or_footer(rule) && run.open_elements.inside_window();
-    // A pop-up window's end in another window is its link text, which
-    // trimwell took out when it was empty: a link text code again there
-    // would end the outer window.
-    held.without_end_code[held.count] =
-        ends_header_or_footer(rule) ||
-        (rule == window_link_end && (run.open_elements.inside_window() || names_an_earlier_window)) ||
-        (rule == popup_end && run.open_elements.inside_window());
-    ++held.count;
-}
-
-// What a token does to the elements open: the print of the start tag it
-// completes, or of the one that it ends.
-struct TagEvent {
-    bool in_start_tag = false;   // the token is a start tag or part of one
-    bool completes = false;      // ... and it ends that tag
-    bool container = false;      // ... of an element with an end tag
-    std::uint64_t print = 0;     // that tag's print
-    int rule = 0;                // ... and the rule of its start
-    OpenElement closed;          // what an end tag closes
-    bool ends_nothing = false;   // an end tag with no element open to end
-};
-
-TagEvent track_open_elements(RunState& run, int rule) {
-    TagInProgress& tag = run.tag;
-    TagEvent event;
-    if (tag.reading) {
-        event.in_start_tag = true;
-        tag.print = print_of(token(run), tag.print);
-        if (rule == attribute_list_end) {
-            tag.reading = false;
-            event.completes = true;
-            event.container = tag.container;
-            event.print = tag.print;
-            event.rule = tag.rule;
-            if (tag.container) run.open_elements.push(tag.rule, tag.print);
-        }
-        if (rule == attribute_name || rule == quoted_value || rule == attribute_value || rule == value_close ||
-            rule == value_separator || rule == attribute_list_end || rule == tab_stop)
-            return event;
-        tag.reading = false;  // a tag cut short
-        run.sub_codes.end();
-        event = {};
-    }
-    if (rule == record_start || rule == record_with_id || rule == level_start || rule == level_start_collapsed ||
-        rule == level_with_id) {
-        run.open_elements.clear();
-        run.text_blocks = 0;
-        run.record_text_ended = false;
-        run.in_record = true;
-        run.in_level_record = rule != record_start;
-    }
-    // Text after a record's own end tag stands outside the record.
-    if (rule == record_end && run.in_record) run.record_text_ended = true;
-    // A window's paragraphs are a text of their own: text after the window
-    // stands where it stood before it.
-    const bool text_block = (rule == paragraph_start || rule == title_start || rule == paragraph_end ||
-                             rule == title_end) &&
-                            !run.open_elements.inside_window();
-    if (text_block && (rule == paragraph_start || rule == title_start)) {
-        ++run.text_blocks;
-        run.header_end_written = false;
-    }
-    if (text_block && (rule == paragraph_end || rule == title_end) && run.text_blocks > 0 && --run.text_blocks == 0)
-        run.record_text_ended = run.in_record && run.in_level_record;
-    switch (tag_kind(rule)) {
-        case TagKind::container_start:
-            event = {true, true, true, print_of(token(run)), rule, {}};
-            run.open_elements.push(rule, event.print);
-            break;
-        case TagKind::container_attributes:
-        case TagKind::empty_attributes:
-            tag = {true, tag_kind(rule) == TagKind::container_attributes, rule, print_of(token(run))};
-            event.in_start_tag = true;
-            break;
-        case TagKind::empty_start: event = {true, true, false, print_of(token(run)), rule, {}}; break;
-        case TagKind::end:
-            event.ends_nothing = ends_a_character_element(rule) && !run.open_elements.holds_element_ended_by(rule);
-            event.closed = run.open_elements.pop();
-            break;
-        case TagKind::other: break;
-    }
-    return event;
-}
-
-// The re-opening of what a run closed: its start tags, bottom first. After
-// a paragraph end all of them come; after an element that the flat file
-// ended (the run's last), the ones above it.
-int reopenings_expected(const Reopening& r) { return r.paragraph ? r.closed : r.closed - 1; }
-
-void stop_capturing(RunState& run) {
-    Reopening& r = run.reopening;
-    r.capture.flush();
-    run.scanner.scan_output = r.output;
-    r.matching = false;
-}
-
-// The end code of a jump, object, program or query link by its start tag.
-std::string_view own_link_end_code(int start_rule) {
-    switch (start_rule) {
-        case code_JL: return "</JL>";
-        case code_OL: return "</OL>";
-        case code_PL: return "</PL>";
-        case code_QL: return "</QL>";
-        default: return "";
-    }
-}
-
-void start_reopening(RunState& run, bool paragraph) {
-    Reopening& r = run.reopening;
-    HeldEndTags& held = run.held_end_tags;
-    r.paragraph = paragraph;
-    r.hard_returns_owed = paragraph && !run.first_para_pending ? 1 : 0;
-    r.paragraph_ended = false;
-    r.header_ended = false;
-    if (paragraph) run.first_para_pending = false;
-    r.closed = held.count;
-    r.link_text_left_open = false;
-    r.line_break_in_header = false;
-    for (int i = 0; i < held.count; ++i) {
-        r.elements[i] = held.closed[i];
-        if (held.rules[i] == popup_end && (paragraph || i < held.count - 1)) {
-            // The window ends at its link text: what opens again is that.
-            // (Below the others it is the element that the flat file ended.)
-            r.elements[i] = {window_link, run.window_link_print};
-            r.link_text_left_open = true;
-        }
-    }
-    r.matched = 0;
-    r.replaced = false;
-    r.replaced_by_itself = false;
-    r.formats.clear();
-    r.kept_until = -1;
-    r.output = run.scanner.scan_output;
-    r.captured.clear();
-    r.capture.open_memory(&r.captured);
-    run.scanner.scan_output = &r.capture;
-    // Each end code on its own, in case the flat file must end an element
-    // itself, and all of them as they would be written, in case the start
-    // tags turn out not to re-open what the run closed.
-    r.ends.clear();
-    r.end_codes.clear();
-    bool after_header = run.closing_after_header;
-    bool link_text_above = false;
-    bool link_above = false;
-    for (int i = 0; i < held.count; ++i) {
-        const int rule = held.rules[i];
-        r.without_end_code[i] = held.without_end_code[i] || (paragraph && rule == popup_end);
-        r.header_or_footer[i] = ends_header_or_footer(rule);
-        r.end_from[i] = r.end_codes.size();
-        if (ends_header_or_footer(rule)) {
-            if (!after_header) r.ends += codes_of(rule).end;
-            after_header = after_header || !held.in_window[i];
-            r.header_ended = r.header_ended || !held.in_window[i];
-        } else {
-            r.capture.flush();
-            const std::size_t mark = r.captured.size();
-            write_end_tag(run, rule);
-            r.capture.flush();
-            // The end-of-link code ends the link text above the link, which
-            // markwell may open again: the link's own end code ends the link.
-            // Likewise the link text's own end code ends it below a link.
-            const std::string_view own_end = rule == link_end && link_text_above ? own_link_end_code(held.closed[i].rule)
-                                             : rule == window_link_end && link_above ? "</LT>"
-                                                                                     : "";
-            if (!own_end.empty())
-                r.end_codes += own_end;
-            else
-                r.end_codes.append(r.captured, mark);
-            link_text_above = link_text_above || rule == window_link_end;
-            link_above = link_above || rule == link_end;
-            if (!after_header) r.ends.append(r.captured, mark);
-            r.captured.resize(mark);
-        }
-        r.end_to[i] = r.end_codes.size();
-    }
-    held.count = 0;
-    held.paragraph_ended = false;
-    r.captured.clear();
-    r.tag_from = 0;  // a start tag that begins the re-opening is captured first
-    run.closing_after_header = false;
-    r.matching = true;
-}
-
-std::string_view end_code(const Reopening& r, int i) {
-    return std::string_view(r.end_codes).substr(r.end_from[i], r.end_to[i] - r.end_from[i]);
-}
-
-// The start tag that replaced the element the flat file ended. The same
-// code again comes after the element's end, or, for an on or off format,
-// after its opposite, as markwell closes and opens again the elements above
-// it only at a change of state.
-void write_replacement(RunState& run) {
-    const Reopening& r = run.reopening;
-    const std::string_view replacement = std::string_view(r.captured).substr(0, r.replacement_end);
-    if (r.replaced_by_itself) {
-        const bool on_or_off = replacement.size() == 5 && (replacement[3] == '+' || replacement[3] == '-');
-        if (on_or_off) {
-            const char opposite[5] = {'<', replacement[1], replacement[2], replacement[3] == '+' ? '-' : '+', '>'};
-            output(run).write(opposite, sizeof opposite);
-        } else {
-            write(run, end_code(r, r.closed - 1));
-        }
-    }
-    write(run, replacement);
-}
-
-// After a hard return markwell opened again what the paragraph end closed
-// from the bottom up, and stopped below elements that the flat file ended
-// itself just before the hard return: their end codes come first, then
-// the hard return.
-bool write_partial_paragraph_reopening(RunState& run, bool after_a_start_tag) {
-    Reopening& r = run.reopening;
-    const int next = r.closed - 1 - r.matched;
-    for (int i = 0; i <= next; ++i)
-        if (r.without_end_code[i]) return false;
-    stop_capturing(run);
-    for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
-    for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
-    write(run, r.formats);
-    if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
-    return true;
-}
-
-// Where an element was ended and markwell opened again only some of the
-// elements above it, the others were ended by the codes before: their end
-// codes come first, then the ended element's. A start tag that came instead
-// of a re-opening follows them.
-bool write_partial_reopening(RunState& run, bool after_a_start_tag) {
-    Reopening& r = run.reopening;
-    if (r.matched == 0) return false;
-    if (r.paragraph) return write_partial_paragraph_reopening(run, after_a_start_tag);
-    const int next = r.closed - 2 - r.matched;
-    for (int i = 0; i <= next; ++i)
-        if (r.without_end_code[i]) return false;
-    stop_capturing(run);
-    for (int i = 0; i <= next; ++i) write(run, end_code(r, i));
-    write(run, r.formats);
-    if (r.replaced)
-        write_replacement(run);
-    else
-        write(run, end_code(r, r.closed - 1));
-    if (after_a_start_tag) write(run, std::string_view(r.captured).substr(r.tag_from));
-    return true;
-}
-
-// Not a re-opening after all: everything is written as it came.
-void write_reopening_as_read(RunState& run, bool after_a_start_tag = false) {
-    Reopening& r = run.reopening;
-    if (write_partial_reopening(run, after_a_start_tag)) return;
-    stop_capturing(run);
-    write(run, r.ends);
-    for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
-    write(run, r.captured);
-}
-
-// markwell closes and opens again by itself what the run closed: only the
-// hard return, or the end code of the element that the flat file ended,
-// is written.
-void write_reopening_as_markwell_does(RunState& run) {
-    Reopening& r = run.reopening;
-    stop_capturing(run);
-    if (r.link_text_left_open) write(run, "<LT>");
-    if (r.paragraph) {
-        for (int i = 0; i < r.hard_returns_owed; ++i) write(run, "\n<HR>");
-        write(run, r.formats);
-    } else if (r.replaced) {
-        write(run, r.formats);
-        write_replacement(run);
-    } else {
-        write(run, r.formats);
-        write(run, end_code(r, r.closed - 1));
-    }
-    if (r.line_break_in_header) write(run, "<CR>");
-    r.line_break_reopened = r.paragraph && !r.line_break_in_header;
-}
-
-// What markwell writes at the start of a paragraph before it opens again
-// what the paragraph end closed: comments, processing instructions, tab
-// stops, entities, tabs, line breaks and the tags such as <GA>. The flat file keeps them after its hard return.
-int construct_end(int rule) {
-    switch (rule) {
-        case comment_start: return comment_end;
-        case byte_number_start: return byte_number_end;
-        case tab_group_start: return tab_group_end;
-        case kept_code_start:
-        case processing_start: return processing_end;
-        default: return -1;
-    }
-}
-
-bool keeps_before_reopening(RunState& run, int rule) {
-    Reopening& r = run.reopening;
-    if (r.kept_until >= 0) return true;
-    if (construct_end(rule) < 0 && rule != less_than_entity && rule != ampersand_entity && rule != tab_character &&
-        rule != newline && rule != group_tag && rule != mark_tag && rule != control_character)
-        return false;
-    r.capture.flush();
-    r.kept_from = r.captured.size();
-    r.kept_until = construct_end(rule);
-    return true;
-}
-
-void keep_written_before_reopening(RunState& run, int rule) {
-    Reopening& r = run.reopening;
-    if (r.kept_until >= 0 && rule != r.kept_until) return;
-    r.kept_until = -1;
-    r.capture.flush();
-    r.formats.append(r.captured, r.kept_from, std::string::npos);
-}
-
-// A start tag while the re-opening is being read: it re-opens the next
-// element that the run closed, or ends the re-opening.
-void compare_reopening(RunState& run, const TagEvent& event) {
-    Reopening& r = run.reopening;
-    if (!event.container && r.paragraph && r.matched == 0) {
-        // A paragraph format comes before the re-opening, as markwell
-        // writes it: it stays, whatever follows.
-        r.capture.flush();
-        r.formats.append(r.captured, r.tag_from, std::string::npos);
-        return;
-    }
-    const int next = r.paragraph ? r.closed - 1 - r.matched : r.closed - 2 - r.matched;
-    // Link text left open for a window without a name: markwell gave it
-    // the name that the link text start tag now shows.
-    if (r.link_text_left_open && event.rule == window_link && r.elements[next].rule == window_link &&
-        r.elements[next].print == unnamed_window)
-        r.elements[next].print = event.print;
-    const OpenElement& bottom = r.elements[r.closed - 1];
-    // A window's link text code ends the link text and starts it again with
-    // the same reference. A field code opens a field of its own, and
-    // replaces none. The same code with the same values stands where
-    // trimwell took out an empty element between the two.
-    if (!r.paragraph && r.matched == 0 && !r.replaced && event.container && bottom.print != 0 &&
-        element_of(event.rule) == element_of(bottom.rule) && event.rule != field_start) {
-        r.replaced = true;
-        r.replaced_by_itself = event.print == bottom.print && event.rule != window_link;
-        r.capture.flush();
-        r.replacement_end = r.captured.size();
-        return;
-    }
-    if (r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
-        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
-        event.rule != field_start) {
-        // The same code with other values after the hard return: markwell
-        // opened the element again and replaced it. A field is never
-        // replaced: another field's code opens one more.
-        r.capture.flush();
-        r.formats.append(r.captured, r.tag_from, std::string::npos);
-        if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
-        return;
-    }
-    if (!r.paragraph && event.container && event.print != 0 && r.elements[next].print != 0 &&
-        event.print != r.elements[next].print && element_of(event.rule) == element_of(r.elements[next].rule) &&
-        event.rule != field_start && event.rule != window_link) {
-        // The same code with other values: the flat file replaced the
-        // element before it ended the one below.
-        r.capture.flush();
-        r.formats.append(r.captured, r.tag_from, std::string::npos);
-        if (++r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
-        return;
-    }
-    int reopened = next;
-    if (event.container && event.print != 0) {
-        // Elements at the bottom that do not open again were ended at once
-        // by the code after the hard return, or by the codes that ended
-        // the element below them: the flat file ends them there.
-        while (reopened >= 0 && event.print != r.elements[reopened].print && !r.header_or_footer[reopened])
-            --reopened;
-        if (reopened >= 0 && event.print == r.elements[reopened].print)
-            for (int i = next; i > reopened; --i) r.formats += end_code(r, i);
-        else
-            reopened = next;
-    }
-    if (!event.container || event.print == 0 || event.print != r.elements[reopened].print)
-        return write_reopening_as_read(run, true);
-    r.matched += next - reopened + 1;
-    if (r.matched == reopenings_expected(r)) write_reopening_as_markwell_does(run);
-}
-
-// A run that closed a header, a footer or a window's link text.
-bool may_be_reopened(const HeldEndTags& held) {
-    for (int i = 0; i < held.count; ++i)
-        if (held.without_end_code[i]) return true;
-    return false;
-}
-
-// A pop-up window's end alone: its link text, which trimwell took out when
-// it was empty, markwell opens again after a hard return.
-bool ends_a_popup_alone(const HeldEndTags& held) { return held.count == 1 && held.rules[0] == popup_end; }
 
 // The byte of a character reference "&#12;" within the token.
 unsigned char byte_of_reference(std::string_view token) {
@@ -670,166 +50,17 @@ unsigned char byte_from_digits(const RunState& run) {
     return static_cast<unsigned char>((digit(0) * 100 + digit(1) * 10 + digit(2)) % 256);
 }
 
-}  // namespace
-
-bool outside_text_after_a_record(const RunState& run) {
-    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
-}
-
-// Whether running text is only copied: no start tag is being read, no end
-// tags are held, no re-opening is being compared, no header's end is
-// closing, no line break is owed its code and no record's end is waiting
-// for text after it. The scanner's fast copy and the action ask this same
-// question, so that the bytes the copy takes past the action leave the run
-// as the action would.
-bool text_is_only_copied(const RunState& run) {
-    return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
-           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
-}
-
-void convert_token(RunState& run, int rule, const TagEvent& event);
-bool is_content(int rule);
-
-void run_action(RunState& run, int rule) {
-    // Text that is only copied: exactly what the fast copy does with it.
-    if (rule == other_character && text_is_only_copied(run)) return output(run).put(run.scanner.token_text[0]);
-    if (run.reopening.line_break_reopened) {
-        run.reopening.line_break_reopened = false;
-        if (rule == newline && !run.tag.reading) {
-            write(run, "<CR>");
-            return show_progress(run);
-        }
-    }
-    // A line end with nothing held or being compared goes straight to its
-    // action.
-    if (rule == newline && text_is_only_copied(run)) {
-        run.breaking_rule = rule;
-        output(run).put('\n');
-        return show_progress(run);
-    }
-    const TagEvent event = track_open_elements(run, rule);
-    // An end tag with nothing open to end, which markwell never writes,
-    // ends nothing in the flat file either.
-    if (event.ends_nothing && ends_a_character_element(rule)) return;
-    Reopening& reopening = run.reopening;
-    if (reopening.matching && reopening.paragraph && reopening.matched == 0 && keeps_before_reopening(run, rule)) {
-        convert_token(run, rule, event);
-        return keep_written_before_reopening(run, rule);
-    }
-    if (reopening.matching && reopening.paragraph && reopening.matched == 0 && reopening.paragraph_ended &&
-        reopening.header_ended && is_content(rule)) {
-        // Text or codes after the paragraph, outside it: the header's or
-        // footer's end code stood right after the hard return.
-        write_reopening_as_markwell_does(run);
-        reopening.line_break_reopened = false;
-        write(run, reopening.ends);
-        run.header_end_written = true;
-        return convert_token(run, rule, event);
-    }
-    if (reopening.matching && reopening.paragraph && reopening.matched == 0 &&
-        (!event.in_start_tag || rule == paragraph_start || ends_everything(rule))) {
-        // A paragraph that ends before anything in it is empty: markwell
-        // opened what the run closed and closed it again at once, and
-        // trimwell took it out; it opens again in the next paragraph, or a
-        // record closes it.
-        if (writes_nothing_at_an_end(rule)) {
-            reopening.paragraph_ended = true;
-            return;
-        }
-        if (rule == paragraph_start && reopening.paragraph_ended) {
-            // What the empty paragraph held, such as a paragraph format,
-            // stays before its end.
-            reopening.paragraph_ended = false;
-            reopening.capture.flush();
-            const std::size_t hard_return = reopening.captured.size();
-            write(run, "\n<HR>");
-            reopening.capture.flush();
-            reopening.formats.append(reopening.captured, hard_return);
-            return;
-        }
-        if (ends_everything(rule) && reopening.paragraph_ended) {
-            write_reopening_as_markwell_does(run);
-            reopening.line_break_reopened = false;
-            return convert_token(run, rule, event);
-        }
-    }
-    if (reopening.matching && !event.in_start_tag) write_reopening_as_read(run);
-    if (reopening.matching && event.in_start_tag && tag_kind(rule) != TagKind::other) {
-        reopening.capture.flush();
-        reopening.tag_from = reopening.captured.size();
-    }
-    const bool matching_before = reopening.matching;
-    convert_token(run, rule, event);
-    // The paragraph start that begins a re-opening is not one of its tags.
-    if (reopening.matching && event.completes && (matching_before || !reopening.paragraph))
-        compare_reopening(run, event);
-}
-
-// Text of a record, and what stands in it.
-bool is_content(int rule) {
-    switch (rule) {
-        case less_than_entity:
-        case ampersand_entity:
-        case byte_number_start:
-        case comment_start:
-        case tab_character:
-        case other_character:
-        case group_tag:
-        case mark_tag:
-        case control_character:
-        case kept_code_start: return true;
-        default: {
-            const TagKind kind = tag_kind(rule);
-            return rule != record_start && rule != record_start_with_attributes && rule != record_with_id &&
-                   rule != level_start && rule != level_start_collapsed && rule != level_with_id &&
-                   rule != paragraph_start && rule != title_start &&
-                   kind != TagKind::end && kind != TagKind::other;
-        }
-    }
-}
-
-namespace {
-
-// The value of one attribute of a whole start tag, and whether it has it:
-// the tag is read attribute by attribute, since a value may hold the text
-// of another's name.
-bool attribute_of(std::string_view tag, std::string_view name, std::string_view& value) {
-    std::size_t at = tag.find(' ');
-    while (at != std::string_view::npos && at + 1 < tag.size()) {
-        const std::size_t equals = tag.find("=\"", at + 1);
-        if (equals == std::string_view::npos) return false;
-        const std::size_t close = tag.find('"', equals + 2);
-        if (close == std::string_view::npos) return false;
-        if (tag.substr(at + 1, equals - at - 1) == name) {
-            value = tag.substr(equals + 2, close - equals - 2);
-            return true;
-        }
-        at = close + 1;
-    }
-    return false;
-}
-
-// A record code as a later export writes it: the ID first, then the level
-// name, then the custom-heading flag (<RD,ID:1A:Chapter,CH>).
-void write_record_code(RunState& run, bool level) {
-    const std::string_view tag = token(run);
-    std::string_view id, heading, name;
-    write(run, "\n<RD");
-    if (attribute_of(tag, "RECID", id)) {
-        // A record ID is bare; one that is none may need quotes.
-        write(run, ",ID:");
-        write_parameter(output(run), id);
-    }
-    if (level && attribute_of(tag, "NAME", name)) {
-        write(run, ":");
-        write_parameter(output(run), name);
-    }
-    if (attribute_of(tag, "HEADING", heading)) {
-        write(run, ",");
-        write_parameter_text(output(run), heading);
-    }
-    write(run, ">");
-}
+// The start of the link text start tag that names a window: <LT REF=".
+constexpr CodeText link_text_reference = [] {
+    const vocabulary::Element& link_text = vocabulary::element("LT");
+    CodeText t;
+    t.add("<");
+    t.add(link_text.name);
+    t.add(" ");
+    t.add(link_text.attributes[0].name);
+    t.add("=\"");
+    return t;
+}();
 
 // The link text start tag that names a window, from the window's start
 // tag: <NT NTID="NT1" gives <LT REF="NT1">.
@@ -837,7 +68,7 @@ std::uint64_t link_print_of_window(std::string_view window_start) {
     const std::size_t open = window_start.find('"');
     const std::size_t close = window_start.rfind('"');
     if (open == std::string_view::npos || close <= open) return 0;
-    return print_of("\">", print_of(window_start.substr(open + 1, close - open - 1), print_of("<LT REF=\"")));
+    return print_of("\">", print_of(window_start.substr(open + 1, close - open - 1), print_of(link_text_reference.view())));
 }
 
 // The actions of each start condition, in the order of the rule list. Each
@@ -845,79 +76,79 @@ std::uint64_t link_print_of_window(std::string_view window_start) {
 // without an action does not build.
 void content_action(RunState& run, ContentRule rule) {
     switch (rule) {
-        case less_than_entity: return write(run, vocabulary::less_than.flat_file);
-        case ampersand_entity: return write(run, vocabulary::ampersand.flat_file);
-        case byte_number_start: return begin(run, LATNUM);
+        case less_than_entity: return run.write(vocabulary::less_than.flat_file);
+        case ampersand_entity: return run.write(vocabulary::ampersand.flat_file);
+        case byte_number_start: return run.begin(LATNUM);
         case comment_start:
-            write(run, "<CM>");
-            return begin(run, SGMLCOMMENT);
-        case tab_character: return write(run, "<TB>");
+            run.write(vocabulary::comment_open.flat_file);
+            return run.begin(SGMLCOMMENT);
+        case tab_character: return run.write(tab_code.view());
         case newline:
-            output(run).put('\n');
-            return show_progress(run);
-        case other_character: return output(run).put(run.scanner.token_text[0]);
+            run.out().put('\n');
+            return run.show_progress();
+        case other_character: return run.out().put(run.scanner.token_text[0]);
 
         case document_start:
             run.document_open = true;
-            return show_progress(run);
+            return run.show_progress();
         case document_end:
             run.document_open = false;
-            return show_progress(run);
+            return run.show_progress();
         case doctype_line:
         case record_start_with_attributes:
         case level_start_collapsed:
-        case level_end: return show_progress(run);
+        case level_end: return run.show_progress();
         case definition_file:
-            write(run, codes_of(rule).with_parameters.view());
-            return begin(run, ATTLIST);
+            run.write(codes_of(rule).with_parameters.view());
+            return run.begin(ATTLIST);
         case header_start:
-            write(run, "\n");
-            write(run, codes_of(rule).alone.view());
-            if (run.reopening.matching && token(run).back() == '\n') run.reopening.line_break_in_header = true;
-            return show_progress(run);
+            run.write("\n");
+            run.write(codes_of(rule).alone.view());
+            if (run.reopening.matching && run.token().back() == '\n') run.reopening.line_break_in_header = true;
+            return run.show_progress();
         case header_end:
-            write(run, codes_of(rule).end);
+            run.write(codes_of(rule).end);
             run.closing_after_header = !run.open_elements.inside_window();
             run.header_end_written = true;
             return;
-        case footer_start_in_line: return write(run, codes_of(rule).alone.view());
+        case footer_start_in_line: return run.write(codes_of(rule).alone.view());
         case group_tag:
-        case mark_tag: return write(run, token(run));
-        case control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
+        case mark_tag: return run.write(run.token());
+        case control_character: return run.out().put(static_cast<char>(byte_of_reference(run.token())));
         case footer_start:
-            write(run, "\n");
-            write(run, codes_of(rule).alone.view());
-            return show_progress(run);
+            run.write("\n");
+            run.write(codes_of(rule).alone.view());
+            return run.show_progress();
         case footer_end:
-            write(run, codes_of(rule).end);
+            run.write(codes_of(rule).end);
             run.closing_after_header = !run.open_elements.inside_window();
             return;
         case record_start:
-            write(run, "\n");
-            write(run, codes_of(rule).alone.view());
+            run.write("\n");
+            run.write(codes_of(rule).alone.view());
             run.first_para_pending = true;
-            return show_progress(run);
+            return run.show_progress();
         case level_start:
-            write(run, "\n");
-            write(run, codes_of(rule).with_parameters.view());
-            begin(run, ATTLIST);
-            return show_progress(run);
+            run.write("\n");
+            run.write(codes_of(rule).with_parameters.view());
+            run.begin(ATTLIST);
+            return run.show_progress();
         case paragraph_start:
             if (run.first_para_pending) {
                 run.first_para_pending = false;
                 return;
             }
-            write(run, "\n");
-            return write(run, codes_of(rule).alone.view());
+            run.write("\n");
+            return run.write(codes_of(rule).alone.view());
         case record_end:
         case paragraph_end:
         case title_start:
         case title_end: return;
 
         case field_start:
-            write(run, codes_of(rule).with_parameters.view());
+            run.write(codes_of(rule).with_parameters.view());
             run.field_name_pending = true;
-            return begin(run, ATTLIST);
+            return run.begin(ATTLIST);
         case code_AP:
         case code_BP:
         case code_BK:
@@ -938,230 +169,188 @@ void content_action(RunState& run, ContentRule rule) {
         case code_PL:
         case code_QL:
         case code_SB:
-        case code_SP: return start_code(run);
+        case code_SP: return start_code(run, rule);
 
-        case justify_left: return write(run, "<JU:LF>");
-        case justify_centre: return write(run, "<JU:CN>");
-        case justify_right: return write(run, "<JU:RT>");
-        case justify_full: return write(run, "<JU:FL>");
-        case index_as_one: return write(run, "<IX+>");
-        case index_none: return write(run, "<IX->");
-        case bold_on: return write(run, "<BD+>");
-        case italic_on: return write(run, "<IT+>");
-        case hidden_on: return write(run, "<HD+>");
-        case strikeout_on: return write(run, "<SO+>");
-        case underline_on: return write(run, "<UN+>");
-        case bold_off: return write(run, "<BD->");
-        case italic_off: return write(run, "<IT->");
-        case hidden_off: return write(run, "<HD->");
-        case strikeout_off: return write(run, "<SO->");
-        case underline_off: return write(run, "<UN->");
-        case condensed_on: return write(run, "<CD+>");
-        case outline_on: return write(run, "<OU+>");
-        case shadow_on: return write(run, "<SH+>");
-        case condensed_off: return write(run, "<CD->");
-        case outline_off: return write(run, "<OU->");
-        case shadow_off: return write(run, "<SH->");
-        case double_underline_on: return write(run, "<UN:2+>");
+        // The code that the tag's value stands for.
+        case justify_left:
+        case justify_centre:
+        case justify_right:
+        case justify_full:
+        case index_as_one:
+        case index_none:
+        case bold_on:
+        case italic_on:
+        case hidden_on:
+        case strikeout_on:
+        case underline_on:
+        case bold_off:
+        case italic_off:
+        case hidden_off:
+        case strikeout_off:
+        case underline_off:
+        case condensed_on:
+        case outline_on:
+        case shadow_on:
+        case condensed_off:
+        case outline_off:
+        case shadow_off:
+        case double_underline_on: return run.write(codes_of(rule).fixed.view());
+
+        // Read in their named form where the tag has it.
         case code_BR:
         case code_IN:
         case code_OB:
             run.sub_codes.begin(vocabulary::element(rule == code_BR ? "BR" : rule == code_IN ? "IN" : "OB"));
-            return start_code(run);
+            return start_code(run, rule);
         case code_FI:
             // A file name, quoted as the include code always has it.
             run.quoting = Quoting::always;
-            return start_code(run);
-        case code_SD: return start_code(run);
+            return start_code(run, rule);
+        case code_SD: return start_code(run, rule);
 
         case tab_group_end:
             run.tab_group_open = false;
-            return write(run, ">");
+            return run.out().put(vocabulary::code_form::close);
 
-        case window_link: return write(run, codes_of(rule).alone.view());
+        case window_link: return run.write(codes_of(rule).alone.view());
         case note_with_name:
-            run.window_link_print = link_print_of_window(token(run));
-            write(run, codes_of(rule).with_parameters.view());
+            run.window_link_print = link_print_of_window(run.token());
+            run.write(codes_of(rule).with_parameters.view());
             run.first_para_pending = true;
-            return begin(run, ATTLIST);
+            return run.begin(ATTLIST);
         case popup_with_name:
-            run.window_link_print = link_print_of_window(token(run));
-            write(run, codes_of(rule).with_parameters.view());
+            run.window_link_print = link_print_of_window(run.token());
+            run.write(codes_of(rule).with_parameters.view());
             run.popup_open = true;
             run.first_para_pending = true;
-            return begin(run, ATTLIST);
+            return run.begin(ATTLIST);
 
         case tab_group_start:
-            write(run, "<TS:");
+            run.write(codes_of(rule).with_parameters.view());
             run.tab_group_open = true;
             run.quoting = Quoting::tab_stop;
-            return begin(run, ATTLIST);
+            return run.begin(ATTLIST);
         case tab_stop:
-            write(run, ",");
+            run.out().put(vocabulary::code_form::separator);
             run.quoting = Quoting::tab_stop;
-            return begin(run, ATTLIST);
+            return run.begin(ATTLIST);
 
         case code_NT:
             run.window_link_print = unnamed_window;
-            return start_code(run);
+            return start_code(run, rule);
         case note_without_parameters:
             run.window_link_print = unnamed_window;
-            write(run, codes_of(rule).alone.view());
+            run.write(codes_of(rule).alone.view());
             run.first_para_pending = true;
             return;
         case popup_without_parameters:
             run.window_link_print = unnamed_window;
-            write(run, codes_of(rule).alone.view());
+            run.write(codes_of(rule).alone.view());
             run.popup_open = true;
             run.first_para_pending = true;
             return;
 
         case kept_code_start:
-            output(run).put('<');
-            return begin(run, KEPTCODE);
+            run.out().put(vocabulary::code_form::open);
+            return run.begin(KEPTCODE);
         case processing_start:
-            write(run, "<?");
-            return begin(run, PROCESSING);
+            run.write("<?");
+            return run.begin(PROCESSING);
 
         case record_with_id:
-            write_record_code(run, false);
+            write_record_code(run, rule);
             run.first_para_pending = true;
-            return show_progress(run);
+            return run.show_progress();
         case level_with_id:
-            write_record_code(run, true);
-            return show_progress(run);
+            write_record_code(run, rule);
+            return run.show_progress();
         case custom_heading_start:
         case author_start:
         case abstract_start:
         case subject_start:
-        case remark_start: return write(run, token(run));
-        case code_LV: return start_code(run);
+        case remark_start: return run.write(run.token());
+        case code_LV: return start_code(run, rule);
         case code_VI:
             run.quoting = Quoting::bare;
-            return start_code(run);
+            return start_code(run, rule);
         case code_TT:
         case code_RE:
             run.quoting = Quoting::always;
-            return start_code(run);
+            return start_code(run, rule);
     }
 }
 
 void attribute_list_action(RunState& run, AttributeListRule rule) {
     switch (rule) {
-        case attribute_name: return run.sub_codes.attribute(token(run));
+        case attribute_name: return run.sub_codes.attribute(run.token());
         case quoted_value:
-            begin(run, ATTVALUE);
-            return write_value(run, token(run).substr(1));
+            run.begin(ATTVALUE);
+            return write_value(run, run.token().substr(1));
     }
 }
 
 void attribute_value_action(RunState& run, AttributeValueRule rule) {
     switch (rule) {
-        case attribute_value: return write_value(run, token(run));
+        case attribute_value: return write_value(run, run.token());
         case value_close:
             if (run.field_name_pending) take_field_name(run, {});
             return;
         case value_separator:
             if (run.field_name_pending) take_field_name(run, {});
-            if (!run.sub_codes.active()) write(run, ",");
-            return begin(run, ATTLIST);
+            if (!run.sub_codes.active()) run.out().put(vocabulary::code_form::separator);
+            return run.begin(ATTLIST);
         case attribute_list_end:
             run.quoting = Quoting::where_needed;
             run.sub_codes.end();
             if (run.field_name_pending) take_field_name(run, {});
-            if (!run.tab_group_open) write(run, ">");
-            return begin(run, CONTENT);
+            if (!run.tab_group_open) run.out().put(vocabulary::code_form::close);
+            return run.begin(CONTENT);
     }
 }
 
 void comment_action(RunState& run, CommentRule rule) {
     switch (rule) {
-        case comment_character: return output(run).put(run.scanner.token_text[0]);
+        case comment_character: return run.out().put(run.scanner.token_text[0]);
         case comment_newline:
-            output(run).put('\n');
-            return show_progress(run);
+            run.out().put('\n');
+            return run.show_progress();
         case comment_end:
-            write(run, "</CM>");
-            return begin(run, CONTENT);
-        case comment_control_character: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
+            run.write(vocabulary::comment_close.flat_file);
+            return run.begin(CONTENT);
+        case comment_control_character: return run.out().put(static_cast<char>(byte_of_reference(run.token())));
     }
 }
 
 void byte_number_action(RunState& run, ByteNumberRule rule) {
     switch (rule) {
-        case byte_number: return output(run).put(static_cast<char>(byte_from_digits(run)));
-        case byte_number_end: return begin(run, CONTENT);
+        case byte_number: return run.out().put(static_cast<char>(byte_from_digits(run)));
+        case byte_number_end: return run.begin(CONTENT);
     }
 }
 
 void instruction_action(RunState& run, InstructionRule rule) {
     switch (rule) {
-        case kept_greater_than: return write(run, vocabulary::greater_than.flat_file);
-        case kept_ampersand: return write(run, vocabulary::ampersand.flat_file);
-        case kept_character_reference: return output(run).put(static_cast<char>(byte_of_reference(token(run))));
+        case kept_greater_than: return run.write(vocabulary::greater_than.flat_file);
+        case kept_ampersand: return run.write(vocabulary::ampersand.flat_file);
+        case kept_character_reference: return run.out().put(static_cast<char>(byte_of_reference(run.token())));
         case processing_newline:
-            output(run).put('\n');
-            return show_progress(run);
+            run.out().put('\n');
+            return run.show_progress();
         case processing_end:
-            output(run).put('>');
-            return begin(run, CONTENT);
+            run.out().put('>');
+            return run.begin(CONTENT);
     }
 }
 
 }  // namespace
 
-void convert_token(RunState& run, int rule, const TagEvent& event) {
-    run.breaking_rule = rule;
-    if (run.closing_after_header) {
-        // At a header's or footer's end every element ends at once.
-        if (ends_a_character_element(rule) || writes_nothing_at_an_end(rule) || rule == record_end ||
-            rule == level_end || rule == header_end || rule == footer_end)
-            return end_silently(run, rule);
-        run.closing_after_header = false;
-    }
-    HeldEndTags& held = run.held_end_tags;
-    if (holds(rule) && !run.reopening.matching) return hold_end_tag(run, rule, event.closed);
-    if (held.count > 0 && writes_nothing_at_an_end(rule)) held.paragraph_ended = true;
-    if (held.count > 0 && !writes_nothing_at_an_end(rule)) {
-        if (ends_everything(rule)) {
-            drop_held_end_tags(run);
-            // A record or level end after a header's end is part of it.
-            run.closing_after_header = run.closing_after_header && (rule == record_end || rule == level_end);
-        } else {
-            // markwell opens no note again: a note's end in the run, and
-            // what it ended, the flat file ended itself.
-            write_held_end_tags_through_the_last_note_end(run);
-            // Nothing that ended in a pop-up window opens again after the
-            // hard return: the window ended with it.
-            if (rule == paragraph_start && held.paragraph_ended) write_held_end_tags_before_the_last_popup_end(run);
-            if ((may_be_reopened(held) || ends_a_popup_alone(held)) && rule == paragraph_start &&
-                held.paragraph_ended)
-                return start_reopening(run, true);
-            const auto reopens_above = [&] {
-                return may_be_reopened(held) && event.in_start_tag && held.count >= 2 &&
-                       !ends_header_or_footer(held.rules[held.count - 1]) && !held.paragraph_ended &&
-                       (tag_kind(rule) == TagKind::container_start ||
-                        tag_kind(rule) == TagKind::container_attributes);
-            };
-            if (reopens_above()) write_held_end_tags_before_the_last_popup_end(run);
-            if (reopens_above()) {
-                start_reopening(run, false);
-            } else {
-                write_held_end_tags(run);
-                run.closing_after_header = false;
-            }
-        }
-    }
-    // A carriage return is the line end of a document with lone-CR line
-    // ends, as a line feed is of others: no text.
-    if (outside_text_after_a_record(run) && is_content(rule) &&
-        !(rule == other_character && run.scanner.token_text[0] == '\r')) {
-        // Only a header's or footer's end puts text after a record's end;
-        // trimwell took out the header, which was empty, and not what its
-        // end did.
-        write(run, "<HE></HE>");
-        run.header_end_written = true;
-    }
+// Every token goes first through the inference of what markwell closed and
+// opened again by itself, which runs the rule's own action where the token
+// is converted.
+void RunState::run_action(int rule) { take_token(*this, rule); }
+
+// The rule's own action, in the start condition the token was read in.
+void act(RunState& run, int rule) {
     // A rule matches only in the start conditions it is listed in.
     switch (static_cast<StartCondition>(run.scanner.start_condition)) {
         case CONTENT:
@@ -1174,45 +363,6 @@ void convert_token(RunState& run, int rule, const TagEvent& event) {
         case KEPTCODE:
         case PROCESSING: return instruction_action(run, static_cast<InstructionRule>(rule));
     }
-}
-
-namespace {
-
-struct Actions {
-    RunState& run;
-    void run_action(int rule) { flatwell::run_action(run, rule); }
-    // A document cut short ends with the end tags it has, and is no
-    // conversion that completed: the flat file would lack the rest of the
-    // infobase without a word.
-    int end_of_input() {
-        if (run.reopening.matching) write_reopening_as_read(run);
-        write_held_end_tags(run);
-        if (run.document_open) {
-            run.console.print("\nLine %lld - document ends inside element FLATFILE.\n", run.scanner.line_number);
-            scanner::stop_run(1);
-        }
-        return 1;
-    }
-    [[noreturn]] void token_buffer_overflow() const {
-        scanner::stop_on_token_overflow(run.console, run.scanner.line_number, token_limit);
-    }
-    // Running text and comment text are copied byte for byte; text that
-    // settles what the run holds (a header's end, held end tags, a line
-    // break owed its code) goes through its action.
-    int fast_copy_rule() const {
-        switch (run.scanner.start_condition) {
-            case CONTENT: return text_is_only_copied(run) ? other_character : -1;
-            case SGMLCOMMENT: return comment_character;
-            default: return -1;
-        }
-    }
-};
-
-}  // namespace
-
-void convert(RunState& run) {
-    Actions actions{run};
-    scanner::scan(run.scanner, scan_tables, actions);
 }
 
 }  // namespace flatwell

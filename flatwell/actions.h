@@ -1,15 +1,13 @@
-// The actions of the back-conversion rules, and the scan that runs them.
+// The actions of the back-conversion rules, by rule name, one function for
+// each start condition.
 #pragma once
 
 #include "flatwell/run_state.h"
 
 namespace flatwell {
 
-// Runs the action of one matched rule on the token in run.scanner.
-void run_action(RunState& run, int rule);
-
-// Scans the whole input of `run`, writing the flat file to its output.
-// A fatal condition ends it through scanner::stop_run.
-void convert(RunState& run);
+// The rule's own action on the token in run.scanner: what it writes and
+// the state it changes. The re-opening (reopening.h) decides when it runs.
+void act(RunState& run, int rule);
 
 }  // namespace flatwell

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "flatwell/actions.h"
 #include "flatwell/run_state.h"
 #include "scanner/driver.h"
 
@@ -28,35 +27,34 @@ constexpr scanner::FrameTexts frame_texts = {
     .done = "\rDone! Conversion completed.                        \n",
 };
 
-// The two files and the run state, kept off the stack: together they hold a
-// few hundred kilobytes of fixed buffers.
 class Flatwell final : public scanner::Program {
 public:
-    explicit Flatwell(const scanner::Console& console) : Program(frame_texts), run(input, output, console) {}
+    explicit Flatwell(RunState& run_state) : Program(frame_texts), run(run_state) {}
 
     scanner::Console& console() override { return run.console; }
 
     bool name_files(const scanner::OptionArgument& options, int argc, char** argv) override {
         const int next = options.first_file;
-        read_files = {{"input file", next < argc ? argv[next] : nullptr, "Can't open input file!\n", &input}};
+        read_files = {{"input file", next < argc ? argv[next] : nullptr, "Can't open input file!\n", &run.input}};
         written_files = {
-            {"output file", next + 1 < argc ? argv[next + 1] : nullptr, "Can't open output file!\n", &output}};
+            {"output file", next + 1 < argc ? argv[next + 1] : nullptr, "Can't open output file!\n", &run.output}};
         return true;
     }
 
-    void scan() override { convert(run); }
+    void scan() override { run.scan(); }
 
 private:
-    scanner::InputFile input;
-    scanner::OutputFile output;
-    RunState run;
+    RunState& run;
 };
 
 }  // namespace
 
 int run_flatwell(int argc, char** argv, const scanner::Console& console) {
-    auto flatwell = std::make_unique<Flatwell>(console);
-    return scanner::run_program(*flatwell, argc, argv);
+    // The run state holds the token buffer, the field names and the file
+    // buffers: keep it off the stack.
+    auto run = std::make_unique<RunState>(console);
+    Flatwell flatwell(*run);
+    return scanner::run_program(flatwell, argc, argv);
 }
 
 }  // namespace flatwell

@@ -20,14 +20,10 @@ enum class TagKind {
 };
 
 // tag_kind(rule), beside the rule list's rows (flatwell/rule_rows.h),
-// gives it from the element each rule reads and the form of its tag.
-
-// starts_window(rule), beside it, whether a start tag begins a note or a
-// pop-up window.
-
-// The same for the start tags of one element, whatever their values: the
-// "on" and "off" forms of a character format.
-int element_of(int start_rule);
+// gives it from the element each rule reads and the form of its tag;
+// starts_window(rule) whether a start tag begins a note or a pop-up window,
+// same_element(rule, rule) whether two start tags open the same element,
+// ends(end_rule, start_rule) whether an end tag ends it.
 
 struct OpenElement {
     int rule = 0;            // of its start tag

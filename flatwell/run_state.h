@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "flatwell/field_name_stack.h"
 #include "flatwell/flatwell_tables.h"
 #include "flatwell/open_elements.h"
+#include "flatwell/reopening.h"
 #include "flatwell/rule_list.h"
 #include "flatwell/sub_codes.h"
 #include "flatwell/write_parameter.h"
@@ -17,83 +19,17 @@
 
 namespace flatwell {
 
-// End tags read but not yet written, oldest first, by their rules, with the
-// start tags they closed.
-struct HeldEndTags {
-    static constexpr int capacity = 64;
-    int rules[capacity];
-    OpenElement closed[capacity];
-    // The flat file has no code that ends the element and lets the text go
-    // on: a header's or footer's end code ends everything, and link text
-    // in a window cannot be opened again there.
-    bool without_end_code[capacity];
-    bool in_window[capacity];  // a header's or footer's end in a note or pop-up window
-    int count = 0;
-    // A paragraph or title ended after them.
-    bool paragraph_ended = false;
-};
-
-// The start tags that follow a run of held end tags that closed a header, a
-// footer or a window's link text, while they open again, one by one, what
-// the run closed. What they write waits here: if they re-open all of it,
-// markwell does so by itself, and the flat file needs none of these codes.
-struct Reopening {
-    bool matching = false;
-    bool paragraph = false;         // a new paragraph began after the run
-    int hard_returns_owed = 0;      // ... and its "<HR>" is not yet written
-    bool paragraph_ended = false;   // that paragraph ended before anything opened again
-    bool header_ended = false;      // the run ended a header or footer outside windows
-    // The run ended a pop-up window whose link text trimwell took out, and
-    // which may go on after the hard return.
-    bool link_text_left_open = false;
-    // A line break stood first in a header that markwell opened again:
-    // only a line break code opens the header again, a bare one does not.
-    bool line_break_in_header = false;
-    // markwell opened again after a hard return what the paragraph end
-    // closed, for a line break that follows: that was a line break code.
-    bool line_break_reopened = false;
-    int closed = 0;
-    OpenElement elements[HeldEndTags::capacity];
-    int matched = 0;
-    // The first start tag replaced the element that the flat file ended
-    // (the same code with other values): the end ends nothing then.
-    bool replaced = false;
-    // ... or the same code with the same values, which the flat file must
-    // end first, since the code again would change nothing.
-    bool replaced_by_itself = false;
-    std::size_t replacement_end = 0;
-    std::string ends;       // the run's end codes as they would be written
-    std::string end_codes;  // each end code on its own, from end_from to end_to
-    std::size_t end_from[HeldEndTags::capacity];
-    std::size_t end_to[HeldEndTags::capacity];
-    bool without_end_code[HeldEndTags::capacity];
-    bool header_or_footer[HeldEndTags::capacity];  // whose end code ends everything
-    std::string captured;  // what the start tags since wrote
-    std::size_t tag_from = 0;  // where the start tag being read begins in it
-    std::string formats;   // the paragraph formats among them, and what else comes before
-    std::size_t kept_from = 0;
-    int kept_until = -1;   // the rule that ends a comment, tab stops or byte number being kept
-    scanner::OutputFile capture;
-    scanner::OutputFile* output = nullptr;
-};
-
 struct RunState {
-    RunState(scanner::InputFile& input, scanner::OutputFile& output, const scanner::Console& console_)
-        : console(console_) {
-        buffers.attach(scanner);
-        scanner.scan_input = &input;
-        scanner.scan_output = &output;
-        reopening.ends.reserve(1 << 12);
-        reopening.end_codes.reserve(1 << 12);
-        reopening.formats.reserve(1 << 12);
-        reopening.captured.reserve(1 << 16);
-    }
+    explicit RunState(const scanner::Console& run_console);
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
 
+    scanner::Console console;  // its silent flag suppresses the line counter
+    scanner::InputFile input;
+    scanner::OutputFile output;
+
     scanner::ScannerState scanner;
     scanner::ScanBuffers<State, token_limit> buffers;
-    scanner::Console console;  // its silent flag suppresses the line counter
 
     // A record, a note or a pop-up window begins with its first paragraph:
     // that paragraph's start is no hard return.
@@ -132,6 +68,46 @@ struct RunState {
     OpenElements open_elements;
     TagInProgress tag;
     Reopening reopening;
+
+    // Runs the scanner over the input with the rules of flatwell.
+    void scan();
+
+    // The scanner's calls.
+    void run_action(int rule);
+    int end_of_input();
+    [[noreturn]] void token_buffer_overflow() const {
+        scanner::stop_on_token_overflow(console, scanner.line_number, token_limit);
+    }
+    int fast_copy_rule() const;
+
+    // Where the actions write: the output file, or the capture of a
+    // re-opening being compared.
+    scanner::OutputFile& out() { return *scanner.scan_output; }
+    void write(std::string_view text) { out().write(text); }
+    std::string_view token() const {
+        return {scanner.token_text, static_cast<std::size_t>(scanner.token_length)};
+    }
+    void begin(StartCondition condition) { scanner.start_condition = condition; }
+    void show_progress() const {
+        if (!console.silent) scanner::show_progress(console, scanner.line_number);
+    }
 };
+
+// Text after a record's end, before another text block: only a header's or
+// footer's end puts it there.
+inline bool outside_text_after_a_record(const RunState& run) {
+    return run.record_text_ended && run.text_blocks == 0 && !run.header_end_written;
+}
+
+// Whether running text is only copied: no start tag is being read, no end
+// tags are held, no re-opening is being compared, no header's end is
+// closing, no line break is owed its code and no record's end is waiting
+// for text after it. The scanner's fast copy and the action ask this same
+// question, so that the bytes the copy takes past the action leave the run
+// as the action would. Asked for nearly every token: inline.
+inline bool text_is_only_copied(const RunState& run) {
+    return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
+           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
+}
 
 }  // namespace flatwell

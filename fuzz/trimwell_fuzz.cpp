@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_run.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/driver.h"
 
 namespace {
 

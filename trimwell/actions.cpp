@@ -3,20 +3,20 @@
 #include <string_view>
 
 #include "scanner/scan.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 #include "vocabulary/elements.h"
 
 namespace trimwell {
 
-void TrimwellRun::scan() { scanner::scan(scanner, scan_tables, *this); }
+void RunState::scan() { scanner::scan(scanner, scan_tables, *this); }
 
 // Every byte of a token is written, a NUL byte too: the document is copied,
 // not read as text.
-void TrimwellRun::write_token() {
+void RunState::write_token() {
     output.write(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
 }
 
-void TrimwellRun::report(std::string_view message, std::string_view name, std::string_view rest) {
+void RunState::report(std::string_view message, std::string_view name, std::string_view rest) {
     errors.write("Line ");
     errors.write_decimal(scanner.line_number);
     errors.write(" - ");
@@ -26,7 +26,7 @@ void TrimwellRun::report(std::string_view message, std::string_view name, std::s
 }
 
 // Blanks may follow the name ("</B\n>").
-bool TrimwellRun::ends_outermost(std::string_view end_name) const {
+bool RunState::ends_outermost(std::string_view end_name) const {
     const std::size_t n = outermost_name.size();
     if (end_name.size() < n || end_name.compare(0, n, outermost_name) != 0) return false;
     if (end_name.size() == n) return true;
@@ -34,7 +34,7 @@ bool TrimwellRun::ends_outermost(std::string_view end_name) const {
     return after == ' ' || after == '\t' || after == '\r' || after == '\n';
 }
 
-void TrimwellRun::count_start_tag(std::string_view name) {
+void RunState::count_start_tag(std::string_view name) {
     if (outermost_open == 0) {
         outermost_name = name;
         outermost_open = 1;
@@ -43,11 +43,11 @@ void TrimwellRun::count_start_tag(std::string_view name) {
     }
 }
 
-void TrimwellRun::report_cut_document() {
+void RunState::report_cut_document() {
     if (outermost_open > 0) report("document ends inside element ", outermost_name, ".\n");
 }
 
-void TrimwellRun::end_element() {
+void RunState::end_element() {
     std::string_view name(scanner.token_text, static_cast<std::size_t>(scanner.token_length));
     end_name_read = true;
     if (outermost_open > 0 && ends_outermost(name)) --outermost_open;
@@ -74,9 +74,9 @@ void TrimwellRun::end_element() {
 // Start tags still held when the input ends have no end tag: they are not
 // empty elements, so they are written rather than lost, and so is what was
 // read of a tag that the end of the input cut off.
-int TrimwellRun::end_of_input() {
+int RunState::end_of_input() {
     pending.write_all(output);
-    switch (scanner.start_condition) {
+    switch (static_cast<Condition>(scanner.start_condition)) {
         case TAGNAME: output.put('<'); break;
         case TAGREST:
             output.put('<');
@@ -85,7 +85,9 @@ int TrimwellRun::end_of_input() {
         case ENDNAME:
             if (!end_name_read) output.write("</");
             break;
-        default: break;
+        // A processing instruction's bytes are written as they are read.
+        case OUTSIDE:
+        case PROCESSING: break;
     }
     scanner.start_condition = OUTSIDE;
     report_cut_document();
@@ -94,14 +96,14 @@ int TrimwellRun::end_of_input() {
 
 // In TAGREST every rule but the start tag's rest means that the input ended
 // before the tag's ">": what was read of the tag is written back.
-void TrimwellRun::write_unfinished_start_tag() {
+void RunState::write_unfinished_start_tag() {
     pending.write_all(output);
     output.put('<');
     output.write(held_name);
     scanner.start_condition = OUTSIDE;
 }
 
-void TrimwellRun::run_action(int rule) {
+void RunState::run_action(int rule) {
     if (scanner.start_condition == TAGREST && rule != start_tag_rest) write_unfinished_start_tag();
     if (scanner.start_condition == TAGNAME && rule != start_tag_name) {
         // A "<" that starts no tag is text.

@@ -1,7 +1,9 @@
+#include "trimwell/driver.h"
+
 #include <memory>
 
 #include "scanner/driver.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 
 namespace trimwell {
 namespace {
@@ -30,7 +32,7 @@ constexpr scanner::FrameTexts frame_texts = {
 
 class Trimwell final : public scanner::Program {
 public:
-    explicit Trimwell(TrimwellRun& run_state) : Program(frame_texts), run(run_state) {}
+    explicit Trimwell(RunState& run_state) : Program(frame_texts), run(run_state) {}
 
     scanner::Console& console() override { return run.console; }
 
@@ -50,7 +52,7 @@ public:
     long summary_count() const override { return run.removed_count; }
 
 private:
-    TrimwellRun& run;
+    RunState& run;
 };
 
 }  // namespace
@@ -58,7 +60,7 @@ private:
 int run_trimwell(int argc, char** argv, const scanner::Console& console) {
     // The run state holds the token buffer and the pending queue: keep it
     // off the stack.
-    auto state = std::make_unique<TrimwellRun>();
+    auto state = std::make_unique<RunState>();
     state->console = console;
     Trimwell trimwell(*state);
     return scanner::run_program(trimwell, argc, argv);

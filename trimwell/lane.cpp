@@ -7,7 +7,7 @@
 
 #include "scanner/table_walk.h"
 #include "trimwell/rule_list.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 #include "vocabulary/elements.h"
 
 namespace trimwell {
@@ -170,7 +170,7 @@ Lane::Lane()
 // first, and the lane adds to it only when it hands back.
 class LanePass {
 public:
-    LanePass(TrimwellRun& run, scanner::IndexedBlock& block, const unsigned char* bytes, Lane::HeldTag* held)
+    LanePass(RunState& run, scanner::IndexedBlock& block, const unsigned char* bytes, Lane::HeldTag* held)
         : run_(run), block_(block), bytes_(bytes), held_(held) {}
 
     int held() const { return held_count_; }
@@ -286,7 +286,7 @@ private:
         errors.write(">\n");
     }
 
-    TrimwellRun& run_;
+    RunState& run_;
     scanner::IndexedBlock& block_;
     const unsigned char* const bytes_;
     Lane::HeldTag* const held_;
@@ -296,7 +296,7 @@ private:
     std::size_t kept_end_ = 0;
 };
 
-void Lane::take_tokens(TrimwellRun& run) {
+void Lane::take_tokens(RunState& run) {
     scanner::ScannerState& st = run.scanner;
     if (st.start_condition != OUTSIDE || model_.misfit != nullptr) return;
     scanner::InputFile& in = *st.scan_input;

@@ -15,7 +15,7 @@
 
 namespace trimwell {
 
-struct TrimwellRun;
+struct RunState;
 
 // What the lane takes from trimwell's tables: the bytes of a start tag's
 // name, and whether the rules still have the shape that it reads them by.
@@ -38,7 +38,7 @@ public:
     // The scanner's hook (TakesTokens): takes whole tokens from the bytes at
     // hand, between tags only, and hands back at the first it leaves to the
     // rules.
-    void take_tokens(TrimwellRun& run);
+    void take_tokens(RunState& run);
 
     // A start tag held back: its "<", the end of its name, and the end of
     // the tag after its ">", as offsets into the bytes at hand.

@@ -1,3 +1,3 @@
-#include "trimwell/trimwell_run.h"
+#include "trimwell/driver.h"
 
 int main(int argc, char** argv) { return trimwell::run_trimwell(argc, argv, scanner::Console::standard()); }

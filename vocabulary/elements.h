@@ -21,6 +21,10 @@ struct Attribute {
     // Left out of the start tag while it holds no value: the record's ID
     // and custom-heading flag, which most record codes do not give.
     bool omitted_when_empty = false;
+    // The values it takes from the form of the code rather than from a
+    // parameter: an on/off format's, on first (<BD+>), then off (<BD->);
+    // and the justify styles, the only ones a justify code knows.
+    std::span<const std::string_view> values = {};
     // Filled from a sub-code that names what it sets (a border's side, an
     // indent's, an object's type and size) rather than from a place in the
     // parameter list. A code read in that form leaves its positional
@@ -50,7 +54,8 @@ enum class EndForm : std::uint8_t {
     none,         // nothing: a record code, a hard return or the document's end does
     code_again,   // the opening code without parameters: <BD>, <PT>, <IX>
     end_code,     // an end code of its own: </SS>, </NT>, </CS>, </AU>, <EH>
-    link_end,     // <EL>
+    link_end,     // <EL>, which ends the innermost link; a link's own end
+                  // code, </JL>, ends that link alone
     window_end,   // <LT><EL>: a pop-up window ends at its link text
     field_end,    // </FD:"name">, naming the field
 };
@@ -75,7 +80,28 @@ struct Element {
     bool kept_when_empty = false;
     // A code of later exports, unknown to the 3.0 flat file.
     bool later_export = false;
+    // A generated code, filled in when the infobase is printed (page, time,
+    // date, title, ...): its tag is the code as it stands.
+    bool generated = false;
 };
+
+// The form of a flat-file code: "<", its name, then ":" and its parameters
+// separated by "," (or, for an on/off format, "+" or "-"), then ">"; an end
+// code begins with "</".
+namespace code_form {
+inline constexpr char open = '<';
+inline constexpr std::string_view end_open = "</";
+inline constexpr char parameters = ':';
+inline constexpr char separator = ',';
+inline constexpr char close = '>';
+inline constexpr char switched_on = '+';
+inline constexpr char switched_off = '-';
+// Underline switched on double, in later exports: <UN:2+>.
+inline constexpr std::string_view doubled = ":2";
+// A record code of a later export gives the record's ID as its first
+// parameter, after ",ID:": <RD,ID:1A:Chapter>.
+inline constexpr std::string_view record_id = "ID";
+}  // namespace code_form
 
 namespace detail {
 
@@ -87,7 +113,7 @@ inline constexpr A ap[] = {{"APVALUE", 9}};
 inline constexpr A bk[] = {{"BKNAME", 123}};
 inline constexpr A bp[] = {{"BPVALUE", 9}};
 // An attribute that a named sub-code fills, left out while empty.
-constexpr A named(const char* name, int capacity) { return {name, capacity, true, true}; }
+constexpr A named(const char* name, int capacity) { return {name, capacity, true, {}, true}; }
 inline constexpr A br[] = {
     {"LLW", 9},  {"TLW", 9},    {"RLW", 9},   {"BLW", 9},      {"LRED", 3}, {"LGREEN", 3},
     {"LBLUE", 3}, {"LDEFAULT", 2}, {"LIS", 9},   {"TIS", 9},      {"RIS", 9},  {"BIS", 9},
@@ -108,7 +134,8 @@ inline constexpr A in[] = {
     named("LFINDENT", 9), named("RTINDENT", 9), named("FIINDENT", 9), named("INMORE", 1000),
 };
 inline constexpr A jd[] = {{"DESTIN", 123}};
-inline constexpr A ju[] = {{"JUSTYLE", 2}};
+inline constexpr std::string_view justify_styles[] = {"LF", "CN", "RT", "FL"};
+inline constexpr A ju[] = {{"JUSTYLE", 2, false, justify_styles}};
 inline constexpr A lh[] = {{"LEADING", 9}};
 inline constexpr A ls[] = {{"SPACING", 9}};
 inline constexpr A lw[] = {{"WIDTH", 9}};
@@ -129,11 +156,16 @@ inline constexpr A gr[] = {{"GRNAME", 123}};
 inline constexpr A di[] = {{"DEFFILE", 123}};
 
 inline constexpr A colour[] = {{"RED", 3}, {"GREEN", 3}, {"BLUE", 3}, {"DEFAULT", 2}};
-inline constexpr A state[] = {{"STATE", 3}};
+inline constexpr std::string_view on_off[] = {"ON", "OFF"};
+inline constexpr A state[] = {{"STATE", 3, false, on_off}};
+// Underline is on, off or on double.
+inline constexpr std::string_view underline_states[] = {"ON", "OFF", "DOUBLE"};
+inline constexpr A underline_state[] = {{"STATE", 3, false, underline_states}};
 inline constexpr A cs[] = {{"CSSTYLE", 123}};
 inline constexpr A fd[] = {{"FDNAME", 123}};
 inline constexpr A ft[] = {{"FTNAME", 19}, {"FTFAMILY", 2}, {"CHSET", 4}};
-inline constexpr A ix[] = {{"IXTERM", 9}};
+inline constexpr std::string_view as_one_or_none[] = {"AS-ONE", "NONE"};
+inline constexpr A ix[] = {{"IXTERM", 9, false, as_one_or_none}};
 inline constexpr A jl[] = {{"JLSTYLE", 123}, {"JLDESTIN", 123}, {"INFOBASE", 123}};
 inline constexpr A lt[] = {{"REF", 8}};
 inline constexpr A level[] = {{"NAME", 123}, {"RECID", 8, true}, {"HEADING", 2, true}};
@@ -199,7 +231,7 @@ inline constexpr Element elements[] = {
     {"SB", detail::K::container, detail::offset, 1, "SB", detail::E::end_code, "</SS>"},
     {"SO", detail::K::on_off_format, detail::state, 1, "SO", detail::E::code_again, "<SO>"},
     {"SP", detail::K::container, detail::offset, 1, "SP", detail::E::end_code, "</SS>"},
-    {"UN", detail::K::on_off_format, detail::state, 1, "UN", detail::E::code_again, "<UN>"},
+    {"UN", detail::K::on_off_format, detail::underline_state, 1, "UN", detail::E::code_again, "<UN>"},
 
     {"JL", detail::K::link, detail::jl, 3, "JL", detail::E::link_end, "<EL>"},
     {"LT", detail::K::link, detail::lt, 1, "LT", detail::E::link_end, "<EL>"},
@@ -212,14 +244,14 @@ inline constexpr Element elements[] = {
     {"DI", detail::K::empty, detail::di, 1, "DI", detail::E::none, ""},
     {"TB", detail::K::empty, detail::none, 0, "TB", detail::E::none, ""},
     {"PB", detail::K::empty, detail::none, 0, "PB", detail::E::none, ""},
-    {"GA", detail::K::empty, detail::none, 0, "GA", detail::E::none, ""},
-    {"GD", detail::K::empty, detail::none, 0, "GD", detail::E::none, ""},
-    {"GF", detail::K::empty, detail::none, 0, "GF", detail::E::none, ""},
-    {"GI", detail::K::empty, detail::none, 0, "GI", detail::E::none, ""},
-    {"GM", detail::K::empty, detail::none, 0, "GM", detail::E::none, ""},
-    {"GP", detail::K::empty, detail::none, 0, "GP", detail::E::none, ""},
-    {"GQ", detail::K::empty, detail::none, 0, "GQ", detail::E::none, ""},
-    {"GT", detail::K::empty, detail::none, 0, "GT", detail::E::none, ""},
+    {"GA", detail::K::empty, detail::none, 0, "GA", detail::E::none, "", false, false, true},
+    {"GD", detail::K::empty, detail::none, 0, "GD", detail::E::none, "", false, false, true},
+    {"GF", detail::K::empty, detail::none, 0, "GF", detail::E::none, "", false, false, true},
+    {"GI", detail::K::empty, detail::none, 0, "GI", detail::E::none, "", false, false, true},
+    {"GM", detail::K::empty, detail::none, 0, "GM", detail::E::none, "", false, false, true},
+    {"GP", detail::K::empty, detail::none, 0, "GP", detail::E::none, "", false, false, true},
+    {"GQ", detail::K::empty, detail::none, 0, "GQ", detail::E::none, "", false, false, true},
+    {"GT", detail::K::empty, detail::none, 0, "GT", detail::E::none, "", false, false, true},
     // A tab-stop code is a group of TS elements, one for each stop.
     {"TSGROUP", detail::K::container, detail::none, 0, "TS", detail::E::none, ""},
     {"TS", detail::K::empty, detail::ts, 3, "TS", detail::E::none, ""},

@@ -27,6 +27,13 @@ inline constexpr Escape greater_than = {">", "&gt;"};
 // end the attribute value.
 inline constexpr Escape quote_in_value = {"\"\"", "&#34;"};
 
+// A comment, which the document holds as an SGML comment.
+inline constexpr Escape comment_open = {"<CM>", "<!--"};
+inline constexpr Escape comment_close = {"</CM>", "-->"};
+// A line break in the text. A bare line end is one too, but only the code
+// opens again, after a hard return, what the hard return closed.
+inline constexpr Escape line_break = {"<CR>", "\n"};
+
 // Bytes from 127 up stand in running text as entities of their number,
 // "&lat" NNN ";" with three digits, which the DTD declares.
 inline constexpr unsigned char first_byte_entity = 127;

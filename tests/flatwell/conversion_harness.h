@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "flatwell/actions.h"
 #include "flatwell/run_state.h"
 #include "tests/support/scan_paths.h"
 
@@ -56,19 +55,19 @@ struct Conversion {
         console.out = out.file();
         console.err = err.file();
         console.silent = silent;
-        input.open_memory(sgml);
-        output.open_memory(&sink);
-        run = std::make_unique<flatwell::RunState>(input, output, console);
+        run = std::make_unique<flatwell::RunState>(console);
+        run->input.open_memory(sgml);
+        run->output.open_memory(&sink);
     }
 
     Converted finish() {
         Converted result;
         try {
-            flatwell::convert(*run);
+            run->scan();
         } catch (const scanner::FatalStop& stop) {
             result.fatal_status = stop.status;
         }
-        output.close();
+        run->output.close();
         result.flat_file = sink;
         result.console = out.text();
         result.errors = err.text();
@@ -78,8 +77,6 @@ struct Conversion {
     CapturedStream out;
     CapturedStream err;
     scanner::Console console;
-    scanner::InputFile input;
-    scanner::OutputFile output;
     std::string sink;
     std::unique_ptr<flatwell::RunState> run;
 };

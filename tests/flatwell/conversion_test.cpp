@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/flatwell/conversion_harness.h"
+#include "vocabulary/elements.h"
 
 namespace {
 
@@ -126,6 +127,24 @@ INSTANTIATE_TEST_SUITE_P(FixedValues, Converts, testing::Values(
     Case{"other values and spellings are text",
          "<BD STATE=\"On\"><JU JUSTYLE=\"XX\"><IT  STATE=\"ON\">",
          "<BD STATE=\"On\"><JU JUSTYLE=\"XX\"><IT  STATE=\"ON\">"}));
+
+// Each value that the vocabulary names for an element's first attribute (an
+// on/off format's state, on double for underline, a justify style) is read as the code it stands
+// for: an element added to the vocabulary without its rules shows here.
+TEST(FixedValues, EveryValueOfTheVocabularyIsReadAsItsCode) {
+    for (const vocabulary::Element& e : vocabulary::elements) {
+        if (e.attributes.empty() || e.attributes[0].values.empty()) continue;
+        const auto& values = e.attributes[0].values;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string value(values[i]);
+            const std::string tag = "<"s + e.name + " " + e.attributes[0].name + "=\"" + value + "\">";
+            const std::string code = e.kind == vocabulary::Kind::on_off_format
+                                         ? "<"s + e.codes + (i == 0 ? "+" : i == 1 ? "-" : ":2+") + ">"
+                                         : "<"s + e.codes + ":" + value + ">";
+            EXPECT_EQ(convert(tag).flat_file, code) << tag;
+        }
+    }
+}
 
 // Links, notes, pop-up windows and tab stops.
 INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(

@@ -6,14 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
-#include "flatwell/actions.h"
 #include "flatwell/run_state.h"
 #include "markwell/run_state.h"
 #include "scanner/run.h"
 #include "scanner/scan.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_P(LineNumbersPast, TrimwellListsAndCounts) {
     Captured console_out;
-    trimwell::TrimwellRun run;
+    trimwell::RunState run;
     run.console.out = console_out.file();
     const std::string input = "\n\n<IT STATE=\"ON\"></IT>";
     std::string output, errors;
@@ -117,13 +117,11 @@ TEST_P(LineNumbersPast, FatalStopsNameTheLine) {
         std::string input = "\n\n";
         for (int i = 0; i < 33; ++i) input += "<FD FDNAME=\"F" + std::to_string(i) + "\">";
         std::string output;
-        scanner::InputFile in;
-        scanner::OutputFile out;
-        in.open_memory(input);
-        out.open_memory(&output);
-        flatwell::RunState run(in, out, console);
-        run.scanner.line_number = first_line();
-        EXPECT_THROW(flatwell::convert(run), scanner::FatalStop);
+        auto run = std::make_unique<flatwell::RunState>(console);
+        run->input.open_memory(input);
+        run->output.open_memory(&output);
+        run->scanner.line_number = first_line();
+        EXPECT_THROW(run->scan(), scanner::FatalStop);
         EXPECT_EQ(console_out.text(), "\nFatal Error - more than 32 fields open at once on line " + line(2) + "\n");
     }
 }

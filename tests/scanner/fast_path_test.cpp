@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "flatwell/actions.h"
 #include "flatwell/run_state.h"
 #include "markwell/level_table.h"
 #include "markwell/run_state.h"
 #include "scanner/scan.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 
 namespace {
 
@@ -82,25 +81,15 @@ Outcome run_markwell(const std::string& doc, ScanPath path, std::size_t block) {
 
 Outcome run_trimwell(const std::string& doc, ScanPath path, std::size_t block) {
     QuietConsole quiet;
-    auto run = std::make_unique<trimwell::TrimwellRun>();
+    auto run = std::make_unique<trimwell::RunState>();
     run->console = quiet.console;
     return collect(*run, &run->errors, doc, path, block, [&run] { run->scan(); });
 }
 
-// flatwell's run state holds references to its files.
-struct FlatwellRun {
-    scanner::InputFile input;
-    scanner::OutputFile output;
-    flatwell::RunState state;
-    scanner::ScannerState& scanner;
-    explicit FlatwellRun(const scanner::Console& console)
-        : state(input, output, console), scanner(state.scanner) {}
-};
-
 Outcome run_flatwell(const std::string& doc, ScanPath path, std::size_t block) {
     QuietConsole quiet;
-    auto run = std::make_unique<FlatwellRun>(quiet.console);
-    return collect(*run, nullptr, doc, path, block, [&run] { flatwell::convert(run->state); });
+    auto run = std::make_unique<flatwell::RunState>(quiet.console);
+    return collect(*run, nullptr, doc, path, block, [&run] { run->scan(); });
 }
 
 // Pieces every document is made of: a program's vocabulary and the bytes

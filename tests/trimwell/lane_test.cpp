@@ -13,7 +13,7 @@
 #include "scanner/table_builder.h"
 #include "trimwell/lane.h"
 #include "trimwell/rule_list.h"
-#include "trimwell/trimwell_run.h"
+#include "trimwell/run_state.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string read_back(std::FILE* f) {
 // With `counter`, the console shows the line counter, as on a terminal.
 Outcome run(const std::string& doc, ScanPath path, std::size_t block, bool counter = false) {
     std::FILE* console = std::tmpfile();
-    auto run = std::make_unique<trimwell::TrimwellRun>();
+    auto run = std::make_unique<trimwell::RunState>();
     run->console.out = run->console.err = console;
     run->console.silent = !counter;
     Outcome o;

@@ -14,7 +14,7 @@
 
 namespace trimwell {
 
-struct TrimwellRun {
+struct RunState {
     scanner::Console console;
     scanner::InputFile input;
     scanner::OutputFile output;
@@ -34,7 +34,7 @@ struct TrimwellRun {
     long outermost_open = 0;
     Lane lane;
 
-    TrimwellRun() {
+    RunState() {
         buffers.attach(scanner);
         scanner.scan_input = &input;
         scanner.scan_output = &output;
@@ -66,9 +66,5 @@ private:
     bool ends_outermost(std::string_view end_name) const;
     void report_cut_document();
 };
-
-// The whole program: command line, files, scan, summary. Returns the exit
-// status.
-int run_trimwell(int argc, char** argv, const scanner::Console& console);
 
 }  // namespace trimwell

@@ -1,0 +1,47 @@
+#include "flatwell/run_state.h"
+
+#include "scanner/scan.h"
+
+namespace flatwell {
+
+RunState::RunState(const scanner::Console& run_console) : console(run_console) {
+    buffers.attach(scanner);
+    scanner.scan_input = &input;
+    scanner.scan_output = &output;
+    reopening.ends.reserve(1 << 12);
+    reopening.end_codes.reserve(1 << 12);
+    reopening.formats.reserve(1 << 12);
+    reopening.captured.reserve(1 << 16);
+}
+
+void RunState::scan() { scanner::scan(scanner, scan_tables, *this); }
+
+// A document cut short ends with the end tags it has, and is no
+// conversion that completed: the flat file would lack the rest of the
+// infobase without a word.
+int RunState::end_of_input() {
+    finish_reopening(*this);
+    if (document_open) {
+        console.print("\nLine %lld - document ends inside element FLATFILE.\n", scanner.line_number);
+        scanner::stop_run(1);
+    }
+    return 1;
+}
+
+// Running text and comment text are copied byte for byte; text that
+// settles what the run holds (a header's end, held end tags, a line
+// break owed its code) goes through its action.
+int RunState::fast_copy_rule() const {
+    switch (static_cast<StartCondition>(scanner.start_condition)) {
+        case CONTENT: return text_is_only_copied(*this) ? other_character : -1;
+        case SGMLCOMMENT: return comment_character;
+        case ATTVALUE:
+        case ATTLIST:
+        case LATNUM:
+        case KEPTCODE:
+        case PROCESSING: return -1;
+    }
+    return -1;
+}
+
+}  // namespace flatwell

@@ -1,0 +1,113 @@
+#include "flatwell/write_code.h"
+
+#include <string_view>
+
+#include "flatwell/rule_rows.h"
+#include "flatwell/write_parameter.h"
+#include "vocabulary/elements.h"
+
+namespace flatwell {
+
+// A start tag with attributes opens its element's code, whose parameters
+// its values are.
+void start_code(RunState& run, int rule) {
+    run.write(codes_of(rule).with_parameters.view());
+    run.begin(ATTLIST);
+}
+
+// A hard return starts the line that follows it.
+void write_hard_return(RunState& run) {
+    run.write("\n");
+    run.write(codes_of(paragraph_start).alone.view());
+}
+
+namespace {
+
+// A field's end code names the field, always in quotes.
+void end_field(RunState& run) {
+    // An end tag with no field open has no name to give: keep it as it is.
+    if (run.field_names.empty()) return run.write(codes_of(field_end).end_tag.view());
+    run.write(codes_of(field_end).end);
+    write_parameter(run.out(), run.field_names.top(), Quoting::always);
+    run.out().put(vocabulary::code_form::close);
+    run.field_names.pop();
+}
+
+}  // namespace
+
+// The end code of a character-level element, the one the vocabulary gives
+// it but for a pop-up window, a field and a window's link text; `last`
+// when no other end tag stands between it and the token being converted.
+void write_end_tag(RunState& run, int end_tag, bool last) {
+    if (end_tag == popup_end) {
+        // A pop-up window ends at its link text; where the link text
+        // was empty and trimwell took it out, it is written empty.
+        if (last && run.breaking_rule == window_link) return;
+        run.popup_open = false;
+    }
+    if (end_tag == field_end) return end_field(run);
+    if (end_tag == window_link_end) {
+        // The first after a pop-up window's start ends the pop-up link;
+        // any other gets the link text's own end code.
+        if (!run.popup_open) return run.write(codes_of(end_tag).own_end.view());
+        run.popup_open = false;
+    }
+    run.write(codes_of(end_tag).end);
+}
+
+namespace {
+
+// The value of one attribute of a whole start tag, and whether it has it:
+// the tag is read attribute by attribute, since a value may hold the text
+// of another's name.
+bool attribute_of(std::string_view tag, std::string_view name, std::string_view& value) {
+    std::size_t at = tag.find(' ');
+    while (at != std::string_view::npos && at + 1 < tag.size()) {
+        const std::size_t equals = tag.find("=\"", at + 1);
+        if (equals == std::string_view::npos) return false;
+        const std::size_t close = tag.find('"', equals + 2);
+        if (close == std::string_view::npos) return false;
+        if (tag.substr(at + 1, equals - at - 1) == name) {
+            value = tag.substr(equals + 2, close - equals - 2);
+            return true;
+        }
+        at = close + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A record code as a later export writes it: the ID first, then the level
+// name, then the custom-heading flag (<RD,ID:1A:Chapter,CH>). The record's
+// attributes are its level name, which the code's parameter gives, then
+// the ID and the flag.
+void write_record_code(RunState& run, int rule) {
+    using namespace vocabulary::code_form;
+    const vocabulary::Element& record = vocabulary::elements[facts_of(rule).element];
+    const auto& attributes = record.attributes;
+    const std::size_t set_by_code = static_cast<std::size_t>(record.parameter_count);
+    const std::string_view tag = run.token();
+    std::string_view id, heading, name;
+    run.write("\n");
+    run.out().put(open);
+    run.write(rule_rows::code_of(record));
+    if (attribute_of(tag, attributes[set_by_code].name, id)) {
+        // A record ID is bare; one that is none may need quotes.
+        run.out().put(separator);
+        run.write(record_id);
+        run.out().put(parameters);
+        write_parameter(run.out(), id);
+    }
+    if (rule == level_with_id && attribute_of(tag, attributes[0].name, name)) {
+        run.out().put(parameters);
+        write_parameter(run.out(), name);
+    }
+    if (attribute_of(tag, attributes[set_by_code + 1].name, heading)) {
+        run.out().put(separator);
+        write_parameter_text(run.out(), heading);
+    }
+    run.out().put(close);
+}
+
+}  // namespace flatwell

@@ -606,6 +606,11 @@ const TripCase kept_codes[] = {
 
 // Values, text and the codes that hold them.
 const TripCase values_and_text[] = {
+    // Bytes above 127 that an end code ending nothing, or a character code,
+    // stood between: side by side they would read as a UTF-8 character.
+    {.name = "bytes_side_by_side_that_would_read_as_utf8",
+     .flat_file = "<RD>\xcb</BC>\xa4 caf\xc2<CH:$A7>",
+     .back = "\n<RD>\xcb<CH:164> caf\xc2<CH:167>"},
     {.name = "values_with_commas_and_angle_brackets",
      .flat_file = "<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q</QL>.",
      .back = "\n<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q<EL>."},

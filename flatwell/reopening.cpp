@@ -519,7 +519,8 @@ void convert_token(RunState& run, int rule, const TagEvent& event);
 void take_token(RunState& run, int rule) {
     // Only the next byte number, right after this one's end, can follow a
     // byte by its number with nothing between them.
-    if (rule != byte_number_end && rule != byte_number_start && rule != byte_number) run.lead_byte = 0;
+    if (run.lead_byte != 0 && rule != byte_number_end && rule != byte_number_start && rule != byte_number)
+        run.lead_byte = 0;
     // Text that is only copied: exactly what the fast copy does with it.
     if (rule == other_character && text_is_only_copied(run)) return run.out().put(run.scanner.token_text[0]);
     if (run.reopening.line_break_reopened) {

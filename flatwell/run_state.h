@@ -109,8 +109,9 @@ inline bool outside_text_after_a_record(const RunState& run) {
 // question, so that the bytes the copy takes past the action leave the run
 // as the action would. Asked for nearly every token: inline.
 inline bool text_is_only_copied(const RunState& run) {
-    return !run.tag.reading && run.lead_byte == 0 && !run.reopening.matching && !run.reopening.line_break_reopened &&
-           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
+    return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
+           run.held_end_tags.count == 0 && !run.closing_after_header && run.lead_byte == 0 &&
+           !outside_text_after_a_record(run);
 }
 
 }  // namespace flatwell

@@ -1,0 +1,113 @@
+// Tokens that the tables settle within their first two bytes: for one start
+// condition, what the table loop would take at a token's start, read back
+// from the generated tables once, so that a lane can take such tokens by a
+// look-up and run their actions itself. Longest match, the lower rule on a
+// tie and trailing context are those of the tables, as the scan loop reads
+// them; where two bytes do not settle the token (the automaton could still
+// go on), the lane hands back.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "scanner/scan.h"
+
+namespace scanner {
+
+// What the table loop does at a token's start: run `rule` on the first
+// `length` bytes, or copy one byte where no rule matches (rule
+// no_rule_matches). A length of 0 is a token that two bytes do not settle.
+struct ShortToken {
+    static constexpr std::int16_t no_rule_matches = SingleByteRules::no_rule_matches;
+    std::int16_t rule = 0;
+    std::uint8_t length = 0;
+    bool settled() const { return length != 0; }
+};
+
+// The token the table loop takes at the start of `bytes` (n of them) in the
+// begin state, or an unsettled one where the automaton is still going at
+// the last of them: the loop's own steps, state by state.
+// At most this many bytes: a lane takes only short tokens.
+constexpr int short_token_limit = 8;
+
+template <class State>
+ShortToken token_at(const ScanTables<State>& t, State begin, const unsigned char* bytes, int n) {
+    State history[short_token_limit + 1];
+    history[0] = begin;
+    int p = 0;
+    State s = begin;
+    const bool unpacked = t.class_next != nullptr;
+    for (;;) {
+        if (p == n || p == short_token_limit) return {};
+        if (unpacked) {
+            s = t.class_next[s * t.class_count + t.byte_class[bytes[p]]];
+            history[++p] = s;
+            if (t.state_flags[s] & state_stops) break;
+        } else {
+            s = next_state(t, s, bytes[p]);
+            history[++p] = s;
+            if (s == t.jam_state || has_no_transitions(t, s)) break;
+        }
+    }
+    int q = history[p] == t.jam_state ? p - 1 : p;
+    while (q >= 1 && !accepts(t, history[q])) --q;
+    if (q < 1) return {ShortToken::no_rule_matches, 1};
+    const std::uint16_t entry = t.accept_list[t.accept_start[history[q]]];
+    const int trailing = accept_trailing(entry);
+    int length = q;
+    if (trailing != 0) {
+        for (int r = q - 1; r >= 0; --r) {
+            if (in_trailing_set(t, trailing - 1, history[r])) {
+                length = r;
+                break;
+            }
+        }
+    }
+    if (length < 1) return {};  // the scan loop would not take an empty token either
+    return {static_cast<std::int16_t>(accept_action(entry)), static_cast<std::uint8_t>(length)};
+}
+
+// The short tokens of one start condition, by their first byte and, where
+// that does not settle them, their second.
+class ShortTokens {
+public:
+    template <class State>
+    ShortTokens(const ScanTables<State>& t, int start_condition) {
+        const State begin = t.begin_state[start_condition];
+        std::fill_n(second_index_, 256, std::int16_t{-1});
+        for (int c = 0; c < 256; ++c) {
+            const unsigned char one[1] = {static_cast<unsigned char>(c)};
+            first_[c] = token_at(t, begin, one, 1);
+            if (first_[c].settled()) continue;
+            auto row = std::make_unique<ShortToken[]>(256);
+            bool any = false;
+            for (int b = 0; b < 256; ++b) {
+                const unsigned char two[2] = {static_cast<unsigned char>(c), static_cast<unsigned char>(b)};
+                row[b] = token_at(t, begin, two, 2);
+                any = any || row[b].settled();
+            }
+            if (!any) continue;
+            second_index_[c] = static_cast<std::int16_t>(second_.size());
+            second_.push_back(std::move(row));
+        }
+    }
+
+    // The token of the first byte alone, where it settles it.
+    const ShortToken& first(unsigned char c) const { return first_[c]; }
+    // The token that begins with c then b; unsettled where two bytes do not
+    // settle it.
+    ShortToken at(unsigned char c, unsigned char b) const {
+        if (first_[c].settled()) return first_[c];
+        const int k = second_index_[c];
+        return k < 0 ? ShortToken{} : second_[static_cast<std::size_t>(k)][b];
+    }
+
+private:
+    ShortToken first_[256];
+    std::int16_t second_index_[256];  // -1: no row for the first byte
+    std::vector<std::unique_ptr<ShortToken[]>> second_;
+};
+
+}  // namespace scanner

@@ -100,9 +100,14 @@ void Lane::take_tokens(RunState& run) {
         // code's name.
         if (reading.in_bulk[c] && !run.code_name_next &&
             (reading.bulk != BulkKind::copied || run.fast_copy_rule() == reading.bulk_rule)) {
-            const std::size_t end =
-                pos + scanner::find_stop(st.scan_path, bytes + pos, n - pos, reading.bulk_stops,
-                                         [&reading](unsigned char b) { return !reading.in_bulk[b]; });
+            // Most runs are short (a value, a word between codes): their
+            // first bytes one by one, the rest of a long one many at a time.
+            const std::size_t first_end = n - pos < 16 ? n : pos + 16;
+            std::size_t end = pos + 1;
+            while (end < first_end && reading.in_bulk[bytes[end]]) ++end;
+            if (end == first_end && end < n)
+                end += scanner::find_stop(st.scan_path, bytes + end, n - end, reading.bulk_stops,
+                                          [&reading](unsigned char b) { return !reading.in_bulk[b]; });
             if (reading.bulk == BulkKind::value) {
                 run.stack.append_to_pending(std::string_view(reinterpret_cast<const char*>(bytes + pos), end - pos));
                 copied_from = end;
@@ -111,11 +116,11 @@ void Lane::take_tokens(RunState& run) {
             pos = end;
             continue;
         }
-        scanner::ShortToken token = pos + 1 < n ? reading.tokens->at(c, bytes[pos + 1]) : reading.tokens->first(c);
+        if (pos + 1 == n) break;  // every token the lane takes has a byte after it at hand
+        scanner::ShortToken token = reading.tokens->at(c, bytes[pos + 1]);
         if (!token.settled()) {
             const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
-            token = scanner::token_at(scan_tables, scan_tables.begin_state[condition], bytes + pos,
-                                      static_cast<int>(room));
+            token = reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room));
             if (!token.settled()) break;
         }
         if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);

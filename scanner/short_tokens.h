@@ -18,29 +18,31 @@ namespace scanner {
 
 // What the table loop does at a token's start: run `rule` on the first
 // `length` bytes, or copy one byte where no rule matches (rule
-// no_rule_matches). A length of 0 is a token that two bytes do not settle.
+// no_rule_matches). A length of 0 is a token that the bytes looked at do
+// not settle; `state` is then the automaton's state after them, from which
+// the walk goes on.
 struct ShortToken {
     static constexpr std::int16_t no_rule_matches = SingleByteRules::no_rule_matches;
     std::int16_t rule = 0;
     std::uint8_t length = 0;
+    std::uint16_t state = 0;
     bool settled() const { return length != 0; }
 };
 
-// The token the table loop takes at the start of `bytes` (n of them) in the
-// begin state, or an unsettled one where the automaton is still going at
-// the last of them: the loop's own steps, state by state.
 // At most this many bytes: a lane takes only short tokens.
 constexpr int short_token_limit = 8;
 
+// The rest of the table loop's walk, from the states of the first p bytes
+// (history[0] the begin state) over bytes[p] to bytes[n - 1]: the token it
+// takes, or an unsettled one where the automaton is still going at the
+// last of them. The loop's own steps, state by state, with its backing up
+// and trailing context.
 template <class State>
-ShortToken token_at(const ScanTables<State>& t, State begin, const unsigned char* bytes, int n) {
-    State history[short_token_limit + 1];
-    history[0] = begin;
-    int p = 0;
-    State s = begin;
+ShortToken finish_token(const ScanTables<State>& t, State* history, int p, const unsigned char* bytes, int n) {
+    State s = history[p];
     const bool unpacked = t.class_next != nullptr;
     for (;;) {
-        if (p == n || p == short_token_limit) return {};
+        if (p == n || p == short_token_limit) return {0, 0, static_cast<std::uint16_t>(s)};
         if (unpacked) {
             s = t.class_next[s * t.class_count + t.byte_class[bytes[p]]];
             history[++p] = s;
@@ -69,12 +71,23 @@ ShortToken token_at(const ScanTables<State>& t, State begin, const unsigned char
     return {static_cast<std::int16_t>(accept_action(entry)), static_cast<std::uint8_t>(length)};
 }
 
+// The token the table loop takes at the start of `bytes` (n of them) in the
+// begin state.
+template <class State>
+ShortToken token_at(const ScanTables<State>& t, State begin, const unsigned char* bytes, int n) {
+    State history[short_token_limit + 1];
+    history[0] = begin;
+    return finish_token(t, history, 0, bytes, n);
+}
+
 // The short tokens of one start condition, by their first byte and, where
-// that does not settle them, their second.
+// that does not settle them, their second; past those, the walk goes on
+// from the state after the two.
 class ShortTokens {
 public:
     template <class State>
-    ShortTokens(const ScanTables<State>& t, int start_condition) {
+    ShortTokens(const ScanTables<State>& t, int start_condition) : begin_(t.begin_state[start_condition]) {
+        static_assert(sizeof(State) <= sizeof(std::uint16_t));
         const State begin = t.begin_state[start_condition];
         std::fill_n(second_index_, 256, std::int16_t{-1});
         for (int c = 0; c < 256; ++c) {
@@ -82,13 +95,10 @@ public:
             first_[c] = token_at(t, begin, one, 1);
             if (first_[c].settled()) continue;
             auto row = std::make_unique<ShortToken[]>(256);
-            bool any = false;
             for (int b = 0; b < 256; ++b) {
                 const unsigned char two[2] = {static_cast<unsigned char>(c), static_cast<unsigned char>(b)};
                 row[b] = token_at(t, begin, two, 2);
-                any = any || row[b].settled();
             }
-            if (!any) continue;
             second_index_[c] = static_cast<std::int16_t>(second_.size());
             second_.push_back(std::move(row));
         }
@@ -96,17 +106,30 @@ public:
 
     // The token of the first byte alone, where it settles it.
     const ShortToken& first(unsigned char c) const { return first_[c]; }
-    // The token that begins with c then b; unsettled where two bytes do not
-    // settle it.
+    // The token that begins with c then b, where two bytes settle it.
     ShortToken at(unsigned char c, unsigned char b) const {
         if (first_[c].settled()) return first_[c];
-        const int k = second_index_[c];
-        return k < 0 ? ShortToken{} : second_[static_cast<std::size_t>(k)][b];
+        return second_[static_cast<std::size_t>(second_index_[c])][b];
+    }
+    // The token at `bytes` (n of them, at least two), with `two` what the
+    // first two settled: unsettled where the walk is still going after n
+    // bytes or the short-token limit, or where the second byte keeps the
+    // state of the first.
+    template <class State>
+    ShortToken longer(const ScanTables<State>& t, const ShortToken& two, const unsigned char* bytes, int n) const {
+        // A run of bytes that keep the state (line ends that look ahead
+        // for a blank) may go on to the token limit: the table loop takes
+        // it, many bytes at a time.
+        if (two.state == first_[bytes[0]].state) return two;
+        State history[short_token_limit + 1] = {static_cast<State>(begin_), static_cast<State>(first_[bytes[0]].state),
+                                                static_cast<State>(two.state)};
+        return finish_token(t, history, 2, bytes, n);
     }
 
 private:
+    std::uint16_t begin_;
     ShortToken first_[256];
-    std::int16_t second_index_[256];  // -1: no row for the first byte
+    std::int16_t second_index_[256];  // -1: the first byte settles the token
     std::vector<std::unique_ptr<ShortToken[]>> second_;
 };
 

@@ -188,3 +188,66 @@ TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnRandomFlatFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+scanner::BuiltTables tables_with(int rule, const char* pattern) {
+    const scanner::RuleList& list = markwell::rule_list();
+    std::vector<scanner::ScanRule> rules(list.rules, list.rules + list.rule_count);
+    for (scanner::ScanRule& r : rules)
+        if (r.number == rule) r.pattern = pattern;
+    const scanner::RuleList changed = {"changed", list.start_condition_count, rules.data(), rules.size()};
+    return scanner::build_tables(changed);
+}
+
+const markwell::LaneCondition& reading(const markwell::LaneModel& m, markwell::Condition c) {
+    return m.conditions[c / 2];
+}
+
+// The lane reads its tokens from the tables: markwell's own fit it (else it
+// takes nothing, and the tests above prove nothing), and a change of a rule
+// moves what it takes with the rule, or shows as a misfit.
+TEST(MarkwellLane, ReadsItsTokensFromTheTables) {
+    using namespace markwell;
+    const LaneModel& own = generated_lane_model();
+    ASSERT_EQ(own.misfit, nullptr) << own.misfit;
+    for (const Condition c : {TEXT, VALUES, QUOTED}) {
+        for (const unsigned char b : {'a', 'Z', '0', ' ', '.'}) EXPECT_TRUE(reading(own, c).in_bulk[b]) << c << b;
+        for (const unsigned char b : {'\n', '\r', '\0', '\x01'}) EXPECT_FALSE(reading(own, c).in_bulk[b]) << c << b;
+    }
+    for (const unsigned char b : {'<', '&', '\t', '\x7f', '\xe9', ']'}) EXPECT_FALSE(reading(own, TEXT).in_bulk[b]) << b;
+    for (const unsigned char b : {',', '"', '<', '>', ':'}) EXPECT_FALSE(reading(own, VALUES).in_bulk[b]) << b;
+    EXPECT_FALSE(reading(own, QUOTED).in_bulk['"']);
+    EXPECT_TRUE(reading(own, QUOTED).in_bulk['>']);
+
+    const LaneModel no_hash = lane_model(tables_with(text_byte, "[^\\n\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f#]").view());
+    EXPECT_EQ(no_hash.misfit, nullptr);
+    EXPECT_FALSE(reading(no_hash, TEXT).in_bulk['#']);
+    EXPECT_TRUE(reading(no_hash, TEXT).in_bulk['a']);
+    const LaneModel semicolons = lane_model(tables_with(value_byte, "[^\\x22,<>;]").view());
+    EXPECT_FALSE(reading(semicolons, VALUES).in_bulk[';']);
+    const LaneModel pairs = lane_model(tables_with(quoted_byte, "[^\\x22][^\\x22]").view());
+    EXPECT_NE(pairs.misfit, nullptr);
+}
+
+// The packed tables and the unpacked ones settle every short token alike.
+TEST(MarkwellLane, SettlesShortTokensAlikeOnPackedAndUnpackedTables) {
+    const scanner::BuiltTables built = scanner::build_tables(markwell::rule_list());
+    const auto unpacked = built.view();
+    const auto packed = built.view(true);
+    for (int condition = 0; condition < 2 * markwell::start_condition_count; condition += 2) {
+        const scanner::ShortTokens a(unpacked, condition), b(packed, condition);
+        for (int c = 0; c < 256; ++c) {
+            for (int d = 0; d < 256; ++d) {
+                const scanner::ShortToken x = a.at(static_cast<unsigned char>(c), static_cast<unsigned char>(d));
+                const scanner::ShortToken y = b.at(static_cast<unsigned char>(c), static_cast<unsigned char>(d));
+                ASSERT_EQ(x.settled(), y.settled()) << condition << " " << c << " " << d;
+                if (x.settled()) {
+                    ASSERT_TRUE(x.rule == y.rule && x.length == y.length) << condition << " " << c << " " << d;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

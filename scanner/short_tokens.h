@@ -90,14 +90,23 @@ public:
         static_assert(sizeof(State) <= sizeof(std::uint16_t));
         const State begin = t.begin_state[start_condition];
         std::fill_n(second_index_, 256, std::int16_t{-1});
+        // The second byte by its class: bytes that no transition tells
+        // apart settle every token alike, and the rows stay small.
+        int classes = 256;
+        unsigned char example[256];
+        for (int b = 0; b < 256; ++b) {
+            class_of_[b] = t.byte_class != nullptr ? t.byte_class[b] : static_cast<std::uint8_t>(b);
+            example[class_of_[b]] = static_cast<unsigned char>(b);
+        }
+        if (t.byte_class != nullptr) classes = t.class_count;
         for (int c = 0; c < 256; ++c) {
             const unsigned char one[1] = {static_cast<unsigned char>(c)};
             first_[c] = token_at(t, begin, one, 1);
             if (first_[c].settled()) continue;
-            auto row = std::make_unique<ShortToken[]>(256);
-            for (int b = 0; b < 256; ++b) {
-                const unsigned char two[2] = {static_cast<unsigned char>(c), static_cast<unsigned char>(b)};
-                row[b] = token_at(t, begin, two, 2);
+            auto row = std::make_unique<ShortToken[]>(static_cast<std::size_t>(classes));
+            for (int k = 0; k < classes; ++k) {
+                const unsigned char two[2] = {static_cast<unsigned char>(c), example[k]};
+                row[k] = token_at(t, begin, two, 2);
             }
             second_index_[c] = static_cast<std::int16_t>(second_.size());
             second_.push_back(std::move(row));
@@ -109,7 +118,7 @@ public:
     // The token that begins with c then b, where two bytes settle it.
     ShortToken at(unsigned char c, unsigned char b) const {
         if (first_[c].settled()) return first_[c];
-        return second_[static_cast<std::size_t>(second_index_[c])][b];
+        return second_[static_cast<std::size_t>(second_index_[c])][class_of_[b]];
     }
     // The token at `bytes` (n of them, at least two), with `two` what the
     // first two settled: unsettled where the walk is still going after n
@@ -130,6 +139,7 @@ private:
     std::uint16_t begin_;
     ShortToken first_[256];
     std::int16_t second_index_[256];  // -1: the first byte settles the token
+    std::uint8_t class_of_[256];
     std::vector<std::unique_ptr<ShortToken[]>> second_;
 };
 

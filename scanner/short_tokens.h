@@ -38,7 +38,8 @@ constexpr int short_token_limit = 8;
 // last of them. The loop's own steps, state by state, with its backing up
 // and trailing context.
 template <class State>
-ShortToken finish_token(const ScanTables<State>& t, State* history, int p, const unsigned char* bytes, int n) {
+[[gnu::always_inline]] inline ShortToken finish_token(const ScanTables<State>& t, State* history, int p,
+                                                     const unsigned char* bytes, int n) {
     State s = history[p];
     const bool unpacked = t.class_next != nullptr;
     for (;;) {

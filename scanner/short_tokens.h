@@ -30,7 +30,7 @@ struct ShortToken {
 };
 
 // At most this many bytes: a lane takes only short tokens.
-constexpr int short_token_limit = 8;
+constexpr int short_token_limit = 24;
 
 // The rest of the table loop's walk, from the states of the first p bytes
 // (history[0] the begin state) over bytes[p] to bytes[n - 1]: the token it

@@ -112,6 +112,7 @@ std::string repeated(char c, std::size_t n) { return std::string(n, c); }
 
 TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnThePiecesThatNeedCare) {
     const std::size_t limit = markwell::token_limit;
+    const std::size_t walk = scanner::short_token_limit;
     const std::string nul(1, '\0');
     const std::vector<std::pair<std::string, std::string>> pieces = {
         {"text and codes", "<RD>plain <BD+>bold<BD> and <IT+>italic<IT->x<IT><HR>\n"},
@@ -154,6 +155,10 @@ TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnThePiecesThatNeedCare) {
         {"a value of 1000 bytes", "<PS:\"" + repeated('v', 1000) + "\">x"},
         {"a value of 1001 bytes", "<PS:\"" + repeated('v', 1001) + "\">x"},
         {"a value over 1000 bytes across lines", "<PS:" + repeated('v', 998) + "\nvv>x"},
+        {"names around the lane's own limit", "<" + repeated('N', walk - 1) + ">a<" + repeated('N', walk) + ">b<" +
+                                                  repeated('N', walk + 1) + ">c</" + repeated('N', walk) + ">"},
+        {"line ends around the lane's own limit", "a" + repeated('\n', walk - 1) + "b" + repeated('\n', walk) + "c" +
+                                                      repeated('\n', walk + 1) + "d" + repeated('\n', walk) + " e"},
         {"newlines up to the limit", repeated('\n', limit - 1) + " x" + repeated('\n', limit + 1) + " y"},
     };
     for (const auto& [what, piece] : pieces) {

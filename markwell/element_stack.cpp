@@ -81,6 +81,18 @@ void ElementStack::append_to_pending(char c) {
     p.text[p.length] = '\0';
 }
 
+void ElementStack::append_to_pending(std::string_view bytes) {
+    PendingValue& p = pending;
+    // A run that reaches the limit stops there, at the byte that passes it.
+    if (bytes.size() > static_cast<std::size_t>(max_value_length - p.length)) {
+        for (const char c : bytes) append_to_pending(c);
+        return;
+    }
+    std::memcpy(p.text + p.length, bytes.data(), bytes.size());
+    p.length += static_cast<int>(bytes.size());
+    p.text[p.length] = '\0';
+}
+
 void ElementStack::push(ElementType& e) {
     if (model_.full()) diagnostics.stop_at_line("too many open elements");
     // Only an element that holds values can share them.

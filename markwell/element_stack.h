@@ -161,6 +161,8 @@ public:
     // Appends one byte of a parameter; a value longer than a value buffer
     // holds stops the run.
     void append_to_pending(char c);
+    // A run of bytes of a parameter, as if one by one.
+    void append_to_pending(std::string_view bytes);
 
 private:
     // The model's tags, with the values of the table's entries.

@@ -12,6 +12,7 @@
 #include "markwell/element_table.h"
 #include "markwell/fields_tab_stops_formats.h"
 #include "markwell/kept_codes.h"
+#include "markwell/lane.h"
 #include "markwell/level_table.h"
 #include "markwell/links_notes_windows.h"
 #include "markwell/markwell_tables.h"
@@ -65,6 +66,8 @@ struct RunState {
     // end now ends the reference, where before them it is part of it.
     bool definition_file_name_read = false;
 
+    Lane lane;
+
     // The scanner's calls.
     void run_action(int rule);
     // The actions of each start condition, in the order of the rule list.
@@ -81,6 +84,8 @@ struct RunState {
     void tab_stops_action(TabStopsRule rule);
     void kept_code_action(KeptCodeRule rule);
     void sub_code_action(SubCodeRule rule);
+    // The fast lane through running text (not on the plain scan path).
+    void take_tokens() { lane.take_tokens(*this); }
     int end_of_input() { return 1; }
     [[noreturn]] void token_buffer_overflow() const {
         scanner::stop_on_token_overflow(console, scanner.line_number, token_limit);

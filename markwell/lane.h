@@ -1,0 +1,64 @@
+// markwell's lane: in running text and in codes it takes the tokens that
+// the tables settle within a few bytes (text, the bytes written as
+// entities, "&", "<<", tabs and line ends; a code's name, its ":", quotes,
+// separators and ">"), and runs their actions itself where the table loop
+// would set up a scan for each. Runs of text that are only copied go to
+// the output as spans of the input block, and runs of a parameter's bytes
+// go to its value in one call. At anything else (a comment, a kept code, a
+// token longer than a few bytes, or one that reaches past the bytes at
+// hand) it hands back to the table loop.
+#pragma once
+
+#include <memory>
+
+#include "markwell/markwell_tables.h"
+#include "markwell/rule_list.h"
+#include "scanner/short_tokens.h"
+
+namespace markwell {
+
+struct RunState;
+
+// What a run of bytes of one start condition does where the lane takes it
+// in one step: copied to the output, or added to the parameter value.
+enum class BulkKind : std::uint8_t { none, copied, value };
+
+// The lane's reading of one start condition.
+struct LaneCondition {
+    std::unique_ptr<scanner::ShortTokens> tokens;  // nullptr: not taken
+    BulkKind bulk = BulkKind::none;
+    int bulk_rule = -1;
+    bool in_bulk[256] = {};
+    scanner::StopRanges bulk_stops;
+};
+
+// What the lane takes from markwell's tables, and whether the rules still
+// have the shape the lane reads them by.
+struct LaneModel {
+    LaneCondition conditions[start_condition_count];  // by condition / 2
+    // The first way in which the rules differ from what the lane reads, or
+    // nullptr; with a misfit the lane takes nothing.
+    const char* misfit = nullptr;
+};
+
+// From markwell's tables, or from tables built from another rule list (the
+// tests check that a change of the rules shows as a misfit).
+template <class TableState>
+LaneModel lane_model(const scanner::ScanTables<TableState>& tables);
+
+// The model of markwell's own tables, made once.
+const LaneModel& generated_lane_model();
+
+class Lane {
+public:
+    Lane() : model_(generated_lane_model()) {}
+
+    // The scanner's hook (TakesTokens): takes short tokens from the bytes at
+    // hand, and hands back at the first it leaves to the rules.
+    void take_tokens(RunState& run);
+
+private:
+    const LaneModel& model_;
+};
+
+}  // namespace markwell

@@ -1,0 +1,147 @@
+// Tokens that the tables settle within their first two bytes: for one start
+// condition, what the table loop would take at a token's start, read back
+// from the generated tables once, so that a lane can take such tokens by a
+// look-up and run their actions itself. Longest match, the lower rule on a
+// tie and trailing context are those of the tables, as the scan loop reads
+// them; where two bytes do not settle the token (the automaton could still
+// go on), the lane hands back.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "scanner/scan.h"
+
+namespace scanner {
+
+// What the table loop does at a token's start: run `rule` on the first
+// `length` bytes, or copy one byte where no rule matches (rule
+// no_rule_matches). A length of 0 is a token that the bytes looked at do
+// not settle; `state` is then the automaton's state after them, from which
+// the walk goes on.
+struct ShortToken {
+    static constexpr std::int16_t no_rule_matches = SingleByteRules::no_rule_matches;
+    std::int16_t rule = 0;
+    std::uint8_t length = 0;
+    std::uint16_t state = 0;
+    bool settled() const { return length != 0; }
+};
+
+// At most this many bytes: a lane takes only short tokens.
+constexpr int short_token_limit = 24;
+
+// The rest of the table loop's walk, from the states of the first p bytes
+// (history[0] the begin state) over bytes[p] to bytes[n - 1]: the token it
+// takes, or an unsettled one where the automaton is still going at the
+// last of them. The loop's own steps, state by state, with its backing up
+// and trailing context.
+template <class State>
+[[gnu::always_inline]] inline ShortToken finish_token(const ScanTables<State>& t, State* history, int p,
+                                                     const unsigned char* bytes, int n) {
+    State s = history[p];
+    const bool unpacked = t.class_next != nullptr;
+    for (;;) {
+        if (p == n || p == short_token_limit) return {0, 0, static_cast<std::uint16_t>(s)};
+        if (unpacked) {
+            s = t.class_next[s * t.class_count + t.byte_class[bytes[p]]];
+            history[++p] = s;
+            if (t.state_flags[s] & state_stops) break;
+        } else {
+            s = next_state(t, s, bytes[p]);
+            history[++p] = s;
+            if (s == t.jam_state || has_no_transitions(t, s)) break;
+        }
+    }
+    int q = history[p] == t.jam_state ? p - 1 : p;
+    while (q >= 1 && !accepts(t, history[q])) --q;
+    if (q < 1) return {ShortToken::no_rule_matches, 1};
+    const std::uint16_t entry = t.accept_list[t.accept_start[history[q]]];
+    const int trailing = accept_trailing(entry);
+    int length = q;
+    if (trailing != 0) {
+        for (int r = q - 1; r >= 0; --r) {
+            if (in_trailing_set(t, trailing - 1, history[r])) {
+                length = r;
+                break;
+            }
+        }
+    }
+    if (length < 1) return {};  // the scan loop would not take an empty token either
+    return {static_cast<std::int16_t>(accept_action(entry)), static_cast<std::uint8_t>(length)};
+}
+
+// The token the table loop takes at the start of `bytes` (n of them) in the
+// begin state.
+template <class State>
+ShortToken token_at(const ScanTables<State>& t, State begin, const unsigned char* bytes, int n) {
+    State history[short_token_limit + 1];
+    history[0] = begin;
+    return finish_token(t, history, 0, bytes, n);
+}
+
+// The short tokens of one start condition, by their first byte and, where
+// that does not settle them, their second; past those, the walk goes on
+// from the state after the two.
+class ShortTokens {
+public:
+    template <class State>
+    ShortTokens(const ScanTables<State>& t, int start_condition) : begin_(t.begin_state[start_condition]) {
+        static_assert(sizeof(State) <= sizeof(std::uint16_t));
+        const State begin = t.begin_state[start_condition];
+        std::fill_n(second_index_, 256, std::int16_t{-1});
+        // The second byte by its class: bytes that no transition tells
+        // apart settle every token alike, and the rows stay small.
+        int classes = 256;
+        unsigned char example[256];
+        for (int b = 0; b < 256; ++b) {
+            class_of_[b] = t.byte_class != nullptr ? t.byte_class[b] : static_cast<std::uint8_t>(b);
+            example[class_of_[b]] = static_cast<unsigned char>(b);
+        }
+        if (t.byte_class != nullptr) classes = t.class_count;
+        for (int c = 0; c < 256; ++c) {
+            const unsigned char one[1] = {static_cast<unsigned char>(c)};
+            first_[c] = token_at(t, begin, one, 1);
+            if (first_[c].settled()) continue;
+            auto row = std::make_unique<ShortToken[]>(static_cast<std::size_t>(classes));
+            for (int k = 0; k < classes; ++k) {
+                const unsigned char two[2] = {static_cast<unsigned char>(c), example[k]};
+                row[k] = token_at(t, begin, two, 2);
+            }
+            second_index_[c] = static_cast<std::int16_t>(second_.size());
+            second_.push_back(std::move(row));
+        }
+    }
+
+    // The token of the first byte alone, where it settles it.
+    const ShortToken& first(unsigned char c) const { return first_[c]; }
+    // The token that begins with c then b, where two bytes settle it.
+    ShortToken at(unsigned char c, unsigned char b) const {
+        if (first_[c].settled()) return first_[c];
+        return second_[static_cast<std::size_t>(second_index_[c])][class_of_[b]];
+    }
+    // The token at `bytes` (n of them, at least two), with `two` what the
+    // first two settled: unsettled where the walk is still going after n
+    // bytes or the short-token limit, or where the second byte keeps the
+    // state of the first.
+    template <class State>
+    ShortToken longer(const ScanTables<State>& t, const ShortToken& two, const unsigned char* bytes, int n) const {
+        // A run of bytes that keep the state (line ends that look ahead
+        // for a blank) may go on to the token limit: the table loop takes
+        // it, many bytes at a time.
+        if (two.state == first_[bytes[0]].state) return two;
+        State history[short_token_limit + 1] = {static_cast<State>(begin_), static_cast<State>(first_[bytes[0]].state),
+                                                static_cast<State>(two.state)};
+        return finish_token(t, history, 2, bytes, n);
+    }
+
+private:
+    std::uint16_t begin_;
+    ShortToken first_[256];
+    std::int16_t second_index_[256];  // -1: the first byte settles the token
+    std::uint8_t class_of_[256];
+    std::vector<std::unique_ptr<ShortToken[]>> second_;
+};
+
+}  // namespace scanner

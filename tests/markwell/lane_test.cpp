@@ -1,0 +1,258 @@
+// markwell's lane against the plain table loop: the same document, error
+// file, line count, console and stop, for the pieces where a lane that
+// takes whole tokens goes wrong, read in blocks that end at every place in
+// them, and on random flat files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "markwell/lane.h"
+#include "markwell/run_state.h"
+#include "scanner/table_builder.h"
+
+namespace {
+
+using scanner::ScanPath;
+
+struct Outcome {
+    std::string output;
+    std::string errors;
+    std::string console;
+    long long line_number = 0;
+    long reported = 0;
+    int fatal_status = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    return os << "{status " << o.fatal_status << ", line " << o.line_number << ", reported " << o.reported
+              << ", output \"" << o.output.substr(0, 400) << "\", errors \"" << o.errors.substr(0, 300)
+              << "\", console " << o.console.size() << " bytes}";
+}
+
+std::string read_back(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+    return text;
+}
+
+// The conversion as the program runs it, after the level names (the
+// encoding is checked on the first block, so the reference reads blocks of
+// the same size); with
+// `counter` the console shows the line counter, as on a terminal.
+Outcome run(const std::string& doc, ScanPath path, std::size_t block, bool counter = false) {
+    std::FILE* console = std::tmpfile();
+    scanner::Console run_console;
+    run_console.out = run_console.err = console;
+    run_console.silent = !counter;
+    auto run = std::make_unique<markwell::RunState>(run_console);
+    Outcome o;
+    scanner::InputFile definition;
+    const std::string levels = "<LN:\"Book\",\"Chapter\",\"Section\">\n";
+    definition.open_memory(levels);
+    run->input.open_memory(doc, block);
+    run->output.open_memory(&o.output);
+    run->errors.open_memory(&o.errors);
+    run->scanner.scan_path = path;
+    try {
+        markwell::read_level_names(run->levels, definition, "in.def", run->console);
+        run->check_encoding();
+        if (scanner::scan(run->scanner, markwell::scan_tables, *run) >= 0) {
+            run->finish_code_cut_off_by_end_of_input();
+            run->end_of_document();
+        }
+    } catch (const scanner::FatalStop& stop) {
+        o.fatal_status = stop.status;
+    }
+    run->output.flush();
+    run->errors.flush();
+    std::fflush(console);
+    o.console = read_back(console);
+    std::fclose(console);
+    o.line_number = run->scanner.line_number;
+    o.reported = run->diagnostics.count();
+    return o;
+}
+
+// Every block size up to a little past the document, so that a block ends
+// at every place in it; for long documents, the sizes around the places
+// where the pieces end.
+std::vector<std::size_t> blocks_for(const std::string& doc) {
+    std::vector<std::size_t> sizes;
+    if (doc.size() < 160) {
+        for (std::size_t b = 1; b <= doc.size() + 1; ++b) sizes.push_back(b);
+    } else {
+        for (std::size_t b : {1, 2, 3, 7, 63, 64, 65, 99, 100, 101, 102, 103, 1000, 1001, 1002, 1003})
+            sizes.push_back(b);
+    }
+    sizes.push_back(scanner::InputFile::capacity);
+    return sizes;
+}
+
+void expect_lane_agrees(const std::string& doc, const std::string& what) {
+    for (const bool counter : {false, true}) {
+        for (const std::size_t block : blocks_for(doc)) {
+            const Outcome reference = run(doc, ScanPath::plain, block, counter);
+            for (const ScanPath path : {ScanPath::portable, ScanPath::vector}) {
+                const Outcome lane = run(doc, path, block, counter);
+                ASSERT_EQ(lane, reference) << what << ", block " << block << ", path "
+                                           << static_cast<int>(path) << (counter ? ", counter" : "");
+            }
+        }
+    }
+}
+
+std::string repeated(char c, std::size_t n) { return std::string(n, c); }
+
+TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnThePiecesThatNeedCare) {
+    const std::size_t limit = markwell::token_limit;
+    const std::size_t walk = scanner::short_token_limit;
+    const std::string nul(1, '\0');
+    const std::vector<std::pair<std::string, std::string>> pieces = {
+        {"text and codes", "<RD>plain <BD+>bold<BD> and <IT+>italic<IT->x<IT><HR>\n"},
+        {"parameters", "<PS:\"Body Text\"><JU:CN><IN:0.25,0.25,-0.25>x<FD:\"Author\">A</FD:\"Author\"><HR>"},
+        {"a quoted >", "<PS:\"a>b\">x<FT:\"A>\",SW>y<FT>"},
+        {"a quoted newline", "<PS:\"a\nb\">x\n<JL:\"Jump\n\",\"T\">y<EL>"},
+        {"a newline in a parameter", "<IN:0.25,\n0.5>x<JU:\nCN>"},
+        {"a quote that never closes", "<PS:\"abc>x<HR>\n<BD+>y"},
+        {"doubled quotes", "<PS:\"a\"\"b\">x<PS:\"\"\"c\">y<PS:\"\">z"},
+        {"empty values", "<IN:,0.5,>x<IN:0.5,>y"},
+        {"<<", "a << b <<<BD+> <<\n<<"},
+        {"a < that begins no code", "a < b <1> <\n< >x<"},
+        {"</ that begins no end code", "a </ b </1> </"},
+        {"unknown codes", "<ZZ>x<ZZZ:1,\"2\">y</ZZ><BD+Q>z"},
+        {"a code cut off by <", "<BD+<IT+>x<PS:\"a\"<HR>"},
+        {"cut-off codes at the end", "x<BD"},
+        {"cut-off parameters at the end", "x<PS:\"Body"},
+        {"cut-off after <", "x\n<"},
+        {"cut-off after :", "x<JU:"},
+        {"a NUL in text and codes", "a" + nul + "b<BD" + nul + "+>c<PS:\"" + nul + "\">" + nul},
+        {"CR LF", "<RD>a\r\nb<HR>\r\n<PS:\"x\r\ny\">z\r\n"},
+        {"a lone CR", "<RD>a\rb<HR>\r<BD+>z\r\n"},
+        {"bytes of 127 and more", "\x7f\xe9<PS:\"\xe9\">\xe9<BD+>\xff\n\xe9\n\x7f<BD>\x80"},
+        {"UTF-8", "<RD>Tom\xc3\xa1s Ferreira \xe2\x80\x94 caf\xc3\xa9<HR>"},
+        {"a hard return before and after a code", "<RD>a<HR><BD+>b<BD><HR>\n<HR>c\n<HR><PS:\"x\"><HR>"},
+        {"line ends before blanks and records", "a\n b\n\n c\n<RD>\nd\n<RDX>\n\n\ne"},
+        {"tabs, & and ]]>", "a\tb&c]]>d]]]>e]\n<TB>&amp;"},
+        {"control characters", "a\x01" "b<PS:\"\x02\">c\x1f"},
+        {"records with levels", "<RD:\"Book\">a<RD:\"Chapter\",CH>b<RD,ID:7>c<RD:ID,8>d"},
+        {"a comment", "<CM>note -- x\n</CM>after"},
+        {"the definition-file reference", "<DI:\"x.def\">a\n<DI:\"a&b>c\n"},
+        {"tab stops", "<TS:1,2;3\"L\">a"},
+        {"sub-codes", "<BR:LF:1,\"x\">a<IN:LF:0.5>b"},
+        {"field end", "<FD:\"A\">x</FD:\"A\">y</FD:A\"\"B>"},
+        {"later formats", "<CD+>a<CD-><UN:2+>b<UN><CH:65>c<CH:$41>d<KT>"},
+        {"a name at the limit", "<" + repeated('N', limit) + ">x"},
+        {"a name one byte short of the limit", "<" + repeated('N', limit - 1) + ">x"},
+        {"a name one byte over the limit", "<" + repeated('N', limit + 1) + ">x"},
+        {"a value at the limit", "<PS:\"" + repeated('v', limit) + "\">x"},
+        {"a value of 1000 bytes", "<PS:\"" + repeated('v', 1000) + "\">x"},
+        {"a value of 1001 bytes", "<PS:\"" + repeated('v', 1001) + "\">x"},
+        {"a value over 1000 bytes across lines", "<PS:" + repeated('v', 998) + "\nvv>x"},
+        {"names around the lane's own limit", "<" + repeated('N', walk - 1) + ">a<" + repeated('N', walk) + ">b<" +
+                                                  repeated('N', walk + 1) + ">c</" + repeated('N', walk) + ">"},
+        {"line ends around the lane's own limit", "a" + repeated('\n', walk - 1) + "b" + repeated('\n', walk) + "c" +
+                                                      repeated('\n', walk + 1) + "d" + repeated('\n', walk) + " e"},
+        {"newlines up to the limit", repeated('\n', limit - 1) + " x" + repeated('\n', limit + 1) + " y"},
+    };
+    for (const auto& [what, piece] : pieces) {
+        expect_lane_agrees(piece, what);
+        expect_lane_agrees("<RD>text <BD+>" + piece + "<BD> more\n", what + " in context");
+    }
+}
+
+// Random flat files of the pieces above and of codes and text, at block
+// sizes that put a boundary in nearly every code.
+TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnRandomFlatFiles) {
+    const std::vector<std::string> pieces = {
+        "<RD>", "<RD:\"Chapter\">", "<HR>", "<CR>", "<BD+>", "<BD>", "<BD->", "<IT+>", "<IT>", "<PS:\"Body Text\">",
+        "<JU:CN>", "<IN:0.25,0.5>", "<FD:\"A\">", "</FD:\"A\">", "<JL:\"J\",\"T\">", "<EL>", "<PT:8>", "<PT>",
+        "<", "</", ">", "\"", ",", ":", "\n", "\r\n", "\r", " ", std::string(1, '\0'), "\xe9", "\x7f", "&", "<<",
+        "\t", "]]>", "<ZZ>", "<CM>", "</CM>", "<TB>", "text ", "x", "\n ", "<PS:\"a\"\"b\">",
+    };
+    std::mt19937 random(32);
+    for (int d = 0; d < 60; ++d) {
+        std::string doc;
+        const std::size_t size = 50 + random() % 600;
+        while (doc.size() < size) doc += pieces[random() % pieces.size()];
+        const bool counter = d % 4 == 0;
+        for (const std::size_t block : {1, 2, 3, 5, 8, 13, 64, 65, 100, 101, 65536}) {
+            const Outcome reference = run(doc, ScanPath::plain, block, counter);
+            for (const ScanPath path : {ScanPath::portable, ScanPath::vector}) {
+                ASSERT_EQ(run(doc, path, block, counter), reference)
+                    << "document " << d << ", block " << block << ", path " << static_cast<int>(path);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+scanner::BuiltTables tables_with(int rule, const char* pattern) {
+    const scanner::RuleList& list = markwell::rule_list();
+    std::vector<scanner::ScanRule> rules(list.rules, list.rules + list.rule_count);
+    for (scanner::ScanRule& r : rules)
+        if (r.number == rule) r.pattern = pattern;
+    const scanner::RuleList changed = {"changed", list.start_condition_count, rules.data(), rules.size()};
+    return scanner::build_tables(changed);
+}
+
+const markwell::LaneCondition& reading(const markwell::LaneModel& m, markwell::Condition c) {
+    return m.conditions[c / 2];
+}
+
+// The lane reads its tokens from the tables: markwell's own fit it (else it
+// takes nothing, and the tests above prove nothing), and a change of a rule
+// moves what it takes with the rule, or shows as a misfit.
+TEST(MarkwellLane, ReadsItsTokensFromTheTables) {
+    using namespace markwell;
+    const LaneModel& own = generated_lane_model();
+    ASSERT_EQ(own.misfit, nullptr) << own.misfit;
+    for (const Condition c : {TEXT, VALUES, QUOTED}) {
+        for (const unsigned char b : {'a', 'Z', '0', ' ', '.'}) EXPECT_TRUE(reading(own, c).in_bulk[b]) << c << b;
+        for (const unsigned char b : {'\n', '\r', '\0', '\x01'}) EXPECT_FALSE(reading(own, c).in_bulk[b]) << c << b;
+    }
+    for (const unsigned char b : {'<', '&', '\t', '\x7f', '\xe9', ']'}) EXPECT_FALSE(reading(own, TEXT).in_bulk[b]) << b;
+    for (const unsigned char b : {',', '"', '<', '>', ':'}) EXPECT_FALSE(reading(own, VALUES).in_bulk[b]) << b;
+    EXPECT_FALSE(reading(own, QUOTED).in_bulk['"']);
+    EXPECT_TRUE(reading(own, QUOTED).in_bulk['>']);
+
+    const LaneModel no_hash = lane_model(tables_with(text_byte, "[^\\n\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f#]").view());
+    EXPECT_EQ(no_hash.misfit, nullptr);
+    EXPECT_FALSE(reading(no_hash, TEXT).in_bulk['#']);
+    EXPECT_TRUE(reading(no_hash, TEXT).in_bulk['a']);
+    const LaneModel semicolons = lane_model(tables_with(value_byte, "[^\\x22,<>;]").view());
+    EXPECT_FALSE(reading(semicolons, VALUES).in_bulk[';']);
+    const LaneModel pairs = lane_model(tables_with(quoted_byte, "[^\\x22][^\\x22]").view());
+    EXPECT_NE(pairs.misfit, nullptr);
+}
+
+// The packed tables and the unpacked ones settle every short token alike.
+TEST(MarkwellLane, SettlesShortTokensAlikeOnPackedAndUnpackedTables) {
+    const scanner::BuiltTables built = scanner::build_tables(markwell::rule_list());
+    const auto unpacked = built.view();
+    const auto packed = built.view(true);
+    for (int condition = 0; condition < 2 * markwell::start_condition_count; condition += 2) {
+        const scanner::ShortTokens a(unpacked, condition), b(packed, condition);
+        for (int c = 0; c < 256; ++c) {
+            for (int d = 0; d < 256; ++d) {
+                const scanner::ShortToken x = a.at(static_cast<unsigned char>(c), static_cast<unsigned char>(d));
+                const scanner::ShortToken y = b.at(static_cast<unsigned char>(c), static_cast<unsigned char>(d));
+                ASSERT_EQ(x.settled(), y.settled()) << condition << " " << c << " " << d;
+                if (x.settled()) {
+                    ASSERT_TRUE(x.rule == y.rule && x.length == y.length) << condition << " " << c << " " << d;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

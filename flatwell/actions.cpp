@@ -14,6 +14,9 @@ namespace {
 // A tab in running text.
 constexpr CodeText tab_code = rule_rows::code_text(vocabulary::element("TB"), vocabulary::code_form::close);
 
+// The code of a character given by its number, up to the number: "<CH:".
+constexpr std::string_view character_code = "<CH:";
+
 // The first value after "<FD " names the field; an empty value names it too,
 // so that the name cannot be taken from the value of some later tag.
 void take_field_name(RunState& run, std::string_view name) {
@@ -48,6 +51,33 @@ unsigned char byte_of_reference(std::string_view token) {
 unsigned char byte_from_digits(const RunState& run) {
     const auto digit = [&](int i) { return run.scanner.token_byte(i) - '0'; };
     return static_cast<unsigned char>((digit(0) * 100 + digit(1) * 10 + digit(2)) % 256);
+}
+
+// Whether `next` right after `lead` would read as a UTF-8 character: the
+// bytes of a well-formed one, as markwell tells a file saved as UTF-8.
+bool continues_utf8_character(unsigned char lead, unsigned char next) {
+    unsigned char low = 0x80, high = 0xbf;
+    if (lead < 0xc2 || lead > 0xf4) return false;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+    return next >= low && next <= high;
+}
+
+// A byte of the text by its number. Two such bytes that the document holds
+// side by side, where the flat file had a code between them that left no
+// trace, may read as a UTF-8 character, and the flat file as one saved as
+// UTF-8: the second is written as its character code then (<CH:164>).
+void write_byte_number(RunState& run, unsigned char byte) {
+    if (continues_utf8_character(run.lead_byte, byte)) {
+        run.lead_byte = 0;
+        run.write(character_code);
+        run.out().write_decimal(byte);
+        return run.out().put(vocabulary::code_form::close);
+    }
+    run.out().put(static_cast<char>(byte));
+    run.lead_byte = byte >= 0xc2 && byte <= 0xf4 ? byte : 0;
 }
 
 // The start of the link text start tag that names a window: <LT REF=".
@@ -323,7 +353,7 @@ void comment_action(RunState& run, CommentRule rule) {
 
 void byte_number_action(RunState& run, ByteNumberRule rule) {
     switch (rule) {
-        case byte_number: return run.out().put(static_cast<char>(byte_from_digits(run)));
+        case byte_number: return write_byte_number(run, byte_from_digits(run));
         case byte_number_end: return run.begin(CONTENT);
     }
 }

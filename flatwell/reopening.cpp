@@ -600,6 +600,11 @@ namespace {
 
 void convert_token(RunState& run, int rule, const TagEvent& event) {
     run.breaking_rule = rule;
+    // Only the next byte number, right after this one's end, can follow a
+    // byte by its number with nothing between them. While one waits, no
+    // token takes the fast lanes, so every one comes here.
+    if (run.lead_byte != 0 && rule != byte_number_end && rule != byte_number_start && rule != byte_number)
+        run.lead_byte = 0;
     if (run.closing_after_header) {
         // At a header's or footer's end every element ends at once.
         if (facts_of(rule).ends_block || ends_a_character_element(rule)) return end_silently(run, rule);

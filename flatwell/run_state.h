@@ -53,6 +53,9 @@ struct RunState {
     bool closing_after_header = false;
     HeldEndTags held_end_tags;
     int breaking_rule = 0;  // the rule of the token being converted
+    // The byte written last by its number where it may begin a UTF-8
+    // character and nothing has been written after it; 0 otherwise.
+    unsigned char lead_byte = 0;
     // Titles and paragraphs open, whether one of them ended in this record,
     // and whether a header's end code has ended it since.
     int text_blocks = 0;
@@ -101,13 +104,14 @@ inline bool outside_text_after_a_record(const RunState& run) {
 
 // Whether running text is only copied: no start tag is being read, no end
 // tags are held, no re-opening is being compared, no header's end is
-// closing, no line break is owed its code and no record's end is waiting
-// for text after it. The scanner's fast copy and the action ask this same
+// closing, no line break is owed its code, no record's end is waiting
+// for text after it and no byte by its number waits to see what follows. The scanner's fast copy and the action ask this same
 // question, so that the bytes the copy takes past the action leave the run
 // as the action would. Asked for nearly every token: inline.
 inline bool text_is_only_copied(const RunState& run) {
     return !run.tag.reading && !run.reopening.matching && !run.reopening.line_break_reopened &&
-           run.held_end_tags.count == 0 && !run.closing_after_header && !outside_text_after_a_record(run);
+           run.held_end_tags.count == 0 && !run.closing_after_header && run.lead_byte == 0 &&
+           !outside_text_after_a_record(run);
 }
 
 }  // namespace flatwell

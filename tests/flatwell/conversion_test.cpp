@@ -78,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Characters, Converts, testing::Values(
     Case{"a byte number is taken modulo 256", "&lat300;", ","},
     Case{"a short byte number is text", "&lat65;x", "65x"},
     Case{"an empty byte number", "a&lat;b", "ab"},
+    // Side by side, bytes that would read as a UTF-8 character: the second
+    // by its code, so that the flat file does not read as one saved as UTF-8.
+    Case{"bytes that would read as a UTF-8 character", "&lat195;&lat169; &lat226;&lat130;&lat172; &lat195169;",
+         "\xC3<CH:169> \xE2<CH:130>\xAC \xC3<CH:169>"},
+    Case{"bytes that would not", "&lat233;&lat233; &lat195;x&lat169; &lat237;&lat160;", "\xE9\xE9 \xC3x\xA9 \xED\xA0"},
     Case{"a letter in a byte number is text", "&latx;", "x"},
     Case{"a byte number without its semicolon runs to the end", "&lat065 066x", "A Bx"},
     Case{"a comment keeps tabs, newlines and double hyphens", "<!--\tc-- x\ny-->z",

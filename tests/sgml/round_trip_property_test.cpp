@@ -4,6 +4,7 @@
 // that the first conversion did not have.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -25,11 +26,28 @@ constexpr int blocks = 16;
 // Infobases of a realistic length: from about 200 codes on, more than a
 // quarter of them meet one of the shapes left out below.
 constexpr int codes_per_infobase = 150;
-// Seeds of their own, apart from the validity property's.
-constexpr std::uint32_t first_seed = 100000;
+// Seeds of their own, apart from the validity property's: the same on every
+// run, unless ROUND_TRIP_SEED gives the first one, so that a run over fresh
+// infobases (a rotating seed, or a sweep in steps of blocks *
+// infobases_per_block) meets shapes that the fixed ones never show.
+constexpr std::uint32_t fixed_first_seed = 100000;
 
-std::string describe(std::uint32_t seed, const std::string& flat_file, const Pass& first) {
-    return "seed " + std::to_string(seed) + ", from the flat file:\n" + flat_file + "\ncame back as:\n" +
+std::uint32_t first_seed() {
+    static const std::uint32_t seed = [] {
+        const char* given = std::getenv("ROUND_TRIP_SEED");
+        if (given == nullptr || *given == '\0') return fixed_first_seed;
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(given, &end, 10);
+        return *end == '\0' ? static_cast<std::uint32_t>(value) : fixed_first_seed;
+    }();
+    return seed;
+}
+
+std::string describe(std::uint32_t seed, sgml_testing::Unknown unknown, const std::string& flat_file,
+                     const Pass& first) {
+    return "seed " + std::to_string(seed) +
+           (unknown == sgml_testing::Unknown::included ? " with unknown codes" : " without unknown codes") +
+           ", from the flat file:\n" + flat_file + "\ncame back as:\n" +
            first.flat_file + "\n";
 }
 
@@ -67,20 +85,24 @@ bool carried(const Pass& first) {
 class RoundTripProperty : public testing::TestWithParam<std::tuple<int, sgml_testing::Unknown>> {};
 
 TEST_P(RoundTripProperty, TheFlatFileComesBackToTheSameDocument) {
+    SCOPED_TRACE("first seed " + std::to_string(first_seed()) + " (ROUND_TRIP_SEED gives it)");
     int checked = 0;
-    for (int i = 0; i < infobases_per_block && !HasFailure(); ++i) {
+    // Every infobase of the block is tried, so that each one that does not
+    // come back is named by its seed.
+    for (int i = 0; i < infobases_per_block; ++i) {
         const auto [block, unknown] = GetParam();
-        const auto seed = static_cast<std::uint32_t>(first_seed + block * infobases_per_block + i);
+        const auto seed = static_cast<std::uint32_t>(first_seed() + block * infobases_per_block + i);
         const std::string flat_file = sgml_testing::generate_flat_file(seed, codes_per_infobase, unknown);
         const Pass first = convert_and_back(programs, flat_file, sgml_testing::generated_definition_file);
         if (!carried(first)) continue;
         ++checked;
         const Pass second = convert_and_back(programs, first.flat_file, sgml_testing::generated_definition_file);
-        ASSERT_EQ(first.failures + second.failures, "") << describe(seed, flat_file, first);
+        EXPECT_EQ(first.failures + second.failures, "") << describe(seed, unknown, flat_file, first);
+        if (!(first.failures + second.failures).empty()) continue;
         EXPECT_EQ(testing_support::without_newlines(second.trimmed), testing_support::without_newlines(first.trimmed))
-            << describe(seed, flat_file, first);
+            << describe(seed, unknown, flat_file, first);
         EXPECT_EQ(testing_support::new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{})
-            << describe(seed, flat_file, first);
+            << describe(seed, unknown, flat_file, first);
     }
     // The shapes left out are rare: the property holds for the infobases.
     if (!HasFailure()) {

@@ -13,34 +13,14 @@
 #include "markwell/lane.h"
 #include "markwell/run_state.h"
 #include "scanner/table_builder.h"
+#include "tests/support/lane_check.h"
 
 namespace {
 
 using scanner::ScanPath;
 
-struct Outcome {
-    std::string output;
-    std::string errors;
-    std::string console;
-    long long line_number = 0;
-    long reported = 0;
-    int fatal_status = 0;
-    bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-    return os << "{status " << o.fatal_status << ", line " << o.line_number << ", reported " << o.reported
-              << ", output \"" << o.output.substr(0, 400) << "\", errors \"" << o.errors.substr(0, 300)
-              << "\", console " << o.console.size() << " bytes}";
-}
-
-std::string read_back(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
-    return text;
-}
+using Outcome = testing_support::LaneOutcome;
+using testing_support::read_back;
 
 // The conversion as the program runs it, after the level names (the
 // encoding is checked on the first block, so the reference reads blocks of
@@ -76,36 +56,16 @@ Outcome run(const std::string& doc, ScanPath path, std::size_t block, bool count
     o.console = read_back(console);
     std::fclose(console);
     o.line_number = run->scanner.line_number;
-    o.reported = run->diagnostics.count();
+    o.count = run->diagnostics.count();
     return o;
 }
 
-// Every block size up to a little past the document, so that a block ends
-// at every place in it; for long documents, the sizes around the places
-// where the pieces end.
-std::vector<std::size_t> blocks_for(const std::string& doc) {
-    std::vector<std::size_t> sizes;
-    if (doc.size() < 160) {
-        for (std::size_t b = 1; b <= doc.size() + 1; ++b) sizes.push_back(b);
-    } else {
-        for (std::size_t b : {1, 2, 3, 7, 63, 64, 65, 99, 100, 101, 102, 103, 1000, 1001, 1002, 1003})
-            sizes.push_back(b);
-    }
-    sizes.push_back(scanner::InputFile::capacity);
-    return sizes;
-}
-
 void expect_lane_agrees(const std::string& doc, const std::string& what) {
-    for (const bool counter : {false, true}) {
-        for (const std::size_t block : blocks_for(doc)) {
-            const Outcome reference = run(doc, ScanPath::plain, block, counter);
-            for (const ScanPath path : {ScanPath::portable, ScanPath::vector}) {
-                const Outcome lane = run(doc, path, block, counter);
-                ASSERT_EQ(lane, reference) << what << ", block " << block << ", path "
-                                           << static_cast<int>(path) << (counter ? ", counter" : "");
-            }
-        }
-    }
+    testing_support::expect_lane_agrees(
+        doc, what,
+        testing_support::blocks_for(doc, 160, {1, 2, 3, 7, 63, 64, 65, 99, 100, 101, 102, 103, 1000, 1001, 1002, 1003},
+                                    scanner::InputFile::capacity),
+        testing_support::Reference::same_blocks, run);
 }
 
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scanner/table_builder.h"
+#include "tests/support/lane_check.h"
 #include "trimwell/lane.h"
 #include "trimwell/rule_list.h"
 #include "trimwell/run_state.h"
@@ -19,29 +20,8 @@ namespace {
 
 using scanner::ScanPath;
 
-struct Outcome {
-    std::string output;
-    std::string errors;
-    std::string console;
-    long long line_number = 0;
-    long removed = 0;
-    int fatal_status = 0;
-    bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-    return os << "{status " << o.fatal_status << ", line " << o.line_number << ", removed " << o.removed
-              << ", output \"" << o.output.substr(0, 200) << "\", errors \"" << o.errors.substr(0, 200)
-              << "\", console " << o.console.size() << " bytes}";
-}
-
-std::string read_back(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
-    return text;
-}
+using Outcome = testing_support::LaneOutcome;
+using testing_support::read_back;
 
 // With `counter`, the console shows the line counter, as on a terminal.
 Outcome run(const std::string& doc, ScanPath path, std::size_t block, bool counter = false) {
@@ -65,36 +45,16 @@ Outcome run(const std::string& doc, ScanPath path, std::size_t block, bool count
     o.console = read_back(console);
     std::fclose(console);
     o.line_number = run->scanner.line_number;
-    o.removed = run->removed_count;
+    o.count = run->removed_count;
     return o;
 }
 
-// Every block size up to a little past the document, so that a block ends
-// at every place in it; for long documents, the sizes around each place
-// where a piece ends.
-std::vector<std::size_t> blocks_for(const std::string& doc) {
-    std::vector<std::size_t> sizes;
-    if (doc.size() < 200) {
-        for (std::size_t b = 1; b <= doc.size() + 1; ++b) sizes.push_back(b);
-    } else {
-        for (std::size_t b : {1, 2, 3, 7, 63, 64, 65, 4999, 5000, 5001, 5002, 5003, 5004, 5005})
-            sizes.push_back(b);
-    }
-    sizes.push_back(scanner::InputFile::capacity);
-    return sizes;
-}
-
 void expect_lane_agrees(const std::string& doc, const std::string& what) {
-    for (const bool counter : {false, true}) {
-        const Outcome reference = run(doc, ScanPath::plain, scanner::InputFile::capacity, counter);
-        for (const std::size_t block : blocks_for(doc)) {
-            for (const ScanPath path : {ScanPath::portable, ScanPath::vector}) {
-                const Outcome lane = run(doc, path, block, counter);
-                ASSERT_EQ(lane, reference) << what << ", block " << block << ", path "
-                                           << static_cast<int>(path) << (counter ? ", counter" : "");
-            }
-        }
-    }
+    testing_support::expect_lane_agrees(
+        doc, what,
+        testing_support::blocks_for(doc, 200, {1, 2, 3, 7, 63, 64, 65, 4999, 5000, 5001, 5002, 5003, 5004, 5005},
+                                    scanner::InputFile::capacity),
+        testing_support::Reference::whole_input, run);
 }
 
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }

@@ -43,6 +43,17 @@ inline bool in_trailing_set(const ScanTables<State>& t, int set, State s) {
     return (t.trailing_sets[set * t.set_width + s / 8] >> (s % 8)) & 1;
 }
 
+// The length of a token accepted after `q` bytes by a rule with trailing
+// context `trailing` (0 for none): the trailing context is given back, up to
+// the last state on the way that its set holds.
+template <class State>
+inline int length_before_trailing_context(const ScanTables<State>& t, const State* history, int q, int trailing) {
+    if (trailing == 0) return q;
+    for (int r = q - 1; r >= 0; --r)
+        if (in_trailing_set(t, trailing - 1, history[r])) return r;
+    return q;
+}
+
 // For each start condition (up to 16) and byte: the rule whose token is
 // always that byte alone (its state after the byte accepts and stops), or
 // no_rule_matches when the byte is always copied, or varies.
@@ -458,16 +469,7 @@ int scan_with(ScannerState& st, const ScanTables<State>& t, Program& program, in
         // 5. Accept.
         const std::uint16_t entry = accept_list[accept_start[accepting_state]];
         const int action = accept_action(entry);
-        const int trailing = accept_trailing(entry);
-        int length = q;
-        if (trailing != 0) {
-            for (int r = q - 1; r >= 0; --r) {
-                if (in_trailing_set(t, trailing - 1, history[r])) {
-                    length = r;
-                    break;
-                }
-            }
-        }
+        const int length = length_before_trailing_context(t, history, q, accept_trailing(entry));
 
         // 6. Run the action on the NUL-terminated token.
         st.token_length = length;

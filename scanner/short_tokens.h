@@ -58,16 +58,7 @@ template <class State>
     while (q >= 1 && !accepts(t, history[q])) --q;
     if (q < 1) return {ShortToken::no_rule_matches, 1};
     const std::uint16_t entry = t.accept_list[t.accept_start[history[q]]];
-    const int trailing = accept_trailing(entry);
-    int length = q;
-    if (trailing != 0) {
-        for (int r = q - 1; r >= 0; --r) {
-            if (in_trailing_set(t, trailing - 1, history[r])) {
-                length = r;
-                break;
-            }
-        }
-    }
+    const int length = length_before_trailing_context(t, history, q, accept_trailing(entry));
     if (length < 1) return {};  // the scan loop would not take an empty token either
     return {static_cast<std::int16_t>(accept_action(entry)), static_cast<std::uint8_t>(length)};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/markwell/conversion.h"
+#include "tests/sgml/code_form_trip.h"
 #include "tests/sgml/sgml_tools.h"
 #include "tests/sgml/vocabulary.h"
 #include "tests/support/cli.h"
@@ -20,24 +21,14 @@ namespace {
 
 using markwell_test::in_record;
 using testing_support::new_diagnostics;
-using testing_support::Pass;
-using testing_support::Programs;
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::without_newlines;
 
-const Programs programs = {MARKWELL_PATH, TRIMWELL_PATH, FLATWELL_PATH};
 const std::string fixtures = FIXTURE_DIR;
 
-struct Case {
-    const char* name;
-    std::string flat_file;
-    std::string sgml;         // markwell's document after the prologue
-    std::string diagnostics;  // markwell's error file
-    std::string back;         // what flatwell writes from the trimmed document
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = sgml_testing::CodeFormCase;
 
 std::string bad_id(int line, const std::string& id) {
     return "Line " + std::to_string(line) + " - record ID \"" + id +
@@ -165,30 +156,9 @@ const Case cases[] = {
 
 class LaterExportCodes : public testing::TestWithParam<Case> {};
 
-TEST_P(LaterExportCodes, ConvertValidateAndComeBack) {
-    const Case& c = GetParam();
-    ScratchDir dir;
-    const Pass first = testing_support::convert_and_back(programs, c.flat_file, markwell_test::book_levels, dir);
-    ASSERT_EQ(first.failures, "");
-    EXPECT_EQ(first.sgml, markwell_test::prologue + c.sgml);
-    EXPECT_EQ(first.diagnostics, c.diagnostics);
-    EXPECT_EQ(first.flat_file, c.back);
+TEST_P(LaterExportCodes, ConvertValidateAndComeBack) { sgml_testing::expect_form_converts_and_comes_back(GetParam()); }
 
-    const Pass second = testing_support::convert_and_back(programs, first.flat_file, markwell_test::book_levels);
-    ASSERT_EQ(second.failures, "");
-    EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
-    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
-
-    const sgml_testing::Tool onsgmls = sgml_testing::find_tool("onsgmls", "opensp");
-    if (!onsgmls) GTEST_SKIP() << onsgmls.reason;
-    for (const char* name : {"out.sgm", "trimmed.sgm"}) {
-        const sgml_testing::Validation result = sgml_testing::validate(onsgmls, CATALOG_PATH, dir.file(name));
-        EXPECT_TRUE(result.valid()) << name << ":\n" << sgml_testing::explain(result, dir.file(name));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, LaterExportCodes, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, LaterExportCodes, testing::ValuesIn(cases), sgml_testing::name_of);
 
 // The record codes of a flat file, each as its ID, level name without
 // quotes and custom-heading flag.

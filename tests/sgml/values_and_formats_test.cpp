@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/markwell/conversion.h"
+#include "tests/sgml/code_form_trip.h"
 #include "tests/sgml/sgml_tools.h"
 #include "tests/support/cli.h"
 #include "tests/support/round_trip.h"
@@ -20,23 +21,14 @@
 namespace {
 
 using markwell_test::in_record;
-using testing_support::new_diagnostics;
 using testing_support::Pass;
 using testing_support::Programs;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
-using testing_support::without_newlines;
 
 const Programs programs = {MARKWELL_PATH, TRIMWELL_PATH, FLATWELL_PATH};
 
-struct Case {
-    const char* name;
-    std::string flat_file;
-    std::string sgml;         // markwell's document after the prologue
-    std::string diagnostics;  // markwell's error file
-    std::string back;         // what flatwell writes from the trimmed document
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = sgml_testing::CodeFormCase;
 
 const Case cases[] = {
     // A doubled quote inside quotes is one quote of the value, wherever it
@@ -176,30 +168,9 @@ const Case cases[] = {
 
 class ValuesAndFormats : public testing::TestWithParam<Case> {};
 
-TEST_P(ValuesAndFormats, ConvertValidateAndComeBack) {
-    const Case& c = GetParam();
-    ScratchDir dir;
-    const Pass first = testing_support::convert_and_back(programs, c.flat_file, markwell_test::book_levels, dir);
-    ASSERT_EQ(first.failures, "");
-    EXPECT_EQ(first.sgml, markwell_test::prologue + c.sgml);
-    EXPECT_EQ(first.diagnostics, c.diagnostics);
-    EXPECT_EQ(first.flat_file, c.back);
+TEST_P(ValuesAndFormats, ConvertValidateAndComeBack) { sgml_testing::expect_form_converts_and_comes_back(GetParam()); }
 
-    const Pass second = testing_support::convert_and_back(programs, first.flat_file, markwell_test::book_levels);
-    ASSERT_EQ(second.failures, "");
-    EXPECT_EQ(without_newlines(second.trimmed), without_newlines(first.trimmed));
-    EXPECT_EQ(new_diagnostics(first.diagnostics, second.diagnostics), std::vector<std::string>{});
-
-    const sgml_testing::Tool onsgmls = sgml_testing::find_tool("onsgmls", "opensp");
-    if (!onsgmls) GTEST_SKIP() << onsgmls.reason;
-    for (const char* name : {"out.sgm", "trimmed.sgm"}) {
-        const sgml_testing::Validation result = sgml_testing::validate(onsgmls, CATALOG_PATH, dir.file(name));
-        EXPECT_TRUE(result.valid()) << name << ":\n" << sgml_testing::explain(result, dir.file(name));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, ValuesAndFormats, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, ValuesAndFormats, testing::ValuesIn(cases), sgml_testing::name_of);
 
 // In XML a reader finds a border's side, width and colour, the quotes of a
 // phrase query, the double underline and a character given by its number.

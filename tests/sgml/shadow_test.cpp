@@ -1,0 +1,195 @@
+// flatwell's shadow of markwell's nesting, held against markwell and
+// trimwell themselves: each case is a short run of codes, written as a flat
+// file and converted and trimmed in process, and fed to the shadow code by
+// code; the tags the shadow predicts, after trimwell's rule, are the tags
+// of the trimmed document.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flatwell/shadow.h"
+#include "flatwell/trimmed_tags.h"
+#include "tests/markwell/conversion.h"
+#include "tests/sgml/trip_in_process.h"
+#include "tests/support/cli.h"
+#include "vocabulary/elements.h"
+
+namespace {
+
+using flatwell::CodeValues;
+using flatwell::Shadow;
+using flatwell::TrimmedTags;
+using vocabulary::Entry;
+
+// The tags as names, "/NAME" for an end tag.
+struct TagNames {
+    std::vector<std::string> names;
+    void start_tag(Entry e) { names.emplace_back(vocabulary::elements[e.element].name); }
+    void text_block_opens(Entry e) { start_tag(e); }
+    void end_tag(Entry e) { names.push_back(std::string("/") + vocabulary::elements[e.element].name); }
+    void element_ends(Entry) {}
+    void paragraph_break() {}
+};
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names) all += (all.empty() ? "" : " ") + n;
+    return all;
+}
+
+// The tags of a document after its prologue, by name.
+std::string tags_of(const std::string& document) {
+    std::vector<std::string> names;
+    for (std::size_t at = document.find('<'); at != std::string::npos; at = document.find('<', at + 1)) {
+        std::size_t end = at + 1;
+        const bool closing = end < document.size() && document[end] == '/';
+        if (closing) ++end;
+        std::size_t name_end = end;
+        while (name_end < document.size() && document[name_end] >= 'A' && document[name_end] <= 'Z') ++name_end;
+        const std::string name = document.substr(end, name_end - end);
+        if (name.empty() || name == "FLATFILE") continue;
+        names.push_back((closing ? "/" : "") + name);
+    }
+    return joined(names);
+}
+
+std::size_t element_of(const std::string& name) { return vocabulary::index_of(name); }
+
+// One step of a case: "t" text; "HR" a hard return; "BD+" and "BD-" an
+// on/off format; "CS:a,b" a code with values; "FO" a code without; "/CS"
+// the element's end code ("/FO" a footer's end); "RD" a record.
+struct Fed {
+    std::string flat_file;
+    std::string tags;
+};
+
+// The instance of `element` open in the current text, the one a code of it
+// would open where none is.
+Entry open_entry(const Shadow& shadow, std::size_t element) {
+    const int p = shadow.model().highest_in_current_text([&](Entry open) { return open.element == element; });
+    return p > 0 ? shadow.model().at(p) : shadow.entry_for(element);
+}
+
+Fed feed(const std::string& steps) {
+    Shadow shadow;
+    TagNames names;
+    TrimmedTags<TagNames> trimmed(names);
+    std::string flat;
+    std::istringstream in(steps);
+    std::string step;
+    while (in >> step) {
+        if (step == "t") {
+            shadow.content(trimmed);
+            trimmed.text();
+            flat += "x";
+        } else if (step == "HR") {
+            shadow.hard_return(trimmed);
+            flat += "<HR>";
+        } else if (step == "RD") {
+            shadow.record(vocabulary::entry_of("RD"), false, trimmed);
+            flat += "\n<RD>";
+        } else if (step[0] == '/') {
+            const std::string name = step.substr(1);
+            const vocabulary::Element& e = vocabulary::elements[element_of(name)];
+            const Entry entry = open_entry(shadow, element_of(name));
+            if (e.kind == vocabulary::Kind::header_footer)
+                shadow.end_header_or_footer(entry, trimmed);
+            else if (e.kind == vocabulary::Kind::window)
+                shadow.end_window(entry, trimmed);
+            else
+                shadow.end(entry, trimmed);
+            flat += e.end_code;
+        } else if (step.back() == '+' || step.back() == '-') {
+            const std::string name = step.substr(0, step.size() - 1);
+            CodeValues v;
+            v.add(step.back() == '+' ? "ON" : "OFF");
+            shadow.code(shadow.entry_for(element_of(name)), v, trimmed);
+            flat += "<" + step + ">";
+        } else if (const std::size_t colon = step.find(':'); colon != std::string::npos) {
+            const std::string name = step.substr(0, colon);
+            CodeValues v;
+            std::string code = "<" + name + ":";
+            std::istringstream values(step.substr(colon + 1));
+            std::string value;
+            bool first = true;
+            while (std::getline(values, value, ',')) {
+                v.add(value);
+                code += (first ? "\"" : ",\"") + value + "\"";
+                first = false;
+            }
+            shadow.code(shadow.entry_for(element_of(name)), v, trimmed);
+            flat += code + ">";
+        } else {
+            const vocabulary::Element& e = vocabulary::elements[element_of(step)];
+            if (e.end_form == vocabulary::EndForm::code_again)
+                shadow.end(open_entry(shadow, element_of(step)), trimmed);
+            else if (e.kind == vocabulary::Kind::window)
+                shadow.window(shadow.entry_for(element_of(step)), trimmed);
+            else
+                shadow.plain_code(shadow.entry_for(element_of(step)), trimmed);
+            flat += "<" + step + ">";
+        }
+    }
+    shadow.end_of_document(trimmed);
+    trimmed.finish();
+    return {flat + "\n", joined(names.names)};
+}
+
+struct ShadowCase {
+    const char* name;
+    const char* steps;
+};
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
+
+class ShadowPredicts : public testing::TestWithParam<ShadowCase> {};
+
+TEST_P(ShadowPredicts, TheTagsOfTheTrimmedDocument) {
+    const Fed fed = feed(GetParam().steps);
+    testing_support::ScratchDir dir;
+    const testing_support::Pass pass =
+        sgml_testing::trip_in_process(fed.flat_file, markwell_test::book_levels, scanner::ScanPath::plain, dir);
+    ASSERT_EQ(pass.failures, "");
+    SCOPED_TRACE(fed.flat_file);
+    EXPECT_EQ(fed.tags, tags_of(pass.trimmed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ShadowPredicts,
+    testing::Values(
+        // Out-of-order end: what stands above the ended element closes and
+        // opens again.
+        ShadowCase{"out_of_order_end", "RD t BD+ t CS:a t BD t /CS t"},
+        ShadowCase{"end_below_two", "RD t CS:a t BD+ t IT+ t /CS t"},
+        // Hard return: the character-level elements close with the
+        // paragraph and open again before the next content.
+        ShadowCase{"hard_return_reopens", "RD t BD+ t CS:a t HR t"},
+        ShadowCase{"hard_return_then_end", "RD t BD+ t CS:a t HR BD t /CS t"},
+        ShadowCase{"two_hard_returns", "RD t BD+ t HR HR t"},
+        // Replacement: the same element with other values.
+        ShadowCase{"replaced", "RD t CS:a t BD+ t CS:b t"},
+        ShadowCase{"replaced_after_hard_return", "RD t CS:a t HR CS:b t"},
+        // The change test: a repeat changes nothing and is dropped.
+        ShadowCase{"repeat_dropped", "RD t BD+ t BD+ t"},
+        ShadowCase{"repeat_of_fewer_values", "RD t CS:a,b t CS:a t"},
+        ShadowCase{"paragraph_format_repeat", "RD AP:2 t AP:2 t HR AP:2 t"},
+        // Header and footer ends close everything.
+        ShadowCase{"header_end", "RD t HE t BD+ t /HE t"},
+        ShadowCase{"footer_trimmed", "RD AP:2 FO /FO AP:2 t"},
+        // Windows: a note and a pop-up window with their paragraphs.
+        ShadowCase{"note", "RD t BD+ t NT t /NT t"},
+        ShadowCase{"note_with_format", "RD t BD+ t NT BD+ t /NT t"},
+        // Empty elements, removed by trimwell.
+        ShadowCase{"empty_pair_removed", "RD t BD+ BD t"},
+        ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t"},
+        // The shapes that the inference of today's flatwell loses.
+        ShadowCase{"style_repeated_after_a_footer", "RD CS:a,b FO t CS:Quote CS:a,b t"},
+        ShadowCase{"format_repeated_after_a_trimmed_footer", "RD AP:2 FO /FO AP:2 t"},
+        ShadowCase{"hard_return_in_a_header", "RD HE t HR /HE t"},
+        // Fields by their slots; paragraph formats of a note's own set.
+        ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t"},
+        ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t"}));
+
+}  // namespace

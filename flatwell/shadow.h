@@ -57,6 +57,18 @@ struct CodeValues {
     }
 };
 
+// One print of the values a start tag shows: those that are not empty, by
+// their slots.
+constexpr std::uint64_t print_of_tag_values(const std::uint64_t* prints, int count) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < count; ++i) {
+        if (prints[i] == 0) continue;
+        h = (h ^ static_cast<std::uint64_t>(i + 1)) * 1099511628211ull;
+        h = (h ^ prints[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
 namespace shadow_detail {
 inline constexpr int field_slots = 30;
 inline constexpr std::size_t field_element = vocabulary::index_of("FD");
@@ -151,7 +163,15 @@ private:
     struct Forward {
         Shadow& shadow;
         Sink& sink;
-        void start_tag(Entry e) { sink.start_tag(e); }
+        // A sink that compares values is told those the tag shows.
+        void start_tag(Entry e) {
+            if constexpr (requires { sink.start_tag(e, std::uint64_t{}); }) {
+                const int s = slot_of(e);
+                sink.start_tag(e, print_of_tag_values(shadow.values_[s], shadow.value_counts_[s]));
+            } else {
+                sink.start_tag(e);
+            }
+        }
         void end_tag(Entry e) { sink.end_tag(e); }
         void element_ends(Entry e) {
             shadow.clear_values(e);
@@ -239,7 +259,8 @@ bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
     if (value_counts_[s] > 0 && !empty) set_aside_around_window(e);
     if (!model_.push(e)) return false;
     // The slots the code gives take its values; the others keep theirs.
-    const int given_count = std::min(given.count, CodeValues::capacity);
+    // Values past the element's parameters have nowhere to go.
+    const int given_count = std::min(given.count, vocabulary::elements[e.element].parameter_count);
     bool differ = false;
     for (int i = 0; i < given_count; ++i) {
         differ = differ || values_[s][i] != given.prints[i];

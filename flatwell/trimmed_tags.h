@@ -6,19 +6,24 @@
 // predicts is compared after this rule.
 #pragma once
 
+#include <cstdint>
+
 #include "vocabulary/elements.h"
 #include "vocabulary/nesting_model.h"
 
 namespace flatwell {
 
-// Passes the model's tags to `Sink` as trimwell would leave them. Text
-// between tags is the user's to announce (`text`): it is content.
+// Passes the model's tags to its own `Sink` as trimwell would leave them.
+// Text between tags is the user's to announce (`text`): it is content. A
+// plain value, so that a copy goes on as the original would.
 template <typename Sink>
 class TrimmedTags {
 public:
-    explicit TrimmedTags(Sink& sink) : sink_(sink) {}
+    Sink& sink() { return sink_; }
+    const Sink& sink() const { return sink_; }
 
     void start_tag(vocabulary::Entry e) { hold({e, false}); }
+    void start_tag(vocabulary::Entry e, std::uint64_t values) { hold({e, false, true, values}); }
     void text_block_opens(vocabulary::Entry e) { hold({e, true}); }
     void end_tag(vocabulary::Entry e) {
         if (count_ > 0 && held_[count_ - 1].entry.element == e.element &&
@@ -39,11 +44,16 @@ public:
     // At the end of the document, what waits has no end tag and stays.
     void finish() { let_go(); }
     int waiting() const { return count_; }
+    vocabulary::Entry waiting_entry(int i) const { return held_[i].entry; }
+    // The print of the values a waiting start tag shows; 0 for a text block.
+    std::uint64_t waiting_values(int i) const { return held_[i].values; }
 
 private:
     struct Held {
         vocabulary::Entry entry;
         bool text_block;
+        bool with_values = false;
+        std::uint64_t values = 0;
     };
     void hold(Held h) {
         if (count_ == capacity) let_go();
@@ -53,6 +63,8 @@ private:
         for (int i = 0; i < count_; ++i) {
             if (held_[i].text_block)
                 sink_.text_block_opens(held_[i].entry);
+            else if constexpr (requires { sink_.start_tag(held_[i].entry, held_[i].values); })
+                sink_.start_tag(held_[i].entry, held_[i].values);
             else
                 sink_.start_tag(held_[i].entry);
         }
@@ -60,7 +72,7 @@ private:
     }
 
     static constexpr int capacity = vocabulary::NestingModel::capacity + 1;
-    Sink& sink_;
+    Sink sink_;
     Held held_[capacity] = {};
     int count_ = 0;
 };

@@ -5,11 +5,13 @@
 // of the trimmed document.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "flatwell/inverse.h"
 #include "flatwell/shadow.h"
 #include "flatwell/trimmed_tags.h"
 #include "tests/markwell/conversion.h"
@@ -19,7 +21,10 @@
 
 namespace {
 
+using flatwell::Code;
 using flatwell::CodeValues;
+using flatwell::Inverse;
+using flatwell::ReadTag;
 using flatwell::Shadow;
 using flatwell::TrimmedTags;
 using vocabulary::Entry;
@@ -75,8 +80,7 @@ Entry open_entry(const Shadow& shadow, std::size_t element) {
 
 Fed feed(const std::string& steps) {
     Shadow shadow;
-    TagNames names;
-    TrimmedTags<TagNames> trimmed(names);
+    TrimmedTags<TagNames> trimmed;
     std::string flat;
     std::istringstream in(steps);
     std::string step;
@@ -135,12 +139,15 @@ Fed feed(const std::string& steps) {
     }
     shadow.end_of_document(trimmed);
     trimmed.finish();
-    return {flat + "\n", joined(names.names)};
+    return {flat + "\n", joined(trimmed.sink().names)};
 }
 
 struct ShadowCase {
     const char* name;
     const char* steps;
+    // Why no flat file of the codes read gives the document back, where
+    // none does.
+    const char* lost = nullptr;
 };
 void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -185,11 +192,133 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"empty_pair_removed", "RD t BD+ BD t"},
         ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t"},
         // The shapes that the inference of today's flatwell loses.
-        ShadowCase{"style_repeated_after_a_footer", "RD CS:a,b FO t CS:Quote CS:a,b t"},
+        ShadowCase{"style_repeated_after_a_footer", "RD CS:a,b FO t CS:Quote CS:a,b t",
+                   "the style between the two, which trimwell took out with what it held, is the only code that "
+                   "replaces the open one with the same values; the document no longer holds it"},
         ShadowCase{"format_repeated_after_a_trimmed_footer", "RD AP:2 FO /FO AP:2 t"},
         ShadowCase{"hard_return_in_a_header", "RD HE t HR /HE t"},
         // Fields by their slots; paragraph formats of a note's own set.
         ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t"},
         ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t"}));
+
+// The flat file that the inverse gives for a trimmed document: its tags
+// are held until text or the end, and answered with the codes that the
+// shadow says give them, or with each tag's own code where none does.
+class Inverting {
+public:
+    std::string flat_file;
+    int runs_as_read = 0;
+
+    void read(const std::string& document) {
+        std::size_t at = document.find("<FLATFILE>");
+        at = at == std::string::npos ? 0 : at + 10;
+        while (at < document.size()) {
+            const char c = document[at];
+            if (c == '<') {
+                const std::size_t close = document.find('>', at);
+                tag(document.substr(at + 1, close - at - 1));
+                at = close + 1;
+            } else {
+                if (c != '\n' && c != ' ') {
+                    resolve(Inverse::Completion::content);
+                    shadow_.content(ignored_);
+                }
+                if (c != '\n') flat_file += c;
+                ++at;
+            }
+        }
+        resolve(Inverse::Completion::end_of_document);
+        flat_file += "\n";
+    }
+
+private:
+    struct Ignored {
+        void start_tag(Entry) {}
+        void text_block_opens(Entry) {}
+        void end_tag(Entry) {}
+        void element_ends(Entry) {}
+        void paragraph_break() {}
+    };
+
+    void tag(const std::string& text) {
+        ReadTag t;
+        const bool end = text[0] == '/';
+        std::size_t name_end = end ? 1 : 0;
+        while (name_end < text.size() && text[name_end] != ' ') ++name_end;
+        const std::string name = text.substr(end ? 1 : 0, name_end - (end ? 1 : 0));
+        if (name == "FLATFILE") return;
+        t.kind = end ? ReadTag::Kind::end : ReadTag::Kind::start;
+        t.element = static_cast<std::uint8_t>(vocabulary::index_of(name));
+        for (std::size_t q = text.find('"'); q != std::string::npos; q = text.find('"', q + 1)) {
+            const std::size_t q2 = text.find('"', q + 1);
+            const std::string value = text.substr(q + 1, q2 - q - 1);
+            t.values.add(value);
+            texts_[t.values.prints[t.values.count - 1]] = value;
+            q = q2;
+        }
+        held_.push_back(t);
+    }
+
+    void resolve(Inverse::Completion completion) {
+        if (held_.empty()) return;
+        std::vector<Code> codes;
+        if (inverse_.solve(shadow_, held_, completion)) {
+            codes.assign(inverse_.codes().begin(), inverse_.codes().end());
+            for (const Code& c : codes) write(c);
+        } else {
+            ++runs_as_read;
+            for (const ReadTag& t : held_) write(Inverse::as_read(shadow_, t));
+        }
+        held_.clear();
+    }
+
+    void write(const Code& c) {
+        const vocabulary::Element& e = vocabulary::elements[c.entry.element];
+        const std::string name = e.name;
+        switch (c.kind) {
+            case Code::Kind::with_values:
+                if (e.kind == vocabulary::Kind::on_off_format) {
+                    flat_file += "<" + name + (texts_[c.values.prints[0]] == "ON" ? "+>" : "->");
+                } else {
+                    flat_file += "<" + name + ":";
+                    for (int i = 0; i < c.values.count; ++i)
+                        flat_file += (i > 0 ? ",\"" : "\"") + texts_[c.values.prints[i]] + "\"";
+                    flat_file += ">";
+                }
+                break;
+            case Code::Kind::plain:
+            case Code::Kind::window: flat_file += "<" + name + ">"; break;
+            case Code::Kind::end:
+            case Code::Kind::header_end:
+            case Code::Kind::window_end: flat_file += e.end_code; break;
+            case Code::Kind::hard_return: flat_file += "<HR>"; break;
+            case Code::Kind::record: flat_file += "\n<RD>"; break;
+        }
+        Inverse::feed(shadow_, c, ignored_);
+    }
+
+    Shadow shadow_;
+    Inverse inverse_;
+    Ignored ignored_;
+    std::vector<ReadTag> held_;
+    std::map<std::uint64_t, std::string> texts_;
+};
+
+TEST_P(ShadowPredicts, AndItsInverseGivesTheCodesBack) {
+    if (GetParam().lost != nullptr) GTEST_SKIP() << GetParam().lost;
+    const Fed fed = feed(GetParam().steps);
+    testing_support::ScratchDir dir;
+    const testing_support::Pass first =
+        sgml_testing::trip_in_process(fed.flat_file, markwell_test::book_levels, scanner::ScanPath::plain, dir);
+    ASSERT_EQ(first.failures, "");
+    Inverting inverting;
+    inverting.read(first.trimmed);
+    SCOPED_TRACE(fed.flat_file + " came back as " + inverting.flat_file);
+    EXPECT_EQ(inverting.runs_as_read, 0);
+    testing_support::ScratchDir again;
+    const testing_support::Pass second = sgml_testing::trip_in_process(inverting.flat_file, markwell_test::book_levels,
+                                                                      scanner::ScanPath::plain, again);
+    EXPECT_EQ(second.trimmed, first.trimmed);
+}
 
 }  // namespace

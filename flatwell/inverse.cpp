@@ -7,6 +7,9 @@ using vocabulary::Kind;
 
 Kind kind_of(std::size_t element) { return vocabulary::elements[element].kind; }
 
+constexpr std::size_t link_text = vocabulary::index_of("LT");
+constexpr std::size_t popup = vocabulary::index_of("PW");
+
 // The values a start tag shows that the flat file gives: not a window's
 // generated name, the link text's reference to it, or a record's.
 bool values_compared(std::size_t element) {
@@ -38,8 +41,11 @@ Code Inverse::as_read(const Shadow& shadow, const ReadTag& tag) {
     if (tag.kind == ReadTag::Kind::end) {
         switch (kind_of(element)) {
             case Kind::header_footer: code.kind = Code::Kind::header_end; break;
-            case Kind::window: code.kind = Code::Kind::window_end; break;
+            case Kind::window:
+                code.kind = element == popup ? Code::Kind::link_text : Code::Kind::window_end;
+                break;
             case Kind::text_block: code.kind = Code::Kind::hard_return; break;
+            case Kind::link: code.kind = Code::Kind::end_link; break;
             default: code.kind = Code::Kind::end; break;
         }
         code.entry = open_entry(shadow, element);
@@ -50,6 +56,7 @@ Code Inverse::as_read(const Shadow& shadow, const ReadTag& tag) {
         case Kind::level: code.kind = Code::Kind::record; break;
         case Kind::window: code.kind = Code::Kind::window; break;
         case Kind::header_footer: code.kind = Code::Kind::plain; break;
+        case Kind::link: code.kind = element == link_text ? Code::Kind::link_text : Code::Kind::link; break;
         default: code.kind = tag.values.count > 0 ? Code::Kind::with_values : Code::Kind::plain; break;
     }
     code.entry = shadow.entry_for(element);
@@ -79,7 +86,7 @@ bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, 
     if (count_ == max_codes) return false;
     Shadow s = shadow;
     Trimmed t = trimmed;
-    feed(s, code, t);
+    if (!feed(s, code, t)) return false;
     // A code that gives no tag (one that takes the place of an instance a
     // hard return closed) changes what follows; two in a row go nowhere.
     const bool moved = predicted_count(t) != predicted_count(trimmed) || t.sink().count != trimmed.sink().count;
@@ -99,7 +106,7 @@ bool Inverse::try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth,
     Trimmed t = trimmed;
     // The first may be taken out by trimwell with the second: only the two
     // together are held against what was read.
-    feed(s, first, t);
+    if (!feed(s, first, t)) return false;
     moved_[count_] = true;
     codes_[count_++] = first;
     if (try_code(s, t, depth + 1, second)) return true;
@@ -136,11 +143,18 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
             c.entry = open_entry(shadow, vocabulary::index_of(name));
             if (try_code(shadow, trimmed, depth, c)) return true;
         }
-        for (const char* name : {"NT", "PW"}) {
-            if (!is_open(shadow, name)) continue;
+        if (is_open(shadow, "NT")) {
             Code c;
             c.kind = Code::Kind::window_end;
-            c.entry = vocabulary::entry_of(name);
+            c.entry = vocabulary::entry_of("NT");
+            if (try_code(shadow, trimmed, depth, c)) return true;
+        }
+        // The link text code ends a pop-up window; the link end, the link
+        // or link text opened last.
+        for (const Code::Kind k : {Code::Kind::link_text, Code::Kind::end_link}) {
+            if (k == Code::Kind::link_text && !is_open(shadow, "PW")) continue;
+            Code c;
+            c.kind = k;
             if (try_code(shadow, trimmed, depth, c)) return true;
         }
         Code hard_return;
@@ -156,7 +170,7 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
             break;
         }
         if (kind_of(element) != Kind::text_block && kind_of(element) != Kind::header_footer &&
-            kind_of(element) != Kind::window) {
+            kind_of(element) != Kind::window && kind_of(element) != Kind::link) {
             Code end;
             end.kind = Code::Kind::end;
             end.entry = open_entry(shadow, element);

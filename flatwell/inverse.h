@@ -39,6 +39,9 @@ struct Code {
         header_end,     // </HE>, </FO>
         window_end,     // </NT>, the link text that ends a pop-up window
         record,         // <RD>
+        link,           // <JL:...>: ends the link before it
+        end_link,       // <EL>
+        link_text,      // <LT>: ends a pop-up window, opens its link text
     };
     Kind kind = Kind::plain;
     Entry entry;
@@ -96,9 +99,10 @@ public:
     // tag: what is written where nothing else matches.
     static Code as_read(const Shadow& shadow, const ReadTag& tag);
 
-    // Feeds a code to the shadow and a sink, as markwell would read it.
+    // Feeds a code to the shadow and a sink, as markwell would read it;
+    // false when markwell would drop it or it ends nothing.
     template <typename Sink>
-    static void feed(Shadow& shadow, const Code& code, Sink& sink);
+    static bool feed(Shadow& shadow, const Code& code, Sink& sink);
 
 private:
     using Trimmed = TrimmedTags<PredictedTags>;
@@ -120,17 +124,21 @@ private:
 };
 
 template <typename Sink>
-void Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
+bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
     switch (code.kind) {
-        case Code::Kind::with_values: shadow.code(code.entry, code.values, sink); return;
-        case Code::Kind::plain: shadow.plain_code(code.entry, sink); return;
-        case Code::Kind::window: shadow.window(code.entry, sink); return;
-        case Code::Kind::end: shadow.end(code.entry, sink); return;
-        case Code::Kind::hard_return: shadow.hard_return(sink); return;
-        case Code::Kind::header_end: shadow.end_header_or_footer(code.entry, sink); return;
-        case Code::Kind::window_end: shadow.end_window(code.entry, sink); return;
-        case Code::Kind::record: shadow.record(code.entry, false, sink); return;
+        case Code::Kind::with_values: return shadow.code(code.entry, code.values, sink);
+        case Code::Kind::plain: shadow.plain_code(code.entry, sink); return true;
+        case Code::Kind::window: shadow.window(code.entry, code.values.count > 0, sink); return true;
+        case Code::Kind::link: return shadow.link(code.entry, code.values, sink);
+        case Code::Kind::end_link: return shadow.end_link(sink);
+        case Code::Kind::link_text: shadow.link_text(sink); return true;
+        case Code::Kind::end: return shadow.end(code.entry, sink);
+        case Code::Kind::hard_return: return shadow.hard_return(sink);
+        case Code::Kind::header_end: return shadow.end_header_or_footer(code.entry, sink) != HeaderEnd::not_open;
+        case Code::Kind::window_end: return shadow.end_window(code.entry, sink);
+        case Code::Kind::record: shadow.record(code.entry, false, sink); return true;
     }
+    return false;
 }
 
 }  // namespace flatwell

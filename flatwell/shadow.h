@@ -110,10 +110,24 @@ public:
     // A code without values (<NT>, <FO>, <HE>).
     template <typename Sink>
     void plain_code(Entry e, Sink& sink);
-    // A note or pop-up window: its own name is its value, so it always
-    // changes something; its first paragraph opens with it.
+    // A note or pop-up window: its generated name is its first value, so
+    // that a code with values always changes something; its first
+    // paragraph opens with it. A pop-up window first ends the links open
+    // in the current text, together.
     template <typename Sink>
-    void window(Entry e, Sink& sink);
+    void window(Entry e, bool with_values, Sink& sink);
+    // A link code ends the link open before it in the current text.
+    template <typename Sink>
+    bool link(Entry e, const CodeValues& values, Sink& sink);
+    // The link end ends the link or link text opened last in the current
+    // text; false when none is open.
+    template <typename Sink>
+    bool end_link(Sink& sink);
+    // The link text code: it ends a pop-up window (the link text that
+    // names it follows) or a note (the note has none), else opens link
+    // text naming the window opened last.
+    template <typename Sink>
+    void link_text(Sink& sink);
     // An end code; false when its element is not open in the current text
     // (markwell reports it and nothing ends).
     template <typename Sink>
@@ -149,6 +163,18 @@ public:
 private:
     static constexpr Entry note = vocabulary::entry_of("NT");
     static constexpr Entry popup = vocabulary::entry_of("PW");
+    static constexpr Entry link_text_entry = vocabulary::entry_of("LT");
+    static constexpr Entry links[] = {vocabulary::entry_of("JL"), vocabulary::entry_of("OL"),
+                                      vocabulary::entry_of("PL"), vocabulary::entry_of("QL"), link_text_entry};
+    // The position of the link (or, with `with_link_text`, link text)
+    // opened last in the current text; 0 when none is.
+    int topmost_link(bool with_link_text) const {
+        return model_.highest_in_current_text([&](Entry open) {
+            for (const Entry l : links)
+                if (open == l && (with_link_text || !(l == link_text_entry))) return true;
+            return false;
+        });
+    }
     static constexpr std::size_t field_element = shadow_detail::field_element;
 
     static constexpr int entry_count = shadow_detail::first_instance[vocabulary::element_count];
@@ -196,6 +222,10 @@ private:
     }
 
     NestingModel model_;
+    // The windows opened, each kind counted, and the name of the last.
+    std::uint32_t notes_ = 0;
+    std::uint32_t popups_ = 0;
+    std::uint64_t window_name_ = 0;
     std::uint64_t values_[entry_count][CodeValues::capacity] = {};
     std::uint8_t value_counts_[entry_count] = {};
 
@@ -291,14 +321,60 @@ void Shadow::plain_code(Entry e, Sink& sink) {
 }
 
 template <typename Sink>
-void Shadow::window(Entry e, Sink& sink) {
+void Shadow::window(Entry e, bool with_values, Sink& sink) {
     Forward<Sink> f{*this, sink};
+    if (e == popup) {
+        if (topmost_link(true) > 0) {
+            model_.end_together(links, f);
+        }
+    }
     model_.expect_text_block();
+    const int s = slot_of(e);
+    if (value_counts_[s] > 0) set_aside_around_window(e);
     if (!model_.push(e)) return;
-    // Its generated name differs from every earlier window's.
+    // "NT1", "PW1", ...: a name no window had before.
+    const std::uint32_t number = e == popup ? ++popups_ : ++notes_;
+    window_name_ = (static_cast<std::uint64_t>(e == popup ? 2 : 1) << 32) | number;
+    values_[s][0] = window_name_;
+    value_counts_[s] = 1;
     const Context c = context();
-    model_.open(c, f);
+    if (with_values)
+        model_.open(c, f);
+    else
+        model_.open_plain(c, f);
     open_expected_text_block(f);
+}
+
+template <typename Sink>
+bool Shadow::link(Entry e, const CodeValues& values, Sink& sink) {
+    if (const int p = topmost_link(false); p > 0) {
+        Forward<Sink> f{*this, sink};
+        model_.end(model_.at(p), f);
+    }
+    return code(e, values, sink);
+}
+
+template <typename Sink>
+bool Shadow::end_link(Sink& sink) {
+    const int p = topmost_link(true);
+    if (p == 0) return false;
+    Forward<Sink> f{*this, sink};
+    return model_.end(model_.at(p), f);
+}
+
+template <typename Sink>
+void Shadow::link_text(Sink& sink) {
+    if (model_.highest_position(popup) > 0) end_window(popup, sink);
+    if (model_.highest_position(note) > 0) {
+        end_window(note, sink);
+        return;
+    }
+    // Emptied first, so that the name counts as a change.
+    clear_values(link_text_entry);
+    CodeValues name;
+    name.prints[0] = window_name_;
+    name.count = 1;
+    code(link_text_entry, name, sink);
 }
 
 template <typename Sink>

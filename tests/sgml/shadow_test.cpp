@@ -124,14 +124,24 @@ Fed feed(const std::string& steps) {
                 code += (first ? "\"" : ",\"") + value + "\"";
                 first = false;
             }
-            shadow.code(shadow.entry_for(element_of(name)), v, trimmed);
+            const vocabulary::Element& e = vocabulary::elements[element_of(name)];
+            if (e.kind == vocabulary::Kind::link)
+                shadow.link(shadow.entry_for(element_of(name)), v, trimmed);
+            else if (e.kind == vocabulary::Kind::window)
+                shadow.window(shadow.entry_for(element_of(name)), true, trimmed);
+            else
+                shadow.code(shadow.entry_for(element_of(name)), v, trimmed);
             flat += code + ">";
         } else {
             const vocabulary::Element& e = vocabulary::elements[element_of(step)];
-            if (e.end_form == vocabulary::EndForm::code_again)
+            if (step == "EL")
+                shadow.end_link(trimmed);
+            else if (step == "LT")
+                shadow.link_text(trimmed);
+            else if (e.end_form == vocabulary::EndForm::code_again)
                 shadow.end(open_entry(shadow, element_of(step)), trimmed);
             else if (e.kind == vocabulary::Kind::window)
-                shadow.window(shadow.entry_for(element_of(step)), trimmed);
+                shadow.window(shadow.entry_for(element_of(step)), false, trimmed);
             else
                 shadow.plain_code(shadow.entry_for(element_of(step)), trimmed);
             flat += "<" + step + ">";
@@ -199,7 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"hard_return_in_a_header", "RD HE t HR /HE t"},
         // Fields by their slots; paragraph formats of a note's own set.
         ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t"},
-        ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t"}));
+        ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t"},
+        // Links: a link code ends the one before it; the link end, the
+        // link opened last; a pop-up window ends at its link text.
+        ShadowCase{"link", "RD t JL:a,b t EL t"},
+        ShadowCase{"link_after_link", "RD t JL:a,b t JL:c,d t EL t"},
+        ShadowCase{"link_around_a_format", "RD t BD+ t JL:a,b t BD t EL t"},
+        ShadowCase{"popup_and_its_link_text", "RD t BD+ t PW:S t LT t EL t"},
+        ShadowCase{"popup_ends_a_link", "RD t JL:a,b t PW:S t LT t EL t"},
+        ShadowCase{"popup_over_a_hard_return", "RD t BD+ t HR PW:S t HR t LT t EL t"},
+        ShadowCase{"link_text_ends_a_note", "RD t NT t LT t"}));
 
 // The flat file that the inverse gives for a trimmed document: its tags
 // are held until text or the end, and answered with the codes that the
@@ -286,12 +305,26 @@ private:
                     flat_file += ">";
                 }
                 break;
-            case Code::Kind::plain:
-            case Code::Kind::window: flat_file += "<" + name + ">"; break;
+            case Code::Kind::plain: flat_file += "<" + name + ">"; break;
+            case Code::Kind::window:
+                // Its first value is the name markwell gives it.
+                flat_file += "<" + name;
+                for (int i = 1; i < c.values.count; ++i)
+                    flat_file += (i > 1 ? ",\"" : ":\"") + texts_[c.values.prints[i]] + "\"";
+                flat_file += ">";
+                break;
             case Code::Kind::end:
             case Code::Kind::header_end:
             case Code::Kind::window_end: flat_file += e.end_code; break;
             case Code::Kind::hard_return: flat_file += "<HR>"; break;
+            case Code::Kind::link:
+                flat_file += "<" + name + ":";
+                for (int i = 0; i < c.values.count; ++i)
+                    flat_file += (i > 0 ? ",\"" : "\"") + texts_[c.values.prints[i]] + "\"";
+                flat_file += ">";
+                break;
+            case Code::Kind::end_link: flat_file += "<EL>"; break;
+            case Code::Kind::link_text: flat_file += "<LT>"; break;
             case Code::Kind::record: flat_file += "\n<RD>"; break;
         }
         Inverse::feed(shadow_, c, ignored_);

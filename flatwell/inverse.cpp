@@ -9,6 +9,7 @@ Kind kind_of(std::size_t element) { return vocabulary::elements[element].kind; }
 
 constexpr std::size_t link_text = vocabulary::index_of("LT");
 constexpr std::size_t popup = vocabulary::index_of("PW");
+constexpr std::size_t title = vocabulary::index_of("TITLE");
 
 // The values a start tag shows that the flat file gives: not a window's
 // generated name, the link text's reference to it, or a record's.
@@ -44,7 +45,7 @@ Code Inverse::as_read(const Shadow& shadow, const ReadTag& tag) {
             case Kind::window:
                 code.kind = element == popup ? Code::Kind::link_text : Code::Kind::window_end;
                 break;
-            case Kind::text_block: code.kind = Code::Kind::hard_return; break;
+            case Kind::text_block: code.kind = Code::Kind::nothing; break;
             case Kind::link: code.kind = Code::Kind::end_link; break;
             default: code.kind = Code::Kind::end; break;
         }
@@ -56,6 +57,8 @@ Code Inverse::as_read(const Shadow& shadow, const ReadTag& tag) {
         case Kind::level: code.kind = Code::Kind::record; break;
         case Kind::window: code.kind = Code::Kind::window; break;
         case Kind::header_footer: code.kind = Code::Kind::plain; break;
+        // A paragraph begins with a hard return; a title with its record.
+        case Kind::text_block: code.kind = element == title ? Code::Kind::nothing : Code::Kind::hard_return; break;
         case Kind::link: code.kind = element == link_text ? Code::Kind::link_text : Code::Kind::link; break;
         default: code.kind = tag.values.count > 0 ? Code::Kind::with_values : Code::Kind::plain; break;
     }
@@ -186,6 +189,8 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
         header_end.kind = Code::Kind::header_end;
         return try_codes(shadow, trimmed, depth, header, header_end);
     }
+    // A text block opens with the code before it, never by itself.
+    if (kind_of(element) == Kind::text_block) return false;
     const Code code = as_read(shadow, tag);
     if (try_code(shadow, trimmed, depth, code)) return true;
     // The same code again changes nothing: the flat file ended the

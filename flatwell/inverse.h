@@ -42,6 +42,7 @@ struct Code {
         link,           // <JL:...>: ends the link before it
         end_link,       // <EL>
         link_text,      // <LT>: ends a pop-up window, opens its link text
+        nothing,        // a tag that no code gives by itself: a title's, a paragraph's end
     };
     Kind kind = Kind::plain;
     Entry entry;
@@ -132,11 +133,14 @@ bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
         case Code::Kind::link: return shadow.link(code.entry, code.values, sink);
         case Code::Kind::end_link: return shadow.end_link(sink);
         case Code::Kind::link_text: shadow.link_text(sink); return true;
+        case Code::Kind::nothing: return true;
         case Code::Kind::end: return shadow.end(code.entry, sink);
         case Code::Kind::hard_return: return shadow.hard_return(sink);
         case Code::Kind::header_end: return shadow.end_header_or_footer(code.entry, sink) != HeaderEnd::not_open;
         case Code::Kind::window_end: return shadow.end_window(code.entry, sink);
-        case Code::Kind::record: shadow.record(code.entry, false, sink); return true;
+        case Code::Kind::record:
+            shadow.record(code.entry, code.entry == vocabulary::entry_of("LEVEL") && code.values.count > 0, sink);
+            return true;
     }
     return false;
 }

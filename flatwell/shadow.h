@@ -147,9 +147,9 @@ public:
     template <typename Sink>
     bool end_window(Entry e, Sink& sink);
     // A record code: everything ends, the record opens with its first text
-    // block, a title where a level record names its level.
+    // block. A level record that names its level opens a title.
     template <typename Sink>
-    void record(Entry e, bool titled, Sink& sink);
+    void record(Entry e, bool names_its_level, Sink& sink);
     template <typename Sink>
     void end_of_document(Sink& sink) {
         Forward<Sink> f{*this, sink};
@@ -401,12 +401,17 @@ bool Shadow::end_window(Entry e, Sink& sink) {
 }
 
 template <typename Sink>
-void Shadow::record(Entry e, bool titled, Sink& sink) {
+void Shadow::record(Entry e, bool names_its_level, Sink& sink) {
     Forward<Sink> f{*this, sink};
     model_.record(e, f);
     set_aside_count_ = 0;
-    model_.open_plain(context(), f);
-    model_.open_text_block(titled, f);
+    // Its level name is a value, which changes what the plain record
+    // code left empty.
+    if (names_its_level)
+        model_.open(context(), f);
+    else
+        model_.open_plain(context(), f);
+    model_.open_text_block(names_its_level, f);
 }
 
 }  // namespace flatwell

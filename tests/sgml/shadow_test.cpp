@@ -32,7 +32,9 @@ using vocabulary::Entry;
 // The tags as names, "/NAME" for an end tag.
 struct TagNames {
     std::vector<std::string> names;
-    void start_tag(Entry e) { names.emplace_back(vocabulary::elements[e.element].name); }
+    void start_tag(Entry e) {
+        if (e != vocabulary::entry_of("LEVEL")) names.emplace_back(vocabulary::elements[e.element].name);
+    }
     void text_block_opens(Entry e) { start_tag(e); }
     void end_tag(Entry e) { names.push_back(std::string("/") + vocabulary::elements[e.element].name); }
     void element_ends(Entry) {}
@@ -55,7 +57,8 @@ std::string tags_of(const std::string& document) {
         std::size_t name_end = end;
         while (name_end < document.size() && document[name_end] >= 'A' && document[name_end] <= 'Z') ++name_end;
         const std::string name = document.substr(end, name_end - end);
-        if (name.empty() || name == "FLATFILE") continue;
+        // The level nesting is markwell's own, outside the model.
+        if (name.empty() || name == "FLATFILE" || name == "LEVEL") continue;
         names.push_back((closing ? "/" : "") + name);
     }
     return joined(names);
@@ -95,6 +98,9 @@ Fed feed(const std::string& steps) {
         } else if (step == "RD") {
             shadow.record(vocabulary::entry_of("RD"), false, trimmed);
             flat += "\n<RD>";
+        } else if (step.rfind("RD:", 0) == 0) {
+            shadow.record(vocabulary::entry_of("LEVEL"), true, trimmed);
+            flat += "\n<RD:\"" + step.substr(3) + "\">";
         } else if (step[0] == '/') {
             const std::string name = step.substr(1);
             const vocabulary::Element& e = vocabulary::elements[element_of(name)];
@@ -207,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "replaces the open one with the same values; the document no longer holds it"},
         ShadowCase{"format_repeated_after_a_trimmed_footer", "RD AP:2 FO /FO AP:2 t"},
         ShadowCase{"hard_return_in_a_header", "RD HE t HR /HE t"},
+        ShadowCase{"hard_return_in_a_header_in_a_title", "RD:Chapter HE t HR /HE t"},
+        ShadowCase{"title_then_paragraph", "RD:Chapter t BD+ t HR t"},
         // Fields by their slots; paragraph formats of a note's own set.
         ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t"},
         ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t"},
@@ -265,7 +273,8 @@ private:
         std::size_t name_end = end ? 1 : 0;
         while (name_end < text.size() && text[name_end] != ' ') ++name_end;
         const std::string name = text.substr(end ? 1 : 0, name_end - (end ? 1 : 0));
-        if (name == "FLATFILE") return;
+        // A level ends where the level nesting says, not by a code.
+        if (name == "FLATFILE" || (end && name == "LEVEL")) return;
         t.kind = end ? ReadTag::Kind::end : ReadTag::Kind::start;
         t.element = static_cast<std::uint8_t>(vocabulary::index_of(name));
         for (std::size_t q = text.find('"'); q != std::string::npos; q = text.find('"', q + 1)) {
@@ -325,7 +334,10 @@ private:
                 break;
             case Code::Kind::end_link: flat_file += "<EL>"; break;
             case Code::Kind::link_text: flat_file += "<LT>"; break;
-            case Code::Kind::record: flat_file += "\n<RD>"; break;
+            case Code::Kind::nothing: break;
+            case Code::Kind::record:
+                flat_file += c.values.count > 0 ? "\n<RD:\"" + texts_[c.values.prints[0]] + "\">" : "\n<RD>";
+                break;
         }
         Inverse::feed(shadow_, c, ignored_);
     }

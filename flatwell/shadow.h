@@ -157,6 +157,15 @@ public:
         set_aside_count_ = 0;
     }
 
+    // The field of this name open in the current text, the highest; a
+    // field's instance with no name (which ends nothing) where none is.
+    Entry field_named(std::uint64_t name) const {
+        const int p = model_.highest_in_current_text([&](Entry open) {
+            return open.element == field_element && values_[slot_of(open)][0] == name;
+        });
+        return p > 0 ? model_.at(p) : Entry{static_cast<std::uint8_t>(field_element), 0};
+    }
+
     // The values in force of an entry, as prints.
     std::uint64_t value(Entry e, int slot) const { return values_[slot_of(e)][slot]; }
 

@@ -101,6 +101,9 @@ Fed feed(const std::string& steps) {
         } else if (step.rfind("RD:", 0) == 0) {
             shadow.record(vocabulary::entry_of("LEVEL"), true, trimmed);
             flat += "\n<RD:\"" + step.substr(3) + "\">";
+        } else if (step.rfind("/FD:", 0) == 0) {
+            shadow.end(shadow.field_named(flatwell::print_of_value(step.substr(4))), trimmed);
+            flat += "</FD:\"" + step.substr(4) + "\">";
         } else if (step[0] == '/') {
             const std::string name = step.substr(1);
             const vocabulary::Element& e = vocabulary::elements[element_of(name)];
@@ -218,6 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Fields by their slots; paragraph formats of a note's own set.
         ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t"},
         ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t"},
+        // Fields, each in a slot of its own, ended by name.
+        ShadowCase{"field", "RD t FD:a t /FD:a t"},
+        ShadowCase{"fields_ended_out_of_order", "RD t FD:a t FD:b t /FD:a t /FD:b t"},
+        ShadowCase{"field_over_a_hard_return", "RD t FD:a t BD+ t HR t /FD:a t"},
+        // A header in a note ends only what stands above it.
+        ShadowCase{"header_in_a_note", "RD t NT t HE t BD+ t /HE t /NT t"},
         // Links: a link code ends the one before it; the link end, the
         // link opened last; a pop-up window ends at its link text.
         ShadowCase{"link", "RD t JL:a,b t EL t"},
@@ -323,6 +332,11 @@ private:
                 flat_file += ">";
                 break;
             case Code::Kind::end:
+                if (name == "FD") {
+                    flat_file += "</FD:\"" + texts_[shadow_.value(c.entry, 0)] + "\">";
+                    break;
+                }
+                [[fallthrough]];
             case Code::Kind::header_end:
             case Code::Kind::window_end: flat_file += e.end_code; break;
             case Code::Kind::hard_return: flat_file += "<HR>"; break;

@@ -321,6 +321,9 @@ bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
 template <typename Sink>
 void Shadow::plain_code(Entry e, Sink& sink) {
     Forward<Sink> f{*this, sink};
+    // A header or footer is content of the paragraph: what a hard return
+    // closed opens first.
+    if (vocabulary::elements[e.element].kind == vocabulary::Kind::header_footer) model_.content(f);
     const int s = slot_of(e);
     if (value_counts_[s] > 0 && !NestingModel::is_empty(e)) set_aside_around_window(e);
     if (!model_.push(e)) return;
@@ -332,6 +335,8 @@ void Shadow::plain_code(Entry e, Sink& sink) {
 template <typename Sink>
 void Shadow::window(Entry e, bool with_values, Sink& sink) {
     Forward<Sink> f{*this, sink};
+    // A note is content of the paragraph around it, as a header is.
+    if (e == note) model_.content(f);
     if (e == popup) {
         if (topmost_link(true) > 0) {
             model_.end_together(links, f);

@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"fields_ended_out_of_order", "RD t FD:a t FD:b t /FD:a t /FD:b t"},
         ShadowCase{"field_over_a_hard_return", "RD t FD:a t BD+ t HR t /FD:a t"},
         // A header in a note ends only what stands above it.
+        ShadowCase{"header_after_a_hard_return", "RD t BD+ t HR HE t /HE t"},
+        ShadowCase{"note_after_a_hard_return", "RD t BD+ t HR NT t /NT t"},
+        ShadowCase{"popup_after_a_hard_return", "RD t BD+ t HR PW:S t LT t EL t"},
         ShadowCase{"header_in_a_note", "RD t NT t HE t BD+ t /HE t /NT t"},
         // Links: a link code ends the one before it; the link end, the
         // link opened last; a pop-up window ends at its link text.

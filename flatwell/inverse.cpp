@@ -11,13 +11,11 @@ constexpr std::size_t link_text = vocabulary::index_of("LT");
 constexpr std::size_t popup = vocabulary::index_of("PW");
 constexpr std::size_t title = vocabulary::index_of("TITLE");
 
-// The values a start tag shows that the flat file gives: not a window's
-// generated name, the link text's reference to it, or a record's.
+// The values a start tag shows, but a record's, which its own code gives
+// whatever it shows.
 bool values_compared(std::size_t element) {
     const vocabulary::Element& e = vocabulary::elements[element];
-    if (e.attributes.empty()) return false;
-    const Kind k = e.kind;
-    return k != Kind::window && k != Kind::record && k != Kind::level && e.name != std::string_view("LT");
+    return !e.attributes.empty() && e.kind != Kind::record && e.kind != Kind::level;
 }
 
 std::uint64_t print_of(const ReadTag& tag) { return print_of_tag_values(tag.values.prints, tag.values.count); }
@@ -36,9 +34,11 @@ bool is_open(const Shadow& shadow, const char* name) {
 
 }  // namespace
 
-Code Inverse::as_read(const Shadow& shadow, const ReadTag& tag) {
+Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int at) {
+    const ReadTag& tag = held[static_cast<std::size_t>(at)];
     const std::size_t element = tag.element;
     Code code;
+    code.tag = static_cast<std::int8_t>(at);
     if (tag.kind == ReadTag::Kind::end) {
         switch (kind_of(element)) {
             case Kind::header_footer: code.kind = Code::Kind::header_end; break;
@@ -168,7 +168,7 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
         for (std::size_t i = static_cast<std::size_t>(at) + 1; i < held_.size(); ++i) {
             if (held_[i].kind != ReadTag::Kind::start) continue;
             if (kind_of(held_[i].element) != Kind::text_block &&
-                try_code(shadow, trimmed, depth, as_read(shadow, held_[i])))
+                try_code(shadow, trimmed, depth, as_read(shadow, held_, static_cast<int>(i))))
                 return true;
             break;
         }
@@ -191,7 +191,7 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
     }
     // A text block opens with the code before it, never by itself.
     if (kind_of(element) == Kind::text_block) return false;
-    const Code code = as_read(shadow, tag);
+    const Code code = as_read(shadow, held_, at);
     if (try_code(shadow, trimmed, depth, code)) return true;
     // The same code again changes nothing: the flat file ended the
     // element first, and trimwell took out what was left empty.

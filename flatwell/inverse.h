@@ -47,6 +47,9 @@ struct Code {
     Kind kind = Kind::plain;
     Entry entry;
     CodeValues values;
+    // The tag read whose code it is, -1 for a code that no tag gives by
+    // itself (an end code, a hard return, a header's end).
+    std::int8_t tag = -1;
 };
 
 // The tags the shadow predicts, as trimwell leaves them, in order.
@@ -98,7 +101,7 @@ public:
 
     // The code a start tag gives on its own, and the end code of an end
     // tag: what is written where nothing else matches.
-    static Code as_read(const Shadow& shadow, const ReadTag& tag);
+    static Code as_read(const Shadow& shadow, std::span<const ReadTag> held, int tag);
 
     // Feeds a code to the shadow and a sink, as markwell would read it;
     // false when markwell would drop it or it ends nothing.
@@ -129,7 +132,7 @@ bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
     switch (code.kind) {
         case Code::Kind::with_values: return shadow.code(code.entry, code.values, sink);
         case Code::Kind::plain: shadow.plain_code(code.entry, sink); return true;
-        case Code::Kind::window: shadow.window(code.entry, code.values.count > 0, sink); return true;
+        case Code::Kind::window: shadow.window(code.entry, code.values, sink); return true;
         case Code::Kind::link: return shadow.link(code.entry, code.values, sink);
         case Code::Kind::end_link: return shadow.end_link(sink);
         case Code::Kind::link_text: shadow.link_text(sink); return true;

@@ -115,7 +115,20 @@ public:
     // paragraph opens with it. A pop-up window first ends the links open
     // in the current text, together.
     template <typename Sink>
-    void window(Entry e, bool with_values, Sink& sink);
+    void window(Entry e, const CodeValues& values, Sink& sink);
+    // The name markwell gives the window of a kind opened `number`th.
+    static std::uint64_t window_name(std::string_view kind, std::uint32_t number) {
+        char text[16] = {kind[0], kind[1]};
+        int n = 2;
+        char digits[10];
+        int d = 0;
+        do {
+            digits[d++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (d > 0) text[n++] = digits[--d];
+        return print_of_value({text, static_cast<std::size_t>(n)});
+    }
     // A link code ends the link open before it in the current text.
     template <typename Sink>
     bool link(Entry e, const CodeValues& values, Sink& sink);
@@ -333,29 +346,29 @@ void Shadow::plain_code(Entry e, Sink& sink) {
 }
 
 template <typename Sink>
-void Shadow::window(Entry e, bool with_values, Sink& sink) {
+void Shadow::window(Entry e, const CodeValues& given, Sink& sink) {
     Forward<Sink> f{*this, sink};
     // A note is content of the paragraph around it, as a header is.
     if (e == note) model_.content(f);
-    if (e == popup) {
-        if (topmost_link(true) > 0) {
-            model_.end_together(links, f);
-        }
-    }
+    if (e == popup && topmost_link(true) > 0) model_.end_together(links, f);
     model_.expect_text_block();
     const int s = slot_of(e);
     if (value_counts_[s] > 0) set_aside_around_window(e);
     if (!model_.push(e)) return;
-    // "NT1", "PW1", ...: a name no window had before.
-    const std::uint32_t number = e == popup ? ++popups_ : ++notes_;
-    window_name_ = (static_cast<std::uint64_t>(e == popup ? 2 : 1) << 32) | number;
-    values_[s][0] = window_name_;
-    value_counts_[s] = 1;
+    window_name_ = window_name(e == popup ? "PW" : "NT", e == popup ? ++popups_ : ++notes_);
     const Context c = context();
-    if (with_values)
-        model_.open(c, f);
-    else
+    if (given.count == 0) {
+        // Without values of its own: its start tag names nothing.
+        value_counts_[s] = 0;
         model_.open_plain(c, f);
+    } else {
+        // Its name is its first value, the code's parameters the others.
+        const int count = std::min(given.count, vocabulary::elements[e.element].parameter_count);
+        std::copy(given.prints, given.prints + count, values_[s]);
+        values_[s][0] = window_name_;
+        value_counts_[s] = static_cast<std::uint8_t>(count);
+        model_.open(c, f);
+    }
     open_expected_text_block(f);
 }
 

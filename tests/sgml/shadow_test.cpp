@@ -137,7 +137,12 @@ Fed feed(const std::string& steps) {
             if (e.kind == vocabulary::Kind::link)
                 shadow.link(shadow.entry_for(element_of(name)), v, trimmed);
             else if (e.kind == vocabulary::Kind::window)
-                shadow.window(shadow.entry_for(element_of(name)), true, trimmed);
+                {
+                CodeValues named;
+                named.add("");
+                for (int i = 0; i < v.count; ++i) named.prints[named.count++] = v.prints[i];
+                shadow.window(shadow.entry_for(element_of(name)), named, trimmed);
+            }
             else
                 shadow.code(shadow.entry_for(element_of(name)), v, trimmed);
             flat += code + ">";
@@ -150,7 +155,7 @@ Fed feed(const std::string& steps) {
             else if (e.end_form == vocabulary::EndForm::code_again)
                 shadow.end(open_entry(shadow, element_of(step)), trimmed);
             else if (e.kind == vocabulary::Kind::window)
-                shadow.window(shadow.entry_for(element_of(step)), false, trimmed);
+                shadow.window(shadow.entry_for(element_of(step)), CodeValues{}, trimmed);
             else
                 shadow.plain_code(shadow.entry_for(element_of(step)), trimmed);
             flat += "<" + step + ">";
@@ -307,7 +312,7 @@ private:
             for (const Code& c : codes) write(c);
         } else {
             ++runs_as_read;
-            for (const ReadTag& t : held_) write(Inverse::as_read(shadow_, t));
+            for (int i = 0; i < static_cast<int>(held_.size()); ++i) write(Inverse::as_read(shadow_, held_, i));
         }
         held_.clear();
     }

@@ -82,20 +82,28 @@ class Inverse {
 public:
     static constexpr int max_codes = 32;
     // Candidates tried for one run of tags before it is written as read.
-    static constexpr int max_tries = 512;
+    static constexpr int max_tries = 4096;
 
     // What ends the run: content, or the end of the document.
-    enum class Completion : std::uint8_t { content, end_of_document };
+    // What ends the run: content, the end of the document, or text that
+    // opens nothing again (a comment, a line end).
+    enum class Completion : std::uint8_t { content, end_of_document, nothing };
 
     // The codes, into `codes`, that give `held` on `shadow` before the
     // completion; false when none found within the bound. The shadow is
     // left as it is.
+    // The fewest codes are taken: markwell's own doing before codes that
+    // give again what it would have written anyway.
     bool solve(const Shadow& shadow, std::span<const ReadTag> held, Completion completion) {
         held_ = held;
         completion_ = completion;
         tries_ = 0;
-        count_ = 0;
-        return search(shadow, Trimmed{}, 0);
+        for (limit_ = 0; limit_ <= max_codes; ++limit_) {
+            count_ = 0;
+            if (search(shadow, Trimmed{}, 0)) return true;
+            if (tries_ > max_tries) return false;
+        }
+        return false;
     }
     std::span<const Code> codes() const { return {codes_, static_cast<std::size_t>(count_)}; }
 
@@ -117,11 +125,17 @@ private:
     bool search(const Shadow& shadow, const Trimmed& trimmed, int depth);
     bool try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code);
     bool try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& first, const Code& second);
+    // The code of the start tag held at `at`, or what lets it change
+    // something.
+    bool try_start_tag(const Shadow& shadow, const Trimmed& trimmed, int depth, int at);
+    bool try_ending_what_waits(const Shadow& shadow, const Trimmed& trimmed, int depth);
     int predicted_count(const Trimmed& t) const { return t.sink().count + t.waiting(); }
+    int explained(const Trimmed& t) const;
 
     std::span<const ReadTag> held_;
     Completion completion_ = Completion::content;
     int tries_ = 0;
+    int limit_ = 0;
     Code codes_[max_codes];
     bool moved_[max_codes] = {};
     int count_ = 0;

@@ -78,12 +78,29 @@ constexpr int instances_of(std::size_t element) {
     if (element == field_element) return field_slots;
     return vocabulary::elements[element].kind == vocabulary::Kind::paragraph_format ? vocabulary::context_count : 1;
 }
+// How many values each element's instances hold: one per attribute.
+constexpr int widths_of(std::size_t element) { return static_cast<int>(vocabulary::elements[element].attributes.size()); }
 inline constexpr auto first_instance = [] {
     std::array<std::uint16_t, vocabulary::element_count + 1> first{};
     for (std::size_t i = 0; i < vocabulary::element_count; ++i)
         first[i + 1] = static_cast<std::uint16_t>(first[i] + instances_of(i));
     return first;
 }();
+inline constexpr int entry_count = first_instance[vocabulary::element_count];
+// Where each entry's values begin among all of them.
+inline constexpr auto first_print = [] {
+    std::array<std::uint16_t, entry_count + 1> first{};
+    int at = 0;
+    for (std::size_t e = 0; e < vocabulary::element_count; ++e)
+        for (int i = 0; i < instances_of(e); ++i) {
+            first[static_cast<std::size_t>(first_instance[e] + i)] = static_cast<std::uint16_t>(at);
+            at += widths_of(e);
+        }
+    first[entry_count] = static_cast<std::uint16_t>(at);
+    return first;
+}();
+// The values a container can hold, which are set aside around a window.
+inline constexpr int container_width = 6;
 }  // namespace shadow_detail
 
 class Shadow {
@@ -174,13 +191,13 @@ public:
     // field's instance with no name (which ends nothing) where none is.
     Entry field_named(std::uint64_t name) const {
         const int p = model_.highest_in_current_text([&](Entry open) {
-            return open.element == field_element && values_[slot_of(open)][0] == name;
+            return open.element == field_element && values(slot_of(open))[0] == name;
         });
         return p > 0 ? model_.at(p) : Entry{static_cast<std::uint8_t>(field_element), 0};
     }
 
     // The values in force of an entry, as prints.
-    std::uint64_t value(Entry e, int slot) const { return values_[slot_of(e)][slot]; }
+    std::uint64_t value(Entry e, int slot) const { return slot < width(slot_of(e)) ? values(slot_of(e))[slot] : 0; }
 
 private:
     static constexpr Entry note = vocabulary::entry_of("NT");
@@ -199,7 +216,12 @@ private:
     }
     static constexpr std::size_t field_element = shadow_detail::field_element;
 
-    static constexpr int entry_count = shadow_detail::first_instance[vocabulary::element_count];
+    static constexpr int entry_count = shadow_detail::entry_count;
+    std::uint64_t* values(int s) { return prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)]; }
+    const std::uint64_t* values(int s) const { return prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)]; }
+    static int width(int s) {
+        return shadow_detail::first_print[static_cast<std::size_t>(s) + 1] - shadow_detail::first_print[static_cast<std::size_t>(s)];
+    }
     static int slot_of(Entry e) {
         return shadow_detail::first_instance[e.element] +
                std::min<int>(e.instance, shadow_detail::instances_of(e.element) - 1);
@@ -215,7 +237,7 @@ private:
         void start_tag(Entry e) {
             if constexpr (requires { sink.start_tag(e, std::uint64_t{}); }) {
                 const int s = slot_of(e);
-                sink.start_tag(e, print_of_tag_values(shadow.values_[s], shadow.value_counts_[s]));
+                sink.start_tag(e, print_of_tag_values(shadow.values(s), shadow.value_counts_[s]));
             } else {
                 sink.start_tag(e);
             }
@@ -231,7 +253,7 @@ private:
 
     void clear_values(Entry e) {
         const int s = slot_of(e);
-        std::fill(std::begin(values_[s]), std::end(values_[s]), 0);
+        std::fill(values(s), values(s) + width(s), 0);
         value_counts_[s] = 0;
     }
     // An element open around a window that opens again inside it keeps the
@@ -248,14 +270,14 @@ private:
     std::uint32_t notes_ = 0;
     std::uint32_t popups_ = 0;
     std::uint64_t window_name_ = 0;
-    std::uint64_t values_[entry_count][CodeValues::capacity] = {};
+    std::uint64_t prints_[shadow_detail::first_print[shadow_detail::entry_count]] = {};
     std::uint8_t value_counts_[entry_count] = {};
 
     struct SetAside {
         Entry entry;
         std::int16_t window_position = 0;
         std::uint8_t count = 0;
-        std::uint64_t prints[CodeValues::capacity] = {};
+        std::uint64_t prints[shadow_detail::container_width] = {};
     };
     static constexpr int set_aside_capacity = 32;
     SetAside set_aside_[set_aside_capacity] = {};
@@ -269,7 +291,7 @@ inline Entry Shadow::entry_for(std::size_t element) const {
     if (element == field_element) {
         // A slot is free while it holds no field name.
         for (int i = 0; i < field_slots; ++i)
-            if (values_[shadow_detail::first_instance[element] + i][0] == 0) return {e, static_cast<std::uint8_t>(i)};
+            if (values(shadow_detail::first_instance[element] + i)[0] == 0) return {e, static_cast<std::uint8_t>(i)};
         return {e, 0};
     }
     if (shadow_detail::instances_of(element) == 1) return {e, 0};
@@ -286,8 +308,9 @@ inline void Shadow::set_aside_around_window(Entry e) {
     const int s = slot_of(e);
     kept.entry = e;
     kept.window_position = static_cast<std::int16_t>(window);
-    kept.count = value_counts_[s];
-    std::copy(std::begin(values_[s]), std::end(values_[s]), kept.prints);
+    const int n = std::min(width(s), shadow_detail::container_width);
+    kept.count = static_cast<std::uint8_t>(std::min<int>(value_counts_[s], n));
+    std::copy(values(s), values(s) + n, kept.prints);
 }
 
 inline void Shadow::give_back_set_aside(int window_position) {
@@ -297,7 +320,7 @@ inline void Shadow::give_back_set_aside(int window_position) {
         // The instance may have ended with the window, inside an outer one.
         if (model_.highest_position(kept.entry) == 0) continue;
         const int s = slot_of(kept.entry);
-        std::copy(std::begin(kept.prints), std::end(kept.prints), values_[s]);
+        std::copy(kept.prints, kept.prints + std::min(width(s), shadow_detail::container_width), values(s));
         value_counts_[s] = kept.count;
     }
 }
@@ -312,11 +335,11 @@ bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
     if (!model_.push(e)) return false;
     // The slots the code gives take its values; the others keep theirs.
     // Values past the element's parameters have nowhere to go.
-    const int given_count = std::min(given.count, vocabulary::elements[e.element].parameter_count);
+    const int given_count = std::min(given.count, width(s));
     bool differ = false;
     for (int i = 0; i < given_count; ++i) {
-        differ = differ || values_[s][i] != given.prints[i];
-        values_[s][i] = given.prints[i];
+        differ = differ || values(s)[i] != given.prints[i];
+        values(s)[i] = given.prints[i];
     }
     value_counts_[s] = static_cast<std::uint8_t>(given_count);
     bool gives_values = false;
@@ -363,9 +386,9 @@ void Shadow::window(Entry e, const CodeValues& given, Sink& sink) {
         model_.open_plain(c, f);
     } else {
         // Its name is its first value, the code's parameters the others.
-        const int count = std::min(given.count, vocabulary::elements[e.element].parameter_count);
-        std::copy(given.prints, given.prints + count, values_[s]);
-        values_[s][0] = window_name_;
+        const int count = std::min(given.count, width(s));
+        std::copy(given.prints, given.prints + count, values(s));
+        values(s)[0] = window_name_;
         value_counts_[s] = static_cast<std::uint8_t>(count);
         model_.open(c, f);
     }

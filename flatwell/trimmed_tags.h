@@ -71,7 +71,7 @@ private:
         count_ = 0;
     }
 
-    static constexpr int capacity = vocabulary::NestingModel::capacity + 1;
+    static constexpr int capacity = 64;
     Sink sink_;
     Held held_[capacity] = {};
     int count_ = 0;

@@ -172,6 +172,10 @@ struct ShadowCase {
     // Why no flat file of the codes read gives the document back, where
     // none does.
     const char* lost = nullptr;
+    // The codes the inverse gives where they are not the case's own: a
+    // repeat that changes nothing left out, an empty footer given as an
+    // empty header, which ends everything alike.
+    const char* back = nullptr;
 };
 void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -203,29 +207,40 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"replaced", "RD t CS:a t BD+ t CS:b t"},
         ShadowCase{"replaced_after_hard_return", "RD t CS:a t HR CS:b t"},
         // The change test: a repeat changes nothing and is dropped.
-        ShadowCase{"repeat_dropped", "RD t BD+ t BD+ t"},
-        ShadowCase{"repeat_of_fewer_values", "RD t CS:a,b t CS:a t"},
-        ShadowCase{"paragraph_format_repeat", "RD AP:2 t AP:2 t HR AP:2 t"},
+        ShadowCase{"repeat_dropped", "RD t BD+ t BD+ t", nullptr, "\n<RD>x<BD+>xx\n"},
+        ShadowCase{"repeat_of_fewer_values", "RD t CS:a,b t CS:a t", nullptr, "\n<RD>x<CS:\"a\">xx\n"},
+        ShadowCase{"paragraph_format_repeat", "RD AP:2 t AP:2 t HR AP:2 t", nullptr,
+                   "\n<RD><AP:\"2\">xx<HR><AP:\"2\">x\n"},
         // Header and footer ends close everything.
         ShadowCase{"header_end", "RD t HE t BD+ t /HE t"},
-        ShadowCase{"footer_trimmed", "RD AP:2 FO /FO AP:2 t"},
+        ShadowCase{"footer_trimmed", "RD AP:2 FO /FO AP:2 t", nullptr, "\n<RD><AP:\"2\"><HE></HE><AP:\"2\">x\n"},
         // Windows: a note and a pop-up window with their paragraphs.
         ShadowCase{"note", "RD t BD+ t NT t /NT t"},
         ShadowCase{"note_with_format", "RD t BD+ t NT BD+ t /NT t"},
         // Empty elements, removed by trimwell.
-        ShadowCase{"empty_pair_removed", "RD t BD+ BD t"},
-        ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t"},
+        ShadowCase{"empty_pair_removed", "RD t BD+ BD t", nullptr, "\n<RD>xx\n"},
+        ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t", nullptr, "\n<RD>x<BD+>x<BD><HR><HR>x\n"},
         // The shapes that the inference of today's flatwell loses.
         ShadowCase{"style_repeated_after_a_footer", "RD CS:a,b FO t CS:Quote CS:a,b t",
                    "the style between the two, which trimwell took out with what it held, is the only code that "
                    "replaces the open one with the same values; the document no longer holds it"},
-        ShadowCase{"format_repeated_after_a_trimmed_footer", "RD AP:2 FO /FO AP:2 t"},
+        ShadowCase{"format_repeated_after_a_trimmed_footer", "RD AP:2 FO /FO AP:2 t", nullptr,
+                   "\n<RD><AP:\"2\"><HE></HE><AP:\"2\">x\n"},
         ShadowCase{"hard_return_in_a_header", "RD HE t HR /HE t"},
+        // A format switched off and on again in a footer: the first switch
+        // left only an empty pair, which trimwell took out.
+        ShadowCase{"format_off_and_on_again_in_a_footer", "RD BD+ IT+ FO AP:1 IT- IT+ t"},
+        // A link ended after a hard return closed it, before the next code
+        // opens what is left again.
+        ShadowCase{"link_ended_after_a_hard_return", "RD HE JL:J,x t HR EL t", nullptr,
+                   "\n<RD><HE><JL:\"J\",\"x\">x<EL><HR>x\n"},
         ShadowCase{"hard_return_in_a_header_in_a_title", "RD:Chapter HE t HR /HE t"},
         ShadowCase{"title_then_paragraph", "RD:Chapter t BD+ t HR t"},
         // Fields by their slots; paragraph formats of a note's own set.
-        ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t"},
-        ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t"},
+        ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t", nullptr,
+                   "\n<RD><AP:\"2\">x<NT><AP:\"2\">x</NT>x\n"},
+        ShadowCase{"end_in_a_note_of_an_outer_element", "RD t CS:a t NT t /CS t /NT t", nullptr,
+                   "\n<RD>x<CS:\"a\">x<NT>xx</NT>x\n"},
         // Fields, each in a slot of its own, ended by name.
         ShadowCase{"field", "RD t FD:a t /FD:a t"},
         ShadowCase{"fields_ended_out_of_order", "RD t FD:a t FD:b t /FD:a t /FD:b t"},
@@ -243,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"popup_and_its_link_text", "RD t BD+ t PW:S t LT t EL t"},
         ShadowCase{"popup_ends_a_link", "RD t JL:a,b t PW:S t LT t EL t"},
         ShadowCase{"popup_over_a_hard_return", "RD t BD+ t HR PW:S t HR t LT t EL t"},
-        ShadowCase{"link_text_ends_a_note", "RD t NT t LT t"}));
+        ShadowCase{"link_text_ends_a_note", "RD t NT t LT t", nullptr, "\n<RD>x<NT>x</NT>x\n"}));
 
 // The flat file that the inverse gives for a trimmed document: its tags
 // are held until text or the end, and answered with the codes that the
@@ -386,6 +401,8 @@ TEST_P(ShadowPredicts, AndItsInverseGivesTheCodesBack) {
     const testing_support::Pass second = sgml_testing::trip_in_process(inverting.flat_file, markwell_test::book_levels,
                                                                       scanner::ScanPath::plain, again);
     EXPECT_EQ(second.trimmed, first.trimmed);
+    // The fewest codes that give the document: mostly those it came from.
+    EXPECT_EQ(inverting.flat_file, GetParam().back != nullptr ? GetParam().back : fed.flat_file);
 }
 
 }  // namespace

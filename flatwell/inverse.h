@@ -50,6 +50,8 @@ struct Code {
     // The tag read whose code it is, -1 for a code that no tag gives by
     // itself (an end code, a hard return, a header's end).
     std::int8_t tag = -1;
+    // A record or window code followed by a group code, which belongs to it.
+    bool before_group = false;
 };
 
 // The tags the shadow predicts, as trimwell leaves them, in order.
@@ -146,7 +148,7 @@ bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
     switch (code.kind) {
         case Code::Kind::with_values: return shadow.code(code.entry, code.values, sink);
         case Code::Kind::plain: shadow.plain_code(code.entry, sink); return true;
-        case Code::Kind::window: shadow.window(code.entry, code.values, sink); return true;
+        case Code::Kind::window: shadow.window(code.entry, code.values, sink, code.before_group); return true;
         case Code::Kind::link: return shadow.link(code.entry, code.values, sink);
         case Code::Kind::end_link: return shadow.end_link(sink);
         case Code::Kind::link_text: shadow.link_text(sink); return true;
@@ -156,7 +158,8 @@ bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
         case Code::Kind::header_end: return shadow.end_header_or_footer(code.entry, sink) != HeaderEnd::not_open;
         case Code::Kind::window_end: return shadow.end_window(code.entry, sink);
         case Code::Kind::record:
-            shadow.record(code.entry, code.entry == vocabulary::entry_of("LEVEL") && code.values.count > 0, sink);
+            shadow.record(code.entry, code.entry == vocabulary::entry_of("LEVEL") && code.values.count > 0, sink,
+                          code.before_group);
             return true;
     }
     return false;

@@ -132,7 +132,7 @@ public:
     // paragraph opens with it. A pop-up window first ends the links open
     // in the current text, together.
     template <typename Sink>
-    void window(Entry e, const CodeValues& values, Sink& sink);
+    void window(Entry e, const CodeValues& values, Sink& sink, bool before_group = false);
     // The name markwell gives the window of a kind opened `number`th.
     static std::uint64_t window_name(std::string_view kind, std::uint32_t number) {
         char text[16] = {kind[0], kind[1]};
@@ -178,8 +178,10 @@ public:
     bool end_window(Entry e, Sink& sink);
     // A record code: everything ends, the record opens with its first text
     // block. A level record that names its level opens a title.
+    // A group code right after it belongs to it: its text block opens once
+    // the group is complete (`before_group`).
     template <typename Sink>
-    void record(Entry e, bool names_its_level, Sink& sink);
+    void record(Entry e, bool names_its_level, Sink& sink, bool before_group = false);
     template <typename Sink>
     void end_of_document(Sink& sink) {
         Forward<Sink> f{*this, sink};
@@ -262,7 +264,11 @@ private:
     void give_back_set_aside(int window_position);
     template <typename Sink>
     void open_expected_text_block(Sink& sink) {
-        if (model_.text_block_expected()) model_.open_text_block(false, sink);
+        if (!model_.text_block_expected()) return;
+        // A title for a level record that names its level.
+        static constexpr Entry level = vocabulary::entry_of("LEVEL");
+        const bool titled = model_.depth() > 0 && model_.top() == level && value_counts_[slot_of(level)] > 0;
+        model_.open_text_block(titled, sink);
     }
 
     NestingModel model_;
@@ -369,7 +375,7 @@ void Shadow::plain_code(Entry e, Sink& sink) {
 }
 
 template <typename Sink>
-void Shadow::window(Entry e, const CodeValues& given, Sink& sink) {
+void Shadow::window(Entry e, const CodeValues& given, Sink& sink, bool before_group) {
     Forward<Sink> f{*this, sink};
     // A note is content of the paragraph around it, as a header is.
     if (e == note) model_.content(f);
@@ -392,7 +398,7 @@ void Shadow::window(Entry e, const CodeValues& given, Sink& sink) {
         value_counts_[s] = static_cast<std::uint8_t>(count);
         model_.open(c, f);
     }
-    open_expected_text_block(f);
+    if (!before_group) open_expected_text_block(f);
 }
 
 template <typename Sink>
@@ -451,17 +457,18 @@ bool Shadow::end_window(Entry e, Sink& sink) {
 }
 
 template <typename Sink>
-void Shadow::record(Entry e, bool names_its_level, Sink& sink) {
+void Shadow::record(Entry e, bool names_its_level, Sink& sink, bool before_group) {
     Forward<Sink> f{*this, sink};
     model_.record(e, f);
     set_aside_count_ = 0;
+    value_counts_[slot_of(e)] = names_its_level ? 1 : 0;
     // Its level name is a value, which changes what the plain record
     // code left empty.
     if (names_its_level)
         model_.open(context(), f);
     else
         model_.open_plain(context(), f);
-    model_.open_text_block(names_its_level, f);
+    if (!before_group) model_.open_text_block(names_its_level, f);
 }
 
 }  // namespace flatwell

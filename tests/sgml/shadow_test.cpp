@@ -86,8 +86,12 @@ Fed feed(const std::string& steps) {
     TrimmedTags<TagNames> trimmed;
     std::string flat;
     std::istringstream in(steps);
-    std::string step;
-    while (in >> step) {
+    std::vector<std::string> all;
+    for (std::string word; in >> word;) all.push_back(word);
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        const std::string& step = all[n];
+        // A group code right after a record code belongs to it.
+        const bool before_group = n + 1 < all.size() && all[n + 1].rfind("GR:", 0) == 0;
         if (step == "t") {
             shadow.content(trimmed);
             trimmed.text();
@@ -96,10 +100,10 @@ Fed feed(const std::string& steps) {
             shadow.hard_return(trimmed);
             flat += "<HR>";
         } else if (step == "RD") {
-            shadow.record(vocabulary::entry_of("RD"), false, trimmed);
+            shadow.record(vocabulary::entry_of("RD"), false, trimmed, before_group);
             flat += "\n<RD>";
         } else if (step.rfind("RD:", 0) == 0) {
-            shadow.record(vocabulary::entry_of("LEVEL"), true, trimmed);
+            shadow.record(vocabulary::entry_of("LEVEL"), true, trimmed, before_group);
             flat += "\n<RD:\"" + step.substr(3) + "\">";
         } else if (step.rfind("/FD:", 0) == 0) {
             shadow.end(shadow.field_named(flatwell::print_of_value(step.substr(4))), trimmed);
@@ -236,6 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n<RD><HE><JL:\"J\",\"x\">x<EL><HR>x\n"},
         ShadowCase{"hard_return_in_a_header_in_a_title", "RD:Chapter HE t HR /HE t"},
         ShadowCase{"title_then_paragraph", "RD:Chapter t BD+ t HR t"},
+        // A group code belongs to the record code before it: the record's
+        // text block opens once the group is complete.
+        ShadowCase{"group_of_a_level_record", "RD:Chapter GR:g t HR t"},
+        ShadowCase{"group_of_a_record", "RD GR:g t"},
         // Fields by their slots; paragraph formats of a note's own set.
         ShadowCase{"note_keeps_its_own_formats", "RD AP:2 t NT AP:2 t /NT AP:2 t", nullptr,
                    "\n<RD><AP:\"2\">x<NT><AP:\"2\">x</NT>x\n"},

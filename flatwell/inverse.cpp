@@ -1,0 +1,304 @@
+#include "flatwell/inverse.h"
+
+namespace flatwell {
+namespace {
+
+using vocabulary::Kind;
+
+Kind kind_of(std::size_t element) { return vocabulary::elements[element].kind; }
+
+constexpr std::size_t link_text = vocabulary::index_of("LT");
+constexpr std::size_t popup = vocabulary::index_of("PW");
+constexpr std::size_t title = vocabulary::index_of("TITLE");
+
+// The values a start tag shows, but a record's, which its own code gives
+// whatever it shows.
+bool values_compared(std::size_t element) {
+    const vocabulary::Element& e = vocabulary::elements[element];
+    return !e.attributes.empty() && e.kind != Kind::record && e.kind != Kind::level;
+}
+
+std::uint64_t print_of(const ReadTag& tag) { return print_of_tag_values(tag.values.prints, tag.values.count); }
+
+// The instance of `element` open in the current text; 0 instance where none
+// is, which ends nothing.
+Entry open_entry(const Shadow& shadow, std::size_t element) {
+    const NestingModel& m = shadow.model();
+    const int p = m.highest_in_current_text([&](Entry open) { return open.element == element; });
+    return p > 0 ? m.at(p) : Entry{static_cast<std::uint8_t>(element), 0};
+}
+
+// The instance that the `nth` end tag of `element` in a run ends, counting
+// from 0 at the top: the elements of a run end top first.
+Entry open_entry(const Shadow& shadow, std::size_t element, int nth) {
+    const NestingModel& m = shadow.model();
+    int seen = 0;
+    const int p = m.highest_in_current_text([&](Entry open) { return open.element == element && seen++ == nth; });
+    return p > 0 ? m.at(p) : open_entry(shadow, element);
+}
+
+bool is_open(const Shadow& shadow, const char* name) {
+    return shadow.model().highest_position(vocabulary::entry_of(name)) > 0;
+}
+
+}  // namespace
+
+Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int at) {
+    const ReadTag& tag = held[static_cast<std::size_t>(at)];
+    const std::size_t element = tag.element;
+    Code code;
+    code.tag = static_cast<std::int8_t>(at);
+    if (tag.kind == ReadTag::Kind::end) {
+        switch (kind_of(element)) {
+            case Kind::header_footer: code.kind = Code::Kind::header_end; break;
+            case Kind::window:
+                code.kind = element == popup ? Code::Kind::link_text : Code::Kind::window_end;
+                break;
+            case Kind::text_block: code.kind = Code::Kind::nothing; break;
+            case Kind::link: code.kind = Code::Kind::end_link; break;
+            default: code.kind = Code::Kind::end; break;
+        }
+        code.entry = open_entry(shadow, element);
+        return code;
+    }
+    switch (kind_of(element)) {
+        case Kind::record:
+        case Kind::level: code.kind = Code::Kind::record; break;
+        case Kind::window: code.kind = Code::Kind::window; break;
+        case Kind::header_footer: code.kind = Code::Kind::plain; break;
+        // A paragraph begins with a hard return; a title with its record.
+        case Kind::text_block: code.kind = element == title ? Code::Kind::nothing : Code::Kind::hard_return; break;
+        case Kind::link: code.kind = element == link_text ? Code::Kind::link_text : Code::Kind::link; break;
+        default: code.kind = tag.values.count > 0 ? Code::Kind::with_values : Code::Kind::plain; break;
+    }
+    code.entry = shadow.entry_for(element);
+    code.values = tag.values;
+    constexpr std::size_t group = vocabulary::index_of("GR");
+    code.before_group = (code.kind == Code::Kind::record || code.kind == Code::Kind::window) &&
+                        static_cast<std::size_t>(at) + 1 < held.size() &&
+                        held[static_cast<std::size_t>(at) + 1].kind == ReadTag::Kind::start &&
+                        held[static_cast<std::size_t>(at) + 1].element == group;
+    return code;
+}
+
+bool Inverse::matches(const Trimmed& t, bool whole) const {
+    const PredictedTags& p = t.sink();
+    if (p.overflow) return false;
+    // Start tags still waiting may yet be taken out with their end tags:
+    // only the whole prediction holds them against what was read.
+    const int n = whole ? predicted_count(t) : p.count;
+    if (n > static_cast<int>(held_.size()) || (whole && n != static_cast<int>(held_.size()))) return false;
+    for (int i = 0; i < n; ++i) {
+        const ReadTag& read = held_[static_cast<std::size_t>(i)];
+        const bool waiting = i >= p.count;
+        const std::uint8_t element = waiting ? t.waiting_entry(i - p.count).element : p.tags[i].element;
+        const bool end = !waiting && p.tags[i].end;
+        if (element != read.element || end != (read.kind == ReadTag::Kind::end)) return false;
+        if (end || !values_compared(element)) continue;
+        const std::uint64_t values = waiting ? t.waiting_values(i - p.count) : p.tags[i].values;
+        if (values != print_of(read)) return false;
+    }
+    return true;
+}
+
+// How many of the tags held the prediction gives so far: those written, and
+// the waiting start tags as far as they are the next ones read.
+int Inverse::explained(const Trimmed& t) const {
+    const PredictedTags& p = t.sink();
+    int at = p.count;
+    for (int j = 0; j < t.waiting() && at < static_cast<int>(held_.size()); ++j) {
+        const ReadTag& read = held_[static_cast<std::size_t>(at)];
+        const std::uint8_t element = t.waiting_entry(j).element;
+        if (read.kind != ReadTag::Kind::start || read.element != element) break;
+        if (values_compared(element) && t.waiting_values(j) != print_of(read)) break;
+        ++at;
+    }
+    return at;
+}
+
+bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code) {
+    if (count_ >= limit_) return false;
+    Shadow s = shadow;
+    Trimmed t = trimmed;
+    if (!feed(s, code, t)) return false;
+    // A code that gives no tag (one that takes the place of an instance a
+    // hard return closed) changes what follows; two in a row go nowhere.
+    const bool moved = predicted_count(t) != predicted_count(trimmed) || t.sink().count != trimmed.sink().count;
+    if (!moved && count_ > 0 && !moved_[count_ - 1]) return false;
+    if (!matches(t, false)) return false;
+    moved_[count_] = moved;
+    codes_[count_++] = code;
+    if (search(s, t, depth + 1)) return true;
+    --count_;
+    return false;
+}
+
+bool Inverse::try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& first,
+                        const Code& second) {
+    if (count_ + 2 > limit_) return false;
+    Shadow s = shadow;
+    Trimmed t = trimmed;
+    // The first may be taken out by trimwell with the second: only the two
+    // together are held against what was read.
+    if (!feed(s, first, t)) return false;
+    moved_[count_] = true;
+    codes_[count_++] = first;
+    if (try_code(s, t, depth + 1, second)) return true;
+    --count_;
+    return false;
+}
+
+bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
+    if (++tries_ > max_tries) return false;
+    {
+        // What the prediction holds already: markwell's own doing.
+        Shadow s = shadow;
+        Trimmed t = trimmed;
+        switch (completion_) {
+            case Completion::content:
+                s.content(t);
+                t.text();
+                break;
+            case Completion::end_of_document:
+                s.end_of_document(t);
+                t.finish();
+                break;
+            case Completion::nothing: t.text(); break;
+        }
+        if (matches(t, true)) return true;
+    }
+    const int at = explained(trimmed);
+    if (at >= static_cast<int>(held_.size())) return false;
+    const ReadTag& tag = held_[static_cast<std::size_t>(at)];
+    const std::size_t element = tag.element;
+    if (tag.kind == ReadTag::Kind::end) {
+        // markwell's closings first, which end more than the tag's own
+        // element; then the element's own end code.
+        for (const char* name : {"HE", "FO"}) {
+            if (!is_open(shadow, name)) continue;
+            Code c;
+            c.kind = Code::Kind::header_end;
+            c.tag = static_cast<std::int8_t>(at);
+            c.entry = open_entry(shadow, vocabulary::index_of(name));
+            if (try_code(shadow, trimmed, depth, c)) return true;
+        }
+        if (is_open(shadow, "NT")) {
+            Code c;
+            c.kind = Code::Kind::window_end;
+            c.tag = static_cast<std::int8_t>(at);
+            c.entry = vocabulary::entry_of("NT");
+            if (try_code(shadow, trimmed, depth, c)) return true;
+        }
+        // The link text code ends a pop-up window; the link end, the link
+        // or link text opened last.
+        for (const Code::Kind k : {Code::Kind::link_text, Code::Kind::end_link}) {
+            if (k == Code::Kind::link_text && !is_open(shadow, "PW")) continue;
+            Code c;
+            c.kind = k;
+            c.tag = static_cast<std::int8_t>(at);
+            if (try_code(shadow, trimmed, depth, c)) return true;
+        }
+        if (is_open(shadow, "PW")) {
+            // A pop-up window whose link text was empty, which trimwell
+            // took out: the link text code and the link end.
+            Code link_text_code;
+            link_text_code.kind = Code::Kind::link_text;
+            Code link_end = link_text_code;
+            link_end.kind = Code::Kind::end_link;
+            if (try_codes(shadow, trimmed, depth, link_text_code, link_end)) return true;
+        }
+        Code hard_return;
+        hard_return.kind = Code::Kind::hard_return;
+        hard_return.tag = static_cast<std::int8_t>(at);
+        if (try_code(shadow, trimmed, depth, hard_return)) return true;
+        // A code that replaces an open instance closes what stands above
+        // it first: the start tag after the run is its own.
+        for (std::size_t i = static_cast<std::size_t>(at) + 1; i < held_.size(); ++i) {
+            if (held_[i].kind != ReadTag::Kind::start) continue;
+            if (kind_of(held_[i].element) != Kind::text_block &&
+                try_start_tag(shadow, trimmed, depth, static_cast<int>(i)))
+                return true;
+            break;
+        }
+        // An element's end code closes what stands above it and opens it
+        // again: the end tags of the run from here to its own.
+        for (std::size_t i = static_cast<std::size_t>(at); i < held_.size(); ++i) {
+            if (held_[i].kind != ReadTag::Kind::end) break;
+            const std::size_t ended = held_[i].element;
+            const Kind k = kind_of(ended);
+            if (k == Kind::text_block || k == Kind::header_footer || k == Kind::window) continue;
+            if (k == Kind::link && i == static_cast<std::size_t>(at)) continue;
+            int nth = 0;
+            for (std::size_t j = static_cast<std::size_t>(at); j < i; ++j) nth += held_[j].element == ended ? 1 : 0;
+            Code end;
+            end.kind = Code::Kind::end;
+            end.tag = static_cast<std::int8_t>(i);
+            end.entry = open_entry(shadow, ended, nth);
+            if (try_code(shadow, trimmed, depth, end)) return true;
+        }
+        // A header or footer that trimwell took out, empty, whose end ended
+        // everything all the same.
+        if (is_open(shadow, "HE") || is_open(shadow, "FO")) return false;
+        Code header;
+        header.kind = Code::Kind::plain;
+        header.entry = vocabulary::entry_of("HE");
+        Code header_end = header;
+        header_end.kind = Code::Kind::header_end;
+        return try_codes(shadow, trimmed, depth, header, header_end);
+    }
+    // A text block opens with the code before it, never by itself.
+    if (kind_of(element) == Kind::text_block) return false;
+    if (try_start_tag(shadow, trimmed, depth, at)) return true;
+    // A code opens again what a hard return closed before its own start
+    // tag: the start tags before it are re-openings.
+    if (shadow.model().reopen_pending())
+        for (std::size_t i = static_cast<std::size_t>(at) + 1; i < held_.size(); ++i) {
+            if (held_[i].kind != ReadTag::Kind::start) break;
+            if (kind_of(held_[i].element) == Kind::text_block) continue;
+            if (try_start_tag(shadow, trimmed, depth, static_cast<int>(i))) return true;
+        }
+    return try_ending_what_waits(shadow, trimmed, depth);
+}
+
+// What a hard return closed and the flat file ended before the next
+// content: it ends where the hard return closed it, and opens no more.
+bool Inverse::try_ending_what_waits(const Shadow& shadow, const Trimmed& trimmed, int depth) {
+    const NestingModel& m = shadow.model();
+    if (!m.reopen_pending()) return false;
+    for (int p = m.depth(); p >= 1; --p) {
+        const Entry e = m.at(p);
+        if (kind_of(e.element) == Kind::text_block) break;
+        if (NestingModel::is_window(e)) break;
+        Code end;
+        end.kind = kind_of(e.element) == Kind::header_footer ? Code::Kind::header_end : Code::Kind::end;
+        end.entry = e;
+        if (try_code(shadow, trimmed, depth, end)) return true;
+    }
+    return false;
+}
+
+bool Inverse::try_start_tag(const Shadow& shadow, const Trimmed& trimmed, int depth, int at) {
+    const std::size_t element = held_[static_cast<std::size_t>(at)].element;
+    const Code code = as_read(shadow, held_, at);
+    if (try_code(shadow, trimmed, depth, code)) return true;
+    if (code.kind != Code::Kind::with_values || shadow.model().highest_position(open_entry(shadow, element)) == 0)
+        return false;
+    // The same code again changes nothing: an on/off format was switched
+    // the other way first, and trimwell took out what that left empty.
+    if (kind_of(element) == Kind::on_off_format) {
+        for (const std::string_view value : vocabulary::elements[element].attributes[0].values) {
+            Code other = code;
+            other.tag = -1;
+            other.values.prints[0] = print_of_value(value);
+            if (other.values.prints[0] == code.values.prints[0]) continue;
+            if (try_codes(shadow, trimmed, depth, other, code)) return true;
+        }
+    }
+    // Or the flat file ended the element first.
+    Code end;
+    end.kind = Code::Kind::end;
+    end.entry = open_entry(shadow, element);
+    return try_codes(shadow, trimmed, depth, end, code);
+}
+
+}  // namespace flatwell

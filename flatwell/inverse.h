@@ -1,0 +1,168 @@
+// The codes that give the tags read: the inverse of markwell, run on the
+// shadow. The tags read since the last content are held; at content (or
+// the document's end) flatwell asks for the codes whose tags, as the
+// shadow predicts them and trimwell leaves them, are exactly those. A tag
+// that the prediction already holds (a re-opening after a hard return, the
+// closing and re-opening around an end code, what a header's end closes) is
+// markwell's own doing and needs no code. Each tag not yet predicted is
+// answered by the first candidate code that, replayed on a copy of the
+// shadow, predicts it and lets the rest be matched; the search is bounded,
+// and where nothing matches, the tags are written as read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "flatwell/shadow.h"
+#include "flatwell/trimmed_tags.h"
+#include "vocabulary/elements.h"
+
+namespace flatwell {
+
+// A tag of the document read: its element and, for a start tag, its values.
+struct ReadTag {
+    enum class Kind : std::uint8_t { start, end };
+    Kind kind = Kind::start;
+    std::uint8_t element = 0;
+    CodeValues values;
+};
+
+// A code of the flat file, as the shadow takes it.
+struct Code {
+    enum class Kind : std::uint8_t {
+        with_values,    // <CS:"a">, <BD+>
+        plain,          // <HE>, <FO>
+        window,         // <NT>, <PW>: a note or pop-up window
+        end,            // </CS>, <BD>
+        hard_return,    // <HR>
+        header_end,     // </HE>, </FO>
+        window_end,     // </NT>, the link text that ends a pop-up window
+        record,         // <RD>
+        link,           // <JL:...>: ends the link before it
+        end_link,       // <EL>
+        link_text,      // <LT>: ends a pop-up window, opens its link text
+        nothing,        // a tag that no code gives by itself: a title's, a paragraph's end
+    };
+    Kind kind = Kind::plain;
+    Entry entry;
+    CodeValues values;
+    // The tag read whose code it is, -1 for a code that no tag gives by
+    // itself (an end code, a hard return, a header's end).
+    std::int8_t tag = -1;
+    // A record or window code followed by a group code, which belongs to it.
+    bool before_group = false;
+};
+
+// The tags the shadow predicts, as trimwell leaves them, in order.
+struct PredictedTags {
+    static constexpr int capacity = 64;
+    struct Tag {
+        std::uint8_t element;
+        bool end;
+        std::uint64_t values;  // of a start tag with values
+    };
+    Tag tags[capacity] = {};
+    int count = 0;
+    bool overflow = false;
+
+    void add(Entry e, bool end, std::uint64_t values) {
+        if (count == capacity) {
+            overflow = true;
+            return;
+        }
+        tags[count++] = {e.element, end, values};
+    }
+    void start_tag(Entry e, std::uint64_t values) { add(e, false, values); }
+    void text_block_opens(Entry e) { add(e, false, 0); }
+    void end_tag(Entry e) { add(e, true, 0); }
+    void element_ends(Entry) {}
+    void paragraph_break() {}
+};
+
+class Inverse {
+public:
+    static constexpr int max_codes = 32;
+    // Candidates tried for one run of tags before it is written as read.
+    static constexpr int max_tries = 4096;
+
+    // What ends the run: content, or the end of the document.
+    // What ends the run: content, the end of the document, or text that
+    // opens nothing again (a comment, a line end).
+    enum class Completion : std::uint8_t { content, end_of_document, nothing };
+
+    // The codes, into `codes`, that give `held` on `shadow` before the
+    // completion; false when none found within the bound. The shadow is
+    // left as it is.
+    // The fewest codes are taken: markwell's own doing before codes that
+    // give again what it would have written anyway.
+    bool solve(const Shadow& shadow, std::span<const ReadTag> held, Completion completion) {
+        held_ = held;
+        completion_ = completion;
+        tries_ = 0;
+        for (limit_ = 0; limit_ <= max_codes; ++limit_) {
+            count_ = 0;
+            if (search(shadow, Trimmed{}, 0)) return true;
+            if (tries_ > max_tries) return false;
+        }
+        return false;
+    }
+    std::span<const Code> codes() const { return {codes_, static_cast<std::size_t>(count_)}; }
+
+    // The code a start tag gives on its own, and the end code of an end
+    // tag: what is written where nothing else matches.
+    static Code as_read(const Shadow& shadow, std::span<const ReadTag> held, int tag);
+
+    // Feeds a code to the shadow and a sink, as markwell would read it;
+    // false when markwell would drop it or it ends nothing.
+    template <typename Sink>
+    static bool feed(Shadow& shadow, const Code& code, Sink& sink);
+
+private:
+    using Trimmed = TrimmedTags<PredictedTags>;
+
+    // Whether what is predicted so far, waiting start tags included, is the
+    // first of the tags held; `whole` asks for all of them.
+    bool matches(const Trimmed& t, bool whole) const;
+    bool search(const Shadow& shadow, const Trimmed& trimmed, int depth);
+    bool try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code);
+    bool try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& first, const Code& second);
+    // The code of the start tag held at `at`, or what lets it change
+    // something.
+    bool try_start_tag(const Shadow& shadow, const Trimmed& trimmed, int depth, int at);
+    bool try_ending_what_waits(const Shadow& shadow, const Trimmed& trimmed, int depth);
+    int predicted_count(const Trimmed& t) const { return t.sink().count + t.waiting(); }
+    int explained(const Trimmed& t) const;
+
+    std::span<const ReadTag> held_;
+    Completion completion_ = Completion::content;
+    int tries_ = 0;
+    int limit_ = 0;
+    Code codes_[max_codes];
+    bool moved_[max_codes] = {};
+    int count_ = 0;
+};
+
+template <typename Sink>
+bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
+    switch (code.kind) {
+        case Code::Kind::with_values: return shadow.code(code.entry, code.values, sink);
+        case Code::Kind::plain: shadow.plain_code(code.entry, sink); return true;
+        case Code::Kind::window: shadow.window(code.entry, code.values, sink, code.before_group); return true;
+        case Code::Kind::link: return shadow.link(code.entry, code.values, sink);
+        case Code::Kind::end_link: return shadow.end_link(sink);
+        case Code::Kind::link_text: shadow.link_text(sink); return true;
+        case Code::Kind::nothing: return true;
+        case Code::Kind::end: return shadow.end(code.entry, sink);
+        case Code::Kind::hard_return: return shadow.hard_return(sink);
+        case Code::Kind::header_end: return shadow.end_header_or_footer(code.entry, sink) != HeaderEnd::not_open;
+        case Code::Kind::window_end: return shadow.end_window(code.entry, sink);
+        case Code::Kind::record:
+            shadow.record(code.entry, code.entry == vocabulary::entry_of("LEVEL") && code.values.count > 0, sink,
+                          code.before_group);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace flatwell

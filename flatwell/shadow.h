@@ -1,0 +1,474 @@
+// The shadow of markwell's nesting: the model of nesting, fed with the
+// codes that flatwell writes, as markwell's element stack feeds it when it
+// reads them. It holds what markwell will have open after those codes and
+// answers each with the tags markwell will write for it, so that flatwell
+// can tell the tags that markwell writes by itself (the closing and
+// re-opening around an end code or a hard return, the closing of
+// everything at a header's end) from those that a code of the flat file
+// must give.
+//
+// markwell keeps values; the shadow keeps a print of each, enough for the
+// change test that drops a code repeating the values in force. Like the
+// model, it is a few fixed arrays of small numbers: a copy is a plain copy,
+// so that candidates can be tried on copies.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "vocabulary/elements.h"
+#include "vocabulary/nesting_model.h"
+
+namespace flatwell {
+
+using vocabulary::Context;
+using vocabulary::Entry;
+using vocabulary::HeaderEnd;
+using vocabulary::NestingModel;
+
+// A print of one value, the same for the same text; 0 for an empty value,
+// which is what a slot holds that no code has filled.
+constexpr std::uint64_t print_of_value(std::string_view value) {
+    if (value.empty()) return 0;
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : value) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h == 0 ? 1 : h;
+}
+
+// The values a code gives, slot by slot from the first.
+struct CodeValues {
+    static constexpr int capacity = [] {
+        std::size_t most = 0;
+        for (const vocabulary::Element& e : vocabulary::elements) most = std::max(most, e.attributes.size());
+        return static_cast<int>(most);
+    }();
+    std::uint64_t prints[capacity] = {};
+    int count = 0;
+
+    void add(std::string_view value) {
+        if (count < capacity) prints[count++] = print_of_value(value);
+    }
+};
+
+// One print of the values a start tag shows: those that are not empty, by
+// their slots.
+constexpr std::uint64_t print_of_tag_values(const std::uint64_t* prints, int count) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < count; ++i) {
+        if (prints[i] == 0) continue;
+        h = (h ^ static_cast<std::uint64_t>(i + 1)) * 1099511628211ull;
+        h = (h ^ prints[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+namespace shadow_detail {
+inline constexpr int field_slots = 30;
+inline constexpr std::size_t field_element = vocabulary::index_of("FD");
+// Where the values of each element's instances begin: a field has one per
+// slot, a paragraph format one per text.
+constexpr int instances_of(std::size_t element) {
+    if (element == field_element) return field_slots;
+    return vocabulary::elements[element].kind == vocabulary::Kind::paragraph_format ? vocabulary::context_count : 1;
+}
+// How many values each element's instances hold: one per attribute.
+constexpr int widths_of(std::size_t element) { return static_cast<int>(vocabulary::elements[element].attributes.size()); }
+inline constexpr auto first_instance = [] {
+    std::array<std::uint16_t, vocabulary::element_count + 1> first{};
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i)
+        first[i + 1] = static_cast<std::uint16_t>(first[i] + instances_of(i));
+    return first;
+}();
+inline constexpr int entry_count = first_instance[vocabulary::element_count];
+// Where each entry's values begin among all of them.
+inline constexpr auto first_print = [] {
+    std::array<std::uint16_t, entry_count + 1> first{};
+    int at = 0;
+    for (std::size_t e = 0; e < vocabulary::element_count; ++e)
+        for (int i = 0; i < instances_of(e); ++i) {
+            first[static_cast<std::size_t>(first_instance[e] + i)] = static_cast<std::uint16_t>(at);
+            at += widths_of(e);
+        }
+    first[entry_count] = static_cast<std::uint16_t>(at);
+    return first;
+}();
+// The values a container can hold, which are set aside around a window.
+inline constexpr int container_width = 6;
+}  // namespace shadow_detail
+
+class Shadow {
+public:
+    // Fields by their slot, as markwell numbers them.
+    static constexpr int field_slots = shadow_detail::field_slots;
+
+    const NestingModel& model() const { return model_; }
+    // The text the codes stand in: a pop-up window's, a note's, the main
+    // text's.
+    Context context() const {
+        if (model_.highest_position(popup) > 0) return Context::popup;
+        if (model_.highest_position(note) > 0) return Context::note;
+        return Context::main_text;
+    }
+    // The entry a code of `element` opens: a paragraph format of the set of
+    // the current text, a field in the first free slot.
+    Entry entry_for(std::size_t element) const;
+
+    // A code with values, complete. markwell compares them with those in
+    // force and drops a code that changes nothing: false then, and no tags.
+    template <typename Sink>
+    bool code(Entry e, const CodeValues& values, Sink& sink);
+    // A code without values (<NT>, <FO>, <HE>).
+    template <typename Sink>
+    void plain_code(Entry e, Sink& sink);
+    // A note or pop-up window: its generated name is its first value, so
+    // that a code with values always changes something; its first
+    // paragraph opens with it. A pop-up window first ends the links open
+    // in the current text, together.
+    template <typename Sink>
+    void window(Entry e, const CodeValues& values, Sink& sink, bool before_group = false);
+    // The name markwell gives the window of a kind opened `number`th.
+    static std::uint64_t window_name(std::string_view kind, std::uint32_t number) {
+        char text[16] = {kind[0], kind[1]};
+        int n = 2;
+        char digits[10];
+        int d = 0;
+        do {
+            digits[d++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (d > 0) text[n++] = digits[--d];
+        return print_of_value({text, static_cast<std::size_t>(n)});
+    }
+    // A link code ends the link open before it in the current text.
+    template <typename Sink>
+    bool link(Entry e, const CodeValues& values, Sink& sink);
+    // The link end ends the link or link text opened last in the current
+    // text; false when none is open.
+    template <typename Sink>
+    bool end_link(Sink& sink);
+    // The link text code: it ends a pop-up window (the link text that
+    // names it follows) or a note (the note has none), else opens link
+    // text naming the window opened last.
+    template <typename Sink>
+    void link_text(Sink& sink);
+    // An end code; false when its element is not open in the current text
+    // (markwell reports it and nothing ends).
+    template <typename Sink>
+    bool end(Entry e, Sink& sink);
+    template <typename Sink>
+    bool hard_return(Sink& sink) {
+        Forward<Sink> f{*this, sink};
+        return model_.hard_return(context(), f);
+    }
+    template <typename Sink>
+    void content(Sink& sink) {
+        Forward<Sink> f{*this, sink};
+        model_.content(f);
+    }
+    template <typename Sink>
+    HeaderEnd end_header_or_footer(Entry e, Sink& sink);
+    template <typename Sink>
+    bool end_window(Entry e, Sink& sink);
+    // A record code: everything ends, the record opens with its first text
+    // block. A level record that names its level opens a title.
+    // A group code right after it belongs to it: its text block opens once
+    // the group is complete (`before_group`).
+    template <typename Sink>
+    void record(Entry e, bool names_its_level, Sink& sink, bool before_group = false);
+    template <typename Sink>
+    void end_of_document(Sink& sink) {
+        Forward<Sink> f{*this, sink};
+        model_.end_of_document(f);
+        set_aside_count_ = 0;
+    }
+
+    // The field of this name open in the current text, the highest; a
+    // field's instance with no name (which ends nothing) where none is.
+    Entry field_named(std::uint64_t name) const {
+        const int p = model_.highest_in_current_text([&](Entry open) {
+            return open.element == field_element && values(slot_of(open))[0] == name;
+        });
+        return p > 0 ? model_.at(p) : Entry{static_cast<std::uint8_t>(field_element), 0};
+    }
+
+    // The values in force of an entry, as prints.
+    std::uint64_t value(Entry e, int slot) const { return slot < width(slot_of(e)) ? values(slot_of(e))[slot] : 0; }
+
+private:
+    static constexpr Entry note = vocabulary::entry_of("NT");
+    static constexpr Entry popup = vocabulary::entry_of("PW");
+    static constexpr Entry link_text_entry = vocabulary::entry_of("LT");
+    static constexpr Entry links[] = {vocabulary::entry_of("JL"), vocabulary::entry_of("OL"),
+                                      vocabulary::entry_of("PL"), vocabulary::entry_of("QL"), link_text_entry};
+    // The position of the link (or, with `with_link_text`, link text)
+    // opened last in the current text; 0 when none is.
+    int topmost_link(bool with_link_text) const {
+        return model_.highest_in_current_text([&](Entry open) {
+            for (const Entry l : links)
+                if (open == l && (with_link_text || !(l == link_text_entry))) return true;
+            return false;
+        });
+    }
+    static constexpr std::size_t field_element = shadow_detail::field_element;
+
+    static constexpr int entry_count = shadow_detail::entry_count;
+    std::uint64_t* values(int s) { return prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)]; }
+    const std::uint64_t* values(int s) const { return prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)]; }
+    static int width(int s) {
+        return shadow_detail::first_print[static_cast<std::size_t>(s) + 1] - shadow_detail::first_print[static_cast<std::size_t>(s)];
+    }
+    static int slot_of(Entry e) {
+        return shadow_detail::first_instance[e.element] +
+               std::min<int>(e.instance, shadow_detail::instances_of(e.element) - 1);
+    }
+
+    // The tags go on to the user's sink; an instance that ends takes its
+    // values with it, as markwell's do.
+    template <typename Sink>
+    struct Forward {
+        Shadow& shadow;
+        Sink& sink;
+        // A sink that compares values is told those the tag shows.
+        void start_tag(Entry e) {
+            if constexpr (requires { sink.start_tag(e, std::uint64_t{}); }) {
+                const int s = slot_of(e);
+                sink.start_tag(e, print_of_tag_values(shadow.values(s), shadow.value_counts_[s]));
+            } else {
+                sink.start_tag(e);
+            }
+        }
+        void end_tag(Entry e) { sink.end_tag(e); }
+        void element_ends(Entry e) {
+            shadow.clear_values(e);
+            sink.element_ends(e);
+        }
+        void paragraph_break() { sink.paragraph_break(); }
+        void text_block_opens(Entry e) { sink.text_block_opens(e); }
+    };
+
+    void clear_values(Entry e) {
+        const int s = slot_of(e);
+        std::fill(values(s), values(s) + width(s), 0);
+        value_counts_[s] = 0;
+    }
+    // An element open around a window that opens again inside it keeps the
+    // values of the outer instance aside until the window ends.
+    void set_aside_around_window(Entry e);
+    void give_back_set_aside(int window_position);
+    template <typename Sink>
+    void open_expected_text_block(Sink& sink) {
+        if (!model_.text_block_expected()) return;
+        // A title for a level record that names its level.
+        static constexpr Entry level = vocabulary::entry_of("LEVEL");
+        const bool titled = model_.depth() > 0 && model_.top() == level && value_counts_[slot_of(level)] > 0;
+        model_.open_text_block(titled, sink);
+    }
+
+    NestingModel model_;
+    // The windows opened, each kind counted, and the name of the last.
+    std::uint32_t notes_ = 0;
+    std::uint32_t popups_ = 0;
+    std::uint64_t window_name_ = 0;
+    std::uint64_t prints_[shadow_detail::first_print[shadow_detail::entry_count]] = {};
+    std::uint8_t value_counts_[entry_count] = {};
+
+    struct SetAside {
+        Entry entry;
+        std::int16_t window_position = 0;
+        std::uint8_t count = 0;
+        std::uint64_t prints[shadow_detail::container_width] = {};
+    };
+    static constexpr int set_aside_capacity = 32;
+    SetAside set_aside_[set_aside_capacity] = {};
+    int set_aside_count_ = 0;
+};
+
+static_assert(std::is_trivially_copyable_v<Shadow>);
+
+inline Entry Shadow::entry_for(std::size_t element) const {
+    const auto e = static_cast<std::uint8_t>(element);
+    if (element == field_element) {
+        // A slot is free while it holds no field name.
+        for (int i = 0; i < field_slots; ++i)
+            if (values(shadow_detail::first_instance[element] + i)[0] == 0) return {e, static_cast<std::uint8_t>(i)};
+        return {e, 0};
+    }
+    if (shadow_detail::instances_of(element) == 1) return {e, 0};
+    return {e, static_cast<std::uint8_t>(context())};
+}
+
+inline void Shadow::set_aside_around_window(Entry e) {
+    const int window = model_.window_inside_open(e);
+    if (window == 0) return;
+    for (int i = 0; i < set_aside_count_; ++i)
+        if (set_aside_[i].entry == e && set_aside_[i].window_position == window) return;
+    if (set_aside_count_ == set_aside_capacity) return;
+    SetAside& kept = set_aside_[set_aside_count_++];
+    const int s = slot_of(e);
+    kept.entry = e;
+    kept.window_position = static_cast<std::int16_t>(window);
+    const int n = std::min(width(s), shadow_detail::container_width);
+    kept.count = static_cast<std::uint8_t>(std::min<int>(value_counts_[s], n));
+    std::copy(values(s), values(s) + n, kept.prints);
+}
+
+inline void Shadow::give_back_set_aside(int window_position) {
+    while (set_aside_count_ > 0 && set_aside_[set_aside_count_ - 1].window_position >= window_position) {
+        const SetAside& kept = set_aside_[--set_aside_count_];
+        clear_values(kept.entry);
+        // The instance may have ended with the window, inside an outer one.
+        if (model_.highest_position(kept.entry) == 0) continue;
+        const int s = slot_of(kept.entry);
+        std::copy(kept.prints, kept.prints + std::min(width(s), shadow_detail::container_width), values(s));
+        value_counts_[s] = kept.count;
+    }
+}
+
+template <typename Sink>
+bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
+    Forward<Sink> f{*this, sink};
+    const Context c = context();
+    const int s = slot_of(e);
+    const bool empty = NestingModel::is_empty(e);
+    if (value_counts_[s] > 0 && !empty) set_aside_around_window(e);
+    if (!model_.push(e)) return false;
+    // The slots the code gives take its values; the others keep theirs.
+    // Values past the element's parameters have nowhere to go.
+    const int given_count = std::min(given.count, width(s));
+    bool differ = false;
+    for (int i = 0; i < given_count; ++i) {
+        differ = differ || values(s)[i] != given.prints[i];
+        values(s)[i] = given.prints[i];
+    }
+    value_counts_[s] = static_cast<std::uint8_t>(given_count);
+    bool gives_values = false;
+    if (empty)
+        for (int i = 0; i < given_count; ++i) gives_values = gives_values || given.prints[i] != 0;
+    if (!model_.code_changes(c, differ, gives_values)) {
+        model_.drop();
+        return false;
+    }
+    model_.open(c, f);
+    open_expected_text_block(f);
+    return true;
+}
+
+template <typename Sink>
+void Shadow::plain_code(Entry e, Sink& sink) {
+    Forward<Sink> f{*this, sink};
+    // A header or footer is content of the paragraph: what a hard return
+    // closed opens first.
+    if (vocabulary::elements[e.element].kind == vocabulary::Kind::header_footer) model_.content(f);
+    const int s = slot_of(e);
+    if (value_counts_[s] > 0 && !NestingModel::is_empty(e)) set_aside_around_window(e);
+    if (!model_.push(e)) return;
+    value_counts_[s] = 0;
+    model_.open_plain(context(), f);
+    open_expected_text_block(f);
+}
+
+template <typename Sink>
+void Shadow::window(Entry e, const CodeValues& given, Sink& sink, bool before_group) {
+    Forward<Sink> f{*this, sink};
+    // A note is content of the paragraph around it, as a header is.
+    if (e == note) model_.content(f);
+    if (e == popup && topmost_link(true) > 0) model_.end_together(links, f);
+    model_.expect_text_block();
+    const int s = slot_of(e);
+    if (value_counts_[s] > 0) set_aside_around_window(e);
+    if (!model_.push(e)) return;
+    window_name_ = window_name(e == popup ? "PW" : "NT", e == popup ? ++popups_ : ++notes_);
+    const Context c = context();
+    if (given.count == 0) {
+        // Without values of its own: its start tag names nothing.
+        value_counts_[s] = 0;
+        model_.open_plain(c, f);
+    } else {
+        // Its name is its first value, the code's parameters the others.
+        const int count = std::min(given.count, width(s));
+        std::copy(given.prints, given.prints + count, values(s));
+        values(s)[0] = window_name_;
+        value_counts_[s] = static_cast<std::uint8_t>(count);
+        model_.open(c, f);
+    }
+    if (!before_group) open_expected_text_block(f);
+}
+
+template <typename Sink>
+bool Shadow::link(Entry e, const CodeValues& values, Sink& sink) {
+    if (const int p = topmost_link(false); p > 0) {
+        Forward<Sink> f{*this, sink};
+        model_.end(model_.at(p), f);
+    }
+    return code(e, values, sink);
+}
+
+template <typename Sink>
+bool Shadow::end_link(Sink& sink) {
+    const int p = topmost_link(true);
+    if (p == 0) return false;
+    Forward<Sink> f{*this, sink};
+    return model_.end(model_.at(p), f);
+}
+
+template <typename Sink>
+void Shadow::link_text(Sink& sink) {
+    if (model_.highest_position(popup) > 0) end_window(popup, sink);
+    if (model_.highest_position(note) > 0) {
+        end_window(note, sink);
+        return;
+    }
+    // Emptied first, so that the name counts as a change.
+    clear_values(link_text_entry);
+    CodeValues name;
+    name.prints[0] = window_name_;
+    name.count = 1;
+    code(link_text_entry, name, sink);
+}
+
+template <typename Sink>
+bool Shadow::end(Entry e, Sink& sink) {
+    Forward<Sink> f{*this, sink};
+    return model_.end(e, f);
+}
+
+template <typename Sink>
+HeaderEnd Shadow::end_header_or_footer(Entry e, Sink& sink) {
+    Forward<Sink> f{*this, sink};
+    const HeaderEnd ended = model_.end_header_or_footer(e, f);
+    if (ended == HeaderEnd::ended_everything) set_aside_count_ = 0;
+    return ended;
+}
+
+template <typename Sink>
+bool Shadow::end_window(Entry e, Sink& sink) {
+    Forward<Sink> f{*this, sink};
+    const int p = model_.end_window(e, f);
+    if (p == 0) return false;
+    give_back_set_aside(p);
+    return true;
+}
+
+template <typename Sink>
+void Shadow::record(Entry e, bool names_its_level, Sink& sink, bool before_group) {
+    Forward<Sink> f{*this, sink};
+    model_.record(e, f);
+    set_aside_count_ = 0;
+    value_counts_[slot_of(e)] = names_its_level ? 1 : 0;
+    // Its level name is a value, which changes what the plain record
+    // code left empty.
+    if (names_its_level)
+        model_.open(context(), f);
+    else
+        model_.open_plain(context(), f);
+    if (!before_group) model_.open_text_block(names_its_level, f);
+}
+
+}  // namespace flatwell

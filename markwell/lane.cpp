@@ -76,6 +76,180 @@ const LaneModel& generated_lane_model() {
     return model;
 }
 
+namespace {
+
+// The token at bytes[pos] in `reading`, settled or not; at least two bytes
+// are at hand.
+[[gnu::always_inline]] inline scanner::ShortToken token_at(const LaneCondition& reading, const unsigned char* bytes,
+                                                          std::size_t pos, std::size_t n) {
+    scanner::ShortToken token = reading.tokens->at(bytes[pos], bytes[pos + 1]);
+    if (token.settled()) return token;
+    const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
+    return reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room));
+}
+
+// The end of the run of bytes that `reading` takes in bulk from bytes[pos],
+// which is one of them. Most runs are short (a value, a word between
+// codes): their first bytes one by one, the rest of a long one many at a
+// time.
+[[gnu::always_inline]] inline std::size_t run_end(const scanner::ScannerState& st, const LaneCondition& reading,
+                                                  const unsigned char* bytes, std::size_t pos, std::size_t n) {
+    const std::size_t first_end = n - pos < 16 ? n : pos + 16;
+    std::size_t end = pos + 1;
+    while (end < first_end && reading.in_bulk[bytes[end]]) ++end;
+    if (end == first_end && end < n)
+        end += scanner::find_stop(st.scan_path, bytes + end, n - end, reading.bulk_stops,
+                                  [&reading](unsigned char b) { return !reading.in_bulk[b]; });
+    return end;
+}
+
+// A settled token's action, as the table loop runs it: on the token NUL
+// terminated in place, its line ends counted after it. The position after
+// the token.
+template <class Action>
+[[gnu::always_inline]] inline std::size_t act_on_token(RunState& run, const scanner::ShortToken& token,
+                                                      unsigned char* bytes, std::size_t pos, Action act) {
+    scanner::ScannerState& st = run.scanner;
+    const std::size_t length = token.length;
+    if (token.rule == scanner::ShortToken::no_rule_matches) {
+        st.scan_output->put(static_cast<char>(bytes[pos]));
+    } else {
+        st.token_length = static_cast<int>(length);
+        const unsigned char held = bytes[pos + length];
+        bytes[pos + length] = '\0';
+        st.token_text = reinterpret_cast<const char*>(bytes + pos);
+        act(token.rule);
+        bytes[pos + length] = held;
+        st.token_length = 0;
+    }
+    st.line_number += scanner::count_newlines(bytes + pos, length);
+    st.previous_char = bytes[pos + length - 1];
+    return pos + length;
+}
+
+[[gnu::noinline]] std::size_t act_on_token(RunState& run, const scanner::ShortToken& token, unsigned char* bytes,
+                                           std::size_t pos) {
+    return act_on_token(run, token, bytes, pos, [&run](int rule) { run.run_action(rule); });
+}
+
+// A run of a parameter's bytes, added to its value in one call; the
+// position after it.
+[[gnu::always_inline]] inline std::size_t append_run(RunState& run, const LaneCondition& reading,
+                                                    const unsigned char* bytes, std::size_t pos, std::size_t n) {
+    const std::size_t end = run_end(run.scanner, reading, bytes, pos, n);
+    run.stack.append_to_pending(std::string_view(reinterpret_cast<const char*>(bytes + pos), end - pos));
+    run.scanner.previous_char = bytes[end - 1];
+    return end;
+}
+
+}  // namespace
+
+// A whole code from its "<" or "</": its name through the name's action,
+// the one dispatch of the code, and the pieces of its frame and its
+// parameters in place. Stops where the code is complete, back in running
+// text, at a token that the bytes at hand do not settle, and in a
+// condition that the code's name opened and the lane leaves to the rules.
+std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos, std::size_t n,
+                            const scanner::ShortToken& opening) const {
+    scanner::ScannerState& st = run.scanner;
+    std::size_t p = pos + opening.length;
+    st.previous_char = bytes[p - 1];
+    const bool end_code = opening.rule == end_code_open;
+    if (end_code)
+        run.open_end_code_frame();
+    else
+        run.open_code_frame();
+    if (p + 1 >= n) return p;
+    {
+        const LaneCondition& names = model_.conditions[(end_code ? ENDCODE : CODE) / 2];
+        const scanner::ShortToken name = token_at(names, bytes, p, n);
+        if (!name.settled()) return p;
+        p = act_on_token(run, name, bytes, p, [&run, end_code](int rule) {
+            if (end_code)
+                run.act_at_end_code_name(rule);
+            else
+                run.act_at_code_name(rule);
+        });
+    }
+    const LaneCondition& values = model_.conditions[VALUES / 2];
+    const LaneCondition& quoted = model_.conditions[QUOTED / 2];
+    // The pieces after the name, each condition's commonest first. One
+    // byte of the frame and no line end: its action itself, the same as
+    // the rule's, with nothing to set up.
+    while (p + 1 < n) {
+        const int condition = st.start_condition;
+        const unsigned char c = bytes[p];
+        if (condition == VALUES) {
+            if (values.in_bulk[c] && !run.code_name_next) {
+                p = append_run(run, values, bytes, p, n);
+                continue;
+            }
+            const scanner::ShortToken token = token_at(values, bytes, p, n);
+            if (!token.settled()) break;
+            if (token.length == 1 && c != '\n' && !run.code_name_next) {
+                if (token.rule == value_separator) {
+                    run.separate_values();
+                    st.previous_char = c;
+                    ++p;
+                    continue;
+                }
+                if (token.rule == quote_open) {
+                    run.open_quote();
+                    st.previous_char = c;
+                    ++p;
+                    continue;
+                }
+                if (token.rule == parameter_code_close) {
+                    run.close_parameter_code();
+                    st.previous_char = c;
+                    ++p;
+                    break;
+                }
+            }
+            p = act_on_token(run, token, bytes, p);
+        } else if (condition == QUOTED) {
+            if (quoted.in_bulk[c] && !run.code_name_next) {
+                p = append_run(run, quoted, bytes, p, n);
+                continue;
+            }
+            const scanner::ShortToken token = token_at(quoted, bytes, p, n);
+            if (!token.settled()) break;
+            if (token.length == 1 && c != '\n' && !run.code_name_next && token.rule == quote_close) {
+                run.close_quote();
+                st.previous_char = c;
+                ++p;
+                continue;
+            }
+            p = act_on_token(run, token, bytes, p);
+        } else if (condition == CODE || condition == ENDCODE) {
+            const scanner::ShortToken token = token_at(model_.conditions[condition / 2], bytes, p, n);
+            if (!token.settled()) break;
+            if (token.length == 1 && c != '\n' && !run.code_name_next) {
+                if (token.rule == parameter_list_open) {
+                    run.open_parameter_list();
+                    st.previous_char = c;
+                    ++p;
+                    continue;
+                }
+                if (token.rule == plain_code_close || token.rule == end_code_close) {
+                    if (token.rule == plain_code_close)
+                        run.close_plain_code();
+                    else
+                        run.close_end_code();
+                    st.previous_char = c;
+                    ++p;
+                    break;
+                }
+            }
+            p = act_on_token(run, token, bytes, p);
+        } else {
+            break;
+        }
+        if (st.start_condition == TEXT) break;
+    }
+    return p;
+}
+
 void Lane::take_tokens(RunState& run) {
     if (model_.misfit != nullptr) return;
     scanner::ScannerState& st = run.scanner;
@@ -100,14 +274,7 @@ void Lane::take_tokens(RunState& run) {
         // code's name.
         if (reading.in_bulk[c] && !run.code_name_next &&
             (reading.bulk != BulkKind::copied || run.fast_copy_rule() == reading.bulk_rule)) {
-            // Most runs are short (a value, a word between codes): their
-            // first bytes one by one, the rest of a long one many at a time.
-            const std::size_t first_end = n - pos < 16 ? n : pos + 16;
-            std::size_t end = pos + 1;
-            while (end < first_end && reading.in_bulk[bytes[end]]) ++end;
-            if (end == first_end && end < n)
-                end += scanner::find_stop(st.scan_path, bytes + end, n - end, reading.bulk_stops,
-                                          [&reading](unsigned char b) { return !reading.in_bulk[b]; });
+            const std::size_t end = run_end(st, reading, bytes, pos, n);
             if (reading.bulk == BulkKind::value) {
                 run.stack.append_to_pending(std::string_view(reinterpret_cast<const char*>(bytes + pos), end - pos));
                 copied_from = end;
@@ -117,30 +284,13 @@ void Lane::take_tokens(RunState& run) {
             continue;
         }
         if (pos + 1 == n) break;  // every token the lane takes has a byte after it at hand
-        scanner::ShortToken token = reading.tokens->at(c, bytes[pos + 1]);
-        if (!token.settled()) {
-            const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
-            token = reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room));
-            if (!token.settled()) break;
-        }
+        const scanner::ShortToken token = token_at(reading, bytes, pos, n);
+        if (!token.settled()) break;
         if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);
-        const std::size_t length = token.length;
-        if (token.rule == scanner::ShortToken::no_rule_matches) {
-            out.put(static_cast<char>(c));
-        } else {
-            // The action sees the token as the table loop gives it: NUL
-            // terminated in place.
-            st.token_length = static_cast<int>(length);
-            const unsigned char held = bytes[pos + length];
-            bytes[pos + length] = '\0';
-            st.token_text = reinterpret_cast<const char*>(bytes + pos);
-            run.run_action(token.rule);
-            bytes[pos + length] = held;
-            st.token_length = 0;
-        }
-        st.line_number += scanner::count_newlines(bytes + pos, length);
-        st.previous_char = bytes[pos + length - 1];
-        pos += length;
+        if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open))
+            pos = take_code(run, bytes, pos, n, token);
+        else
+            pos = act_on_token(run, token, bytes, pos);
         copied_from = pos;
     }
     if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);

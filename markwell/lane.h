@@ -58,6 +58,9 @@ public:
     void take_tokens(RunState& run);
 
 private:
+    std::size_t take_code(RunState& run, unsigned char* bytes, std::size_t pos, std::size_t n,
+                          const scanner::ShortToken& opening) const;
+
     const LaneModel& model_;
 };
 

@@ -34,9 +34,27 @@ bool runs_in_bulk(const scanner::ShortToken& token, int rule, unsigned char c) {
            !is_control_character(c);
 }
 
+// The rules whose actions a whole code runs in place, where the table loop
+// would ask the content gate first: none may write content first, and
+// those of CODE are pieces of the frame, which complete no code that they
+// cut off.
+constexpr int rules_taken_in_place[] = {code_open,           end_code_open, parameter_list_open, plain_code_close,
+                                        end_code_close,      value_separator, quote_open,        quote_close,
+                                        parameter_code_close};
+
+const char* misfit_of_rules() {
+    for (const int rule : rules_taken_in_place) {
+        if (content_gate(rule) == ContentGate::first) return "a rule taken in place inside a code writes content first";
+        if (code_tokens[static_cast<std::size_t>(rule)] == CodeToken::code_name)
+            return "a rule taken in place inside a code is a code's name";
+    }
+    return nullptr;
+}
+
 template <class State>
 const char* misfit_of(const scanner::ScanTables<State>& t, const LaneModel& model) {
     if (!scanner::no_rule_at_line_start(t)) return "a rule is tied to the start of a line";
+    if (const char* misfit = misfit_of_rules()) return misfit;
     for (const Reading& r : readings) {
         const LaneCondition& c = model.conditions[r.condition / 2];
         bool any = false;

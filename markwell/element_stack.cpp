@@ -70,10 +70,11 @@ const TagTexts& tag_texts() {
 void write_value(scanner::OutputFile& out, const Value& v) {
     static_assert(sizeof v.text >= scanner::OutputFile::padding);
     if (v.length <= scanner::OutputFile::padding) {
-        bool plain = true;
+        // Every byte of the padded move looked at, with no branch on any.
+        unsigned care = 0;
         for (std::size_t i = 0; i < scanner::OutputFile::padding; ++i)
-            plain &= i >= v.length || !needs_care[static_cast<unsigned char>(v.text[i])];
-        if (plain) return out.write_padded(v.text, v.length);
+            care |= static_cast<unsigned>(needs_care[static_cast<unsigned char>(v.text[i])]) & static_cast<unsigned>(i < v.length);
+        if (care == 0) return out.write_padded(v.text, v.length);
     }
     write_attribute_value(out, v.view());
 }

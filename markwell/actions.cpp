@@ -1203,7 +1203,7 @@ void RunState::field_end_action(FieldEndRule rule) {
         case field_end_quote:
             break;
         case field_end_close:
-            set_condition(TEXT);
+            close_field_end();
             break;
     }
 }

@@ -16,6 +16,7 @@ struct Reading {
     Condition condition;
     int bulk_rule;
     BulkKind bulk;
+    bool walks_runs = false;
 };
 constexpr Reading readings[] = {
     {TEXT, text_byte, BulkKind::copied},
@@ -23,6 +24,8 @@ constexpr Reading readings[] = {
     {ENDCODE, -1, BulkKind::none},
     {VALUES, value_byte, BulkKind::value},
     {QUOTED, quoted_byte, BulkKind::value},
+    {FIELDEND, -1, BulkKind::none, true},
+    {TABSTOPS, -1, BulkKind::none, true},
 };
 
 // A byte that a run may hold: one token of the run's rule, whose action
@@ -38,9 +41,9 @@ bool runs_in_bulk(const scanner::ShortToken& token, int rule, unsigned char c) {
 // would ask the content gate first: none may write content first, and
 // those of CODE are pieces of the frame, which complete no code that they
 // cut off.
-constexpr int rules_taken_in_place[] = {code_open,           end_code_open, parameter_list_open, plain_code_close,
-                                        end_code_close,      value_separator, quote_open,        quote_close,
-                                        parameter_code_close};
+constexpr int rules_taken_in_place[] = {
+    code_open,  end_code_open, parameter_list_open,  plain_code_close, end_code_close, value_separator,
+    quote_open, quote_close,   parameter_code_close, field_end_quote,  field_end_close};
 
 const char* misfit_of_rules() {
     for (const int rule : rules_taken_in_place) {
@@ -76,6 +79,7 @@ LaneModel lane_model(const scanner::ScanTables<TableState>& tables) {
         c.tokens = std::make_unique<scanner::ShortTokens>(tables, r.condition);
         c.bulk = r.bulk;
         c.bulk_rule = r.bulk_rule;
+        c.walks_runs = r.walks_runs;
         for (int b = 0; b < 256; ++b) {
             const auto byte = static_cast<unsigned char>(b);
             c.in_bulk[b] = r.bulk != BulkKind::none && runs_in_bulk(c.tokens->first(byte), r.bulk_rule, byte);
@@ -103,7 +107,7 @@ namespace {
     scanner::ShortToken token = reading.tokens->at(bytes[pos], bytes[pos + 1]);
     if (token.settled()) return token;
     const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
-    return reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room));
+    return reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room), reading.walks_runs);
 }
 
 // The end of the run of bytes that `reading` takes in bulk from bytes[pos],
@@ -126,7 +130,8 @@ namespace {
 // the token.
 template <class Action>
 [[gnu::always_inline]] inline std::size_t act_on_token(RunState& run, const scanner::ShortToken& token,
-                                                      unsigned char* bytes, std::size_t pos, Action act) {
+                                                      unsigned char* bytes, std::size_t pos, std::size_t n,
+                                                      Action act) {
     scanner::ScannerState& st = run.scanner;
     const std::size_t length = token.length;
     if (token.rule == scanner::ShortToken::no_rule_matches) {
@@ -136,7 +141,12 @@ template <class Action>
         const unsigned char held = bytes[pos + length];
         bytes[pos + length] = '\0';
         st.token_text = reinterpret_cast<const char*>(bytes + pos);
+        // The scanner holds the bytes at hand: the token does not reach
+        // the end of the input, which a field end code's name asks.
+        const int buffered = st.buffered_count;
+        st.buffered_count = static_cast<int>(n - pos);
         act(token.rule);
+        st.buffered_count = buffered;
         bytes[pos + length] = held;
         st.token_length = 0;
     }
@@ -146,8 +156,8 @@ template <class Action>
 }
 
 [[gnu::noinline]] std::size_t act_on_token(RunState& run, const scanner::ShortToken& token, unsigned char* bytes,
-                                           std::size_t pos) {
-    return act_on_token(run, token, bytes, pos, [&run](int rule) { run.run_action(rule); });
+                                           std::size_t pos, std::size_t n) {
+    return act_on_token(run, token, bytes, pos, n, [&run](int rule) { run.run_action(rule); });
 }
 
 // A run of a parameter's bytes, added to its value in one call; the
@@ -182,7 +192,7 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
         const LaneCondition& names = model_.conditions[(end_code ? ENDCODE : CODE) / 2];
         const scanner::ShortToken name = token_at(names, bytes, p, n);
         if (!name.settled()) return p;
-        p = act_on_token(run, name, bytes, p, [&run, end_code](int rule) {
+        p = act_on_token(run, name, bytes, p, n, [&run, end_code](int rule) {
             if (end_code)
                 run.act_at_end_code_name(rule);
             else
@@ -224,7 +234,7 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
                     break;
                 }
             }
-            p = act_on_token(run, token, bytes, p);
+            p = act_on_token(run, token, bytes, p, n);
         } else if (condition == QUOTED) {
             if (quoted.in_bulk[c] && !run.code_name_next) {
                 p = append_run(run, quoted, bytes, p, n);
@@ -238,7 +248,7 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
                 ++p;
                 continue;
             }
-            p = act_on_token(run, token, bytes, p);
+            p = act_on_token(run, token, bytes, p, n);
         } else if (condition == CODE || condition == ENDCODE) {
             const scanner::ShortToken token = token_at(model_.conditions[condition / 2], bytes, p, n);
             if (!token.settled()) break;
@@ -259,7 +269,24 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
                     break;
                 }
             }
-            p = act_on_token(run, token, bytes, p);
+            p = act_on_token(run, token, bytes, p, n);
+        } else if (condition == FIELDEND) {
+            const scanner::ShortToken token = token_at(model_.conditions[FIELDEND / 2], bytes, p, n);
+            if (!token.settled()) break;
+            if (token.length == 1 && c != '\n' && !run.code_name_next) {
+                if (token.rule == field_end_quote) {
+                    st.previous_char = c;
+                    ++p;
+                    continue;
+                }
+                if (token.rule == field_end_close) {
+                    run.close_field_end();
+                    st.previous_char = c;
+                    ++p;
+                    break;
+                }
+            }
+            p = act_on_token(run, token, bytes, p, n);
         } else {
             break;
         }
@@ -308,7 +335,7 @@ void Lane::take_tokens(RunState& run) {
         if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open))
             pos = take_code(run, bytes, pos, n, token);
         else
-            pos = act_on_token(run, token, bytes, pos);
+            pos = act_on_token(run, token, bytes, pos, n);
         copied_from = pos;
     }
     if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);

@@ -1,8 +1,8 @@
 // markwell's lane: in running text and in codes it takes the tokens that
 // the tables settle within a few bytes (text, the bytes written as
 // entities, "&", "<<", tabs and line ends; a code's name, its ":", quotes,
-// separators and ">"), and runs their actions itself where the table loop
-// would set up a scan for each. Runs of text that are only copied go to
+// separators and ">"; a field end code's name, tab stops), and runs their
+// actions itself where the table loop would set up a scan for each. Runs of text that are only copied go to
 // the output as spans of the input block, and runs of a parameter's bytes
 // go to its value in one call. At anything else (a comment, a kept code, a
 // token longer than a few bytes, or one that reaches past the bytes at
@@ -30,6 +30,9 @@ struct LaneCondition {
     int bulk_rule = -1;
     bool in_bulk[256] = {};
     scanner::StopRanges bulk_stops;
+    // Its tokens include runs of one state that are short (a field's name,
+    // a tab stop), which the walk goes on through.
+    bool walks_runs = false;
 };
 
 // What the lane takes from markwell's tables, and whether the rules still

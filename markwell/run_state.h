@@ -101,6 +101,9 @@ struct RunState {
     void open_quote() { set_condition(QUOTED); }
     void close_quote() { set_condition(VALUES); }
     void close_end_code() { set_condition(TEXT); }
+    // A field end code's quotes around the name do nothing; its ">" ends
+    // it.
+    void close_field_end() { set_condition(TEXT); }
     // The fast lane through running text (not on the plain scan path).
     void take_tokens() { lane.take_tokens(*this); }
     int end_of_input() { return 1; }

@@ -114,14 +114,16 @@ public:
     }
     // The token at `bytes` (n of them, at least two), with `two` what the
     // first two settled: unsettled where the walk is still going after n
-    // bytes or the short-token limit, or where the second byte keeps the
-    // state of the first.
+    // bytes or the short-token limit, or, unless `through_runs`, where the
+    // second byte keeps the state of the first.
     template <class State>
-    ShortToken longer(const ScanTables<State>& t, const ShortToken& two, const unsigned char* bytes, int n) const {
+    ShortToken longer(const ScanTables<State>& t, const ShortToken& two, const unsigned char* bytes, int n,
+                      bool through_runs = false) const {
         // A run of bytes that keep the state (line ends that look ahead
         // for a blank) may go on to the token limit: the table loop takes
-        // it, many bytes at a time.
-        if (two.state == first_[bytes[0]].state) return two;
+        // it, many bytes at a time. Where such runs are short (names), the
+        // walk goes on through them.
+        if (!through_runs && two.state == first_[bytes[0]].state) return two;
         State history[short_token_limit + 1] = {static_cast<State>(begin_), static_cast<State>(first_[bytes[0]].state),
                                                 static_cast<State>(two.state)};
         return finish_token(t, history, 2, bytes, n);

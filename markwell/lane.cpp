@@ -54,6 +54,13 @@ const char* misfit_of_rules() {
     return nullptr;
 }
 
+// One step of the automaton, on the packed tables or the unpacked ones.
+template <class State>
+State step(const scanner::ScanTables<State>& t, State s, unsigned char c) {
+    if (t.class_next != nullptr) return t.class_next[s * t.class_count + t.byte_class[c]];
+    return scanner::next_state(t, s, c);
+}
+
 template <class State>
 const char* misfit_of(const scanner::ScanTables<State>& t, const LaneModel& model) {
     if (!scanner::no_rule_at_line_start(t)) return "a rule is tied to the start of a line";
@@ -85,6 +92,18 @@ LaneModel lane_model(const scanner::ScanTables<TableState>& tables) {
             c.in_bulk[b] = r.bulk != BulkKind::none && runs_in_bulk(c.tokens->first(byte), r.bulk_rule, byte);
         }
         c.bulk_stops = scanner::StopRanges::of([&c](int b) { return !c.in_bulk[b]; });
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            const scanner::ShortToken two = c.tokens->at(byte, byte);
+            c.repeats_state[b] = !two.settled() && two.state != tables.jam_state &&
+                                 step(tables, static_cast<TableState>(two.state), byte) == two.state;
+        }
+    }
+    for (int i = 0; i < tables.accept_start[tables.state_count]; ++i) {
+        const std::uint16_t entry = tables.accept_list[i];
+        const auto rule = static_cast<std::size_t>(scanner::accept_action(entry));
+        if (model.has_trailing_context.size() <= rule) model.has_trailing_context.resize(rule + 1);
+        if (scanner::accept_trailing(entry) != 0) model.has_trailing_context[rule] = true;
     }
     model.misfit = misfit_of(tables, model);
     return model;
@@ -307,6 +326,12 @@ void Lane::take_tokens(RunState& run) {
 
     std::size_t pos = 0;
     std::size_t copied_from = 0;  // text copied and not yet written
+    // Along a run of one byte that keeps the state, the one-byte token
+    // that the walk found at its start stands at every byte up to here.
+    scanner::ShortToken along_run;
+    std::size_t run_last = 0;
+    int run_condition = -1;
+    unsigned char run_byte = 0;
     for (;;) {
         const auto condition = static_cast<unsigned>(st.start_condition);
         if (condition / 2 >= start_condition_count || pos == n) break;
@@ -329,13 +354,33 @@ void Lane::take_tokens(RunState& run) {
             continue;
         }
         if (pos + 1 == n) break;  // every token the lane takes has a byte after it at hand
-        const scanner::ShortToken token = token_at(reading, bytes, pos, n);
-        if (!token.settled()) break;
+        scanner::ShortToken token;
+        if (pos <= run_last && c == run_byte && st.start_condition == run_condition) {
+            token = along_run;
+        } else {
+            token = token_at(reading, bytes, pos, n);
+            if (!token.settled()) break;
+            // The walk from the next byte on is this one's with one repeat
+            // fewer: it backs up to the same first byte while at least two
+            // of the run are left.
+            if (token.length == 1 && reading.repeats_state[c] && bytes[pos + 1] == c && token.rule >= 0 &&
+                static_cast<std::size_t>(token.rule) < model_.has_trailing_context.size() &&
+                !model_.has_trailing_context[static_cast<std::size_t>(token.rule)]) {
+                std::size_t end = pos + 2;
+                while (end < n && bytes[end] == c) ++end;
+                if (end - pos >= 3) {
+                    along_run = token;
+                    run_last = end - 2;
+                    run_condition = st.start_condition;
+                    run_byte = c;
+                }
+            }
+        }
         if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);
         if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open))
             pos = take_code(run, bytes, pos, n, token);
         else
-            pos = act_on_token(run, token, bytes, pos, n);
+            pos = act_on_token(run, token, bytes, pos, n, [&run](int rule) { run.run_action(rule); });
         copied_from = pos;
     }
     if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "markwell/markwell_tables.h"
 #include "markwell/rule_list.h"
@@ -33,12 +34,20 @@ struct LaneCondition {
     // Its tokens include runs of one state that are short (a field's name,
     // a tab stop), which the walk goes on through.
     bool walks_runs = false;
+    // Bytes that, repeated, keep the automaton in one state from the second
+    // on (line ends that look ahead for a blank): along such a run, a
+    // one-byte token that the walk found is the token at every byte of the
+    // run but the last two.
+    bool repeats_state[256] = {};
 };
 
 // What the lane takes from markwell's tables, and whether the rules still
 // have the shape the lane reads them by.
 struct LaneModel {
     LaneCondition conditions[start_condition_count];  // by condition / 2
+    // The rules with trailing context, whose length the walk along a run
+    // does not carry over.
+    std::vector<bool> has_trailing_context;
     // The first way in which the rules differ from what the lane reads, or
     // nullptr; with a misfit the lane takes nothing.
     const char* misfit = nullptr;

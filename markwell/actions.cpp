@@ -456,6 +456,15 @@ void RunState::run_action(int rule) {
     checked(*this, rule, [this, rule] { act(*this, rule); });
 }
 
+void RunState::act_in_text(int rule) {
+    checked(*this, rule, [this, rule] {
+        code_name_next = false;
+        if (gate_opens(*this, rule)) [[unlikely]]
+            return open_before_content_then_act(*this, static_cast<TextRule>(rule));
+        text_action(static_cast<TextRule>(rule));
+    });
+}
+
 // As act() does at a code's name, without asking the start condition.
 void RunState::act_at_code_name(int rule) {
     checked(*this, rule, [this, rule] {

@@ -354,25 +354,29 @@ void Lane::take_tokens(RunState& run) {
             continue;
         }
         if (pos + 1 == n) break;  // every token the lane takes has a byte after it at hand
-        scanner::ShortToken token;
-        if (pos <= run_last && c == run_byte && st.start_condition == run_condition) {
-            token = along_run;
-        } else {
-            token = token_at(reading, bytes, pos, n);
-            if (!token.settled()) break;
-            // The walk from the next byte on is this one's with one repeat
-            // fewer: it backs up to the same first byte while at least two
-            // of the run are left.
-            if (token.length == 1 && reading.repeats_state[c] && bytes[pos + 1] == c && token.rule >= 0 &&
-                static_cast<std::size_t>(token.rule) < model_.has_trailing_context.size() &&
-                !model_.has_trailing_context[static_cast<std::size_t>(token.rule)]) {
-                std::size_t end = pos + 2;
-                while (end < n && bytes[end] == c) ++end;
-                if (end - pos >= 3) {
-                    along_run = token;
-                    run_last = end - 2;
-                    run_condition = st.start_condition;
-                    run_byte = c;
+        scanner::ShortToken token = reading.tokens->at(c, bytes[pos + 1]);
+        if (!token.settled()) {
+            if (pos <= run_last && c == run_byte && st.start_condition == run_condition) {
+                token = along_run;
+            } else {
+                const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
+                token = reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room),
+                                               reading.walks_runs);
+                if (!token.settled()) break;
+                // The walk from the next byte on is this one's with one
+                // repeat fewer: it backs up to the same first byte while at
+                // least two of the run are left.
+                if (token.length == 1 && reading.repeats_state[c] && bytes[pos + 1] == c && token.rule >= 0 &&
+                    static_cast<std::size_t>(token.rule) < model_.has_trailing_context.size() &&
+                    !model_.has_trailing_context[static_cast<std::size_t>(token.rule)]) {
+                    std::size_t end = pos + 2;
+                    while (end < n && bytes[end] == c) ++end;
+                    if (end - pos >= 3) {
+                        along_run = token;
+                        run_last = end - 2;
+                        run_condition = st.start_condition;
+                        run_byte = c;
+                    }
                 }
             }
         }
@@ -380,7 +384,12 @@ void Lane::take_tokens(RunState& run) {
         if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open))
             pos = take_code(run, bytes, pos, n, token);
         else
-            pos = act_on_token(run, token, bytes, pos, n, [&run](int rule) { run.run_action(rule); });
+            pos = act_on_token(run, token, bytes, pos, n, [&run, condition](int rule) {
+                if (condition == TEXT)
+                    run.act_in_text(rule);
+                else
+                    run.run_action(rule);
+            });
         copied_from = pos;
     }
     if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);

@@ -84,6 +84,8 @@ struct RunState {
     void tab_stops_action(TabStopsRule rule);
     void kept_code_action(KeptCodeRule rule);
     void sub_code_action(SubCodeRule rule);
+    // The action of a token of running text, as run_action() in TEXT.
+    void act_in_text(int rule);
     // The action of the token right after "<" or "</", a code's name.
     void act_at_code_name(int rule);
     void act_at_end_code_name(int rule);
@@ -153,9 +155,9 @@ struct RunState {
 
     void set_condition(Condition c) { scanner.start_condition = c; }
     Context context() const {
-        return windows.in_popup  ? Context::popup
-               : windows.in_note ? Context::note
-                                 : Context::main_text;
+        // Looked up, not branched on: it is asked at nearly every code.
+        constexpr Context by_window[2][2] = {{Context::main_text, Context::note}, {Context::popup, Context::popup}};
+        return by_window[windows.in_popup][windows.in_note];
     }
     void show_progress() const {
         if (!console.silent) scanner::show_progress(console, scanner.line_number);

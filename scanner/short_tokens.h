@@ -103,15 +103,31 @@ public:
             second_index_[c] = static_cast<std::int16_t>(second_.size());
             second_.push_back(std::move(row));
         }
+        // One look-up for either: a row of its own for each first byte that
+        // does not settle the token, and one row for each token that one
+        // byte settles, the same in every column, shared by those bytes.
+        const auto width = static_cast<std::size_t>(classes);
+        for (int c = 0; c < 256; ++c) {
+            std::size_t at = rows_.size();
+            if (second_index_[c] >= 0) {
+                const ShortToken* row = second_[static_cast<std::size_t>(second_index_[c])].get();
+                rows_.insert(rows_.end(), row, row + width);
+            } else {
+                const ShortToken& one = first_[c];
+                for (int d = 0; d < c && at == rows_.size(); ++d)
+                    if (second_index_[d] < 0 && first_[d].rule == one.rule && first_[d].length == one.length &&
+                        first_[d].state == one.state)
+                        at = row_of_[d];
+                if (at == rows_.size()) rows_.insert(rows_.end(), width, one);
+            }
+            row_of_[c] = static_cast<std::uint32_t>(at);
+        }
     }
 
     // The token of the first byte alone, where it settles it.
     const ShortToken& first(unsigned char c) const { return first_[c]; }
     // The token that begins with c then b, where two bytes settle it.
-    ShortToken at(unsigned char c, unsigned char b) const {
-        if (first_[c].settled()) return first_[c];
-        return second_[static_cast<std::size_t>(second_index_[c])][class_of_[b]];
-    }
+    ShortToken at(unsigned char c, unsigned char b) const { return rows_[row_of_[c] + class_of_[b]]; }
     // The token at `bytes` (n of them, at least two), with `two` what the
     // first two settled: unsettled where the walk is still going after n
     // bytes or the short-token limit, or, unless `through_runs`, where the
@@ -135,6 +151,8 @@ private:
     std::int16_t second_index_[256];  // -1: the first byte settles the token
     std::uint8_t class_of_[256];
     std::vector<std::unique_ptr<ShortToken[]>> second_;
+    std::vector<ShortToken> rows_;
+    std::uint32_t row_of_[256];  // where the row of each first byte begins in rows_
 };
 
 }  // namespace scanner

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "scanner/scan.h"
@@ -81,7 +80,6 @@ public:
     ShortTokens(const ScanTables<State>& t, int start_condition) : begin_(t.begin_state[start_condition]) {
         static_assert(sizeof(State) <= sizeof(std::uint16_t));
         const State begin = t.begin_state[start_condition];
-        std::fill_n(second_index_, 256, std::int16_t{-1});
         // The second byte by its class: bytes that no transition tells
         // apart settle every token alike, and the rows stay small.
         int classes = 256;
@@ -91,35 +89,23 @@ public:
             example[class_of_[b]] = static_cast<unsigned char>(b);
         }
         if (t.byte_class != nullptr) classes = t.class_count;
+        // One look-up for every token: a row for each first byte, by the
+        // class of the second; a byte that settles the token alone has it
+        // in every column. Rows that are alike are kept once, so that they
+        // stay few and in the cache.
+        const auto width = static_cast<std::size_t>(classes);
+        std::vector<ShortToken> row(width);
         for (int c = 0; c < 256; ++c) {
             const unsigned char one[1] = {static_cast<unsigned char>(c)};
             first_[c] = token_at(t, begin, one, 1);
-            if (first_[c].settled()) continue;
-            auto row = std::make_unique<ShortToken[]>(static_cast<std::size_t>(classes));
-            for (int k = 0; k < classes; ++k) {
+            for (std::size_t k = 0; k < width; ++k) {
                 const unsigned char two[2] = {static_cast<unsigned char>(c), example[k]};
-                row[k] = token_at(t, begin, two, 2);
+                row[k] = first_[c].settled() ? first_[c] : token_at(t, begin, two, 2);
             }
-            second_index_[c] = static_cast<std::int16_t>(second_.size());
-            second_.push_back(std::move(row));
-        }
-        // One look-up for either: a row of its own for each first byte that
-        // does not settle the token, and one row for each token that one
-        // byte settles, the same in every column, shared by those bytes.
-        const auto width = static_cast<std::size_t>(classes);
-        for (int c = 0; c < 256; ++c) {
-            std::size_t at = rows_.size();
-            if (second_index_[c] >= 0) {
-                const ShortToken* row = second_[static_cast<std::size_t>(second_index_[c])].get();
-                rows_.insert(rows_.end(), row, row + width);
-            } else {
-                const ShortToken& one = first_[c];
-                for (int d = 0; d < c && at == rows_.size(); ++d)
-                    if (second_index_[d] < 0 && first_[d].rule == one.rule && first_[d].length == one.length &&
-                        first_[d].state == one.state)
-                        at = row_of_[d];
-                if (at == rows_.size()) rows_.insert(rows_.end(), width, one);
-            }
+            std::size_t at = 0;
+            while (at < rows_.size() && !std::equal(row.begin(), row.end(), rows_.begin() + static_cast<std::ptrdiff_t>(at), same))
+                at += width;
+            if (at == rows_.size()) rows_.insert(rows_.end(), row.begin(), row.end());
             row_of_[c] = static_cast<std::uint32_t>(at);
         }
     }
@@ -146,11 +132,13 @@ public:
     }
 
 private:
+    static bool same(const ShortToken& a, const ShortToken& b) {
+        return a.rule == b.rule && a.length == b.length && a.state == b.state;
+    }
+
     std::uint16_t begin_;
     ShortToken first_[256];
-    std::int16_t second_index_[256];  // -1: the first byte settles the token
     std::uint8_t class_of_[256];
-    std::vector<std::unique_ptr<ShortToken[]>> second_;
     std::vector<ShortToken> rows_;
     std::uint32_t row_of_[256];  // where the row of each first byte begins in rows_
 };

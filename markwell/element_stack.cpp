@@ -55,7 +55,8 @@ struct TagTexts {
             start[i].assign({"<", e.name});
             text_block[i].assign({"<", e.name, ">"});
             end[i].assign({"</", e.name, ">"});
-            for (std::size_t a = 0; a < e.attributes.size(); ++a) attribute[i][a].assign({" ", e.attributes[a].name, "=\""});
+            for (std::size_t a = 0; a < e.attributes.size(); ++a)
+                attribute[i][a].assign({" ", e.attributes[a].name, "=\""});
         }
     }
 };
@@ -72,11 +73,24 @@ void write_value(scanner::OutputFile& out, const Value& v) {
     if (v.length <= scanner::OutputFile::padding) {
         // Every byte of the padded move looked at, with no branch on any.
         unsigned care = 0;
-        for (std::size_t i = 0; i < scanner::OutputFile::padding; ++i)
-            care |= static_cast<unsigned>(needs_care[static_cast<unsigned char>(v.text[i])]) & static_cast<unsigned>(i < v.length);
+        for (std::size_t i = 0; i < scanner::OutputFile::padding; ++i) {
+            const auto byte = static_cast<unsigned char>(v.text[i]);
+            care |= static_cast<unsigned>(needs_care[byte]) & static_cast<unsigned>(i < v.length);
+        }
         if (care == 0) return out.write_padded(v.text, v.length);
     }
     write_attribute_value(out, v.view());
+}
+
+// Nearly every value stored differs from the one before it: a short one
+// is copied in one move, its NUL with it.
+void store_pending(Value& slot, const PendingValue& pending) {
+    constexpr std::size_t move = 16;
+    static_assert(sizeof slot.text >= move && sizeof pending.text >= move);
+    if (pending.length >= static_cast<int>(move)) return slot.assign(pending.view());
+    std::memcpy(slot.text, pending.text, move);
+    slot.length = static_cast<std::uint16_t>(pending.length);
+    slot.text[pending.length] = '\0';
 }
 
 }  // namespace
@@ -141,6 +155,16 @@ void ElementStack::append_to_pending(std::string_view bytes) {
         return;
     }
     std::memcpy(p.text + p.length, bytes.data(), bytes.size());
+    p.length += static_cast<int>(bytes.size());
+    p.text[p.length] = '\0';
+}
+
+void ElementStack::append_to_pending(std::string_view bytes, std::size_t readable) {
+    constexpr std::size_t move = 16;
+    PendingValue& p = pending;
+    if (bytes.size() >= move || readable < move || p.length + move > static_cast<std::size_t>(max_value_length))
+        return append_to_pending(bytes);
+    std::memcpy(p.text + p.length, bytes.data(), move);
     p.length += static_cast<int>(bytes.size());
     p.text[p.length] = '\0';
 }
@@ -215,7 +239,7 @@ void ElementStack::store_attribute_value() {
     Value& slot = e->value(e->cursor);
     if (slot.view() != pending.view()) {
         ++change_count_;
-        slot.assign(pending.view());
+        store_pending(slot, pending);
     }
     ++e->cursor;
     pending.clear();

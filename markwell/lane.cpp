@@ -184,7 +184,7 @@ template <class Action>
 [[gnu::always_inline]] inline std::size_t append_run(RunState& run, const LaneCondition& reading,
                                                     const unsigned char* bytes, std::size_t pos, std::size_t n) {
     const std::size_t end = run_end(run.scanner, reading, bytes, pos, n);
-    run.stack.append_to_pending(std::string_view(reinterpret_cast<const char*>(bytes + pos), end - pos));
+    run.stack.append_to_pending(std::string_view(reinterpret_cast<const char*>(bytes + pos), end - pos), n - pos);
     run.scanner.previous_char = bytes[end - 1];
     return end;
 }
@@ -346,7 +346,8 @@ void Lane::take_tokens(RunState& run) {
             (reading.bulk != BulkKind::copied || run.fast_copy_rule() == reading.bulk_rule)) {
             const std::size_t end = run_end(st, reading, bytes, pos, n);
             if (reading.bulk == BulkKind::value) {
-                run.stack.append_to_pending(std::string_view(reinterpret_cast<const char*>(bytes + pos), end - pos));
+                run.stack.append_to_pending(std::string_view(reinterpret_cast<const char*>(bytes + pos), end - pos),
+                                            n - pos);
                 copied_from = end;
             }
             st.previous_char = bytes[end - 1];

@@ -103,7 +103,8 @@ public:
                 row[k] = first_[c].settled() ? first_[c] : token_at(t, begin, two, 2);
             }
             std::size_t at = 0;
-            while (at < rows_.size() && !std::equal(row.begin(), row.end(), rows_.begin() + static_cast<std::ptrdiff_t>(at), same))
+            while (at < rows_.size() &&
+                   !std::equal(row.begin(), row.end(), rows_.begin() + static_cast<std::ptrdiff_t>(at), same))
                 at += width;
             if (at == rows_.size()) rows_.insert(rows_.end(), row.begin(), row.end());
             row_of_[c] = static_cast<std::uint32_t>(at);

@@ -100,7 +100,8 @@ TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnThePiecesThatNeedCare) {
         {"a hard return before and after a code", "<RD>a<HR><BD+>b<BD><HR>\n<HR>c\n<HR><PS:\"x\"><HR>"},
         {"line ends before blanks and records", "a\n b\n\n c\n<RD>\nd\n<RDX>\n\n\ne"},
         {"runs of line ends before what ends them",
-         "a\n\n\n\xe9" "b\n\n\n\x7f" "c\n\n\n<HR>d\n\n\n\n<CR>e\n\n\n<RD>f\n\n\n<RDX>g\n\n\n\n h\n\n\n\r\ni\n\n\n" + nul},
+         "a\n\n\n\xe9" "b\n\n\n\x7f" "c\n\n\n<HR>d\n\n\n\n<CR>e\n\n\n<RD>f\n\n\n<RDX>g\n\n\n\n h"
+         "\n\n\n\r\ni\n\n\n" + nul},
         {"tabs, & and ]]>", "a\tb&c]]>d]]]>e]\n<TB>&amp;"},
         {"control characters", "a\x01" "b<PS:\"\x02\">c\x1f"},
         {"records with levels", "<RD:\"Book\">a<RD:\"Chapter\",CH>b<RD,ID:7>c<RD:ID,8>d"},

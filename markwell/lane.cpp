@@ -123,10 +123,12 @@ namespace {
 // are at hand.
 [[gnu::always_inline]] inline scanner::ShortToken token_at(const LaneCondition& reading, const unsigned char* bytes,
                                                           std::size_t pos, std::size_t n) {
-    scanner::ShortToken token = reading.tokens->at(bytes[pos], bytes[pos + 1]);
+    const scanner::ShortToken two = reading.tokens->at(bytes[pos], bytes[pos + 1]);
+    if (two.settled() || pos + 2 == n) return two;
+    const scanner::ShortToken token = reading.tokens->then(two, bytes[pos + 2]);
     if (token.settled()) return token;
     const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
-    return reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room), reading.walks_runs);
+    return reading.tokens->longer(scan_tables, two, bytes + pos, static_cast<int>(room), reading.walks_runs);
 }
 
 // The end of the run of bytes that `reading` takes in bulk from bytes[pos],
@@ -359,6 +361,10 @@ void Lane::take_tokens(RunState& run) {
         if (!token.settled()) {
             if (pos <= run_last && c == run_byte && st.start_condition == run_condition) {
                 token = along_run;
+            } else if (const scanner::ShortToken three =
+                           pos + 2 < n ? reading.tokens->then(token, bytes[pos + 2]) : token;
+                       three.settled()) {
+                token = three;
             } else {
                 const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
                 token = reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room),

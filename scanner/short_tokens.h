@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "scanner/scan.h"
@@ -25,6 +26,9 @@ struct ShortToken {
     std::int16_t rule = 0;
     std::uint8_t length = 0;
     std::uint16_t state = 0;
+    // Of a token that two bytes do not settle: the row of what the third
+    // settles, -1 for none.
+    std::int16_t third = -1;
     bool settled() const { return length != 0; }
 };
 
@@ -95,19 +99,31 @@ public:
         // stay few and in the cache.
         const auto width = static_cast<std::size_t>(classes);
         std::vector<ShortToken> row(width);
+        std::unordered_map<std::uint32_t, std::int16_t> third_of_states;
         for (int c = 0; c < 256; ++c) {
             const unsigned char one[1] = {static_cast<unsigned char>(c)};
             first_[c] = token_at(t, begin, one, 1);
             for (std::size_t k = 0; k < width; ++k) {
                 const unsigned char two[2] = {static_cast<unsigned char>(c), example[k]};
                 row[k] = first_[c].settled() ? first_[c] : token_at(t, begin, two, 2);
+                if (row[k].settled()) continue;
+                // What the third byte settles, by its class: the same for
+                // every pair of bytes that leaves the automaton in the same
+                // two states.
+                const std::uint32_t states = static_cast<std::uint32_t>(first_[c].state) << 16 | row[k].state;
+                auto known = third_of_states.find(states);
+                if (known == third_of_states.end()) {
+                    std::vector<ShortToken> third(width);
+                    for (std::size_t m = 0; m < width; ++m) {
+                        const unsigned char three[3] = {two[0], two[1], example[m]};
+                        third[m] = token_at(t, begin, three, 3);
+                    }
+                    const std::size_t at = row_among(third_rows_, third) / width;
+                    known = third_of_states.emplace(states, at < 0x7FFF ? static_cast<std::int16_t>(at) : -1).first;
+                }
+                row[k].third = known->second;
             }
-            std::size_t at = 0;
-            while (at < rows_.size() &&
-                   !std::equal(row.begin(), row.end(), rows_.begin() + static_cast<std::ptrdiff_t>(at), same))
-                at += width;
-            if (at == rows_.size()) rows_.insert(rows_.end(), row.begin(), row.end());
-            row_of_[c] = static_cast<std::uint32_t>(at);
+            row_of_[c] = static_cast<std::uint32_t>(row_among(rows_, row));
         }
     }
 
@@ -115,6 +131,12 @@ public:
     const ShortToken& first(unsigned char c) const { return first_[c]; }
     // The token that begins with c then b, where two bytes settle it.
     ShortToken at(unsigned char c, unsigned char b) const { return rows_[row_of_[c] + class_of_[b]]; }
+    // The token whose first two bytes gave `two`, then b, where three bytes
+    // settle it.
+    ShortToken then(const ShortToken& two, unsigned char b) const {
+        if (two.third < 0) return two;
+        return third_rows_[static_cast<std::size_t>(two.third) * width_ + class_of_[b]];
+    }
     // The token at `bytes` (n of them, at least two), with `two` what the
     // first two settled: unsettled where the walk is still going after n
     // bytes or the short-token limit, or, unless `through_runs`, where the
@@ -134,13 +156,25 @@ public:
 
 private:
     static bool same(const ShortToken& a, const ShortToken& b) {
-        return a.rule == b.rule && a.length == b.length && a.state == b.state;
+        return a.rule == b.rule && a.length == b.length && a.state == b.state && a.third == b.third;
+    }
+    // Where `row` stands in `rows`, added at the end where no row is alike.
+    std::size_t row_among(std::vector<ShortToken>& rows, const std::vector<ShortToken>& row) {
+        width_ = row.size();
+        std::size_t at = 0;
+        while (at < rows.size() &&
+               !std::equal(row.begin(), row.end(), rows.begin() + static_cast<std::ptrdiff_t>(at), same))
+            at += row.size();
+        if (at == rows.size()) rows.insert(rows.end(), row.begin(), row.end());
+        return at;
     }
 
     std::uint16_t begin_;
     ShortToken first_[256];
     std::uint8_t class_of_[256];
     std::vector<ShortToken> rows_;
+    std::vector<ShortToken> third_rows_;
+    std::size_t width_ = 0;
     std::uint32_t row_of_[256];  // where the row of each first byte begins in rows_
 };
 

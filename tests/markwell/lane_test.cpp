@@ -262,4 +262,33 @@ TEST(MarkwellLane, SettlesShortTokensAlikeOnPackedAndUnpackedTables) {
     }
 }
 
+// A token that three bytes settle is the one that the walk over them takes.
+TEST(MarkwellLane, SettlesTokensOfThreeBytesAsTheWalkDoes) {
+    const scanner::BuiltTables built = scanner::build_tables(markwell::rule_list());
+    const auto tables = built.view();
+    const std::string some = std::string("<>:,\"+-/ \n\r\t&]ABDPSHRZa0\xe9\x7f") + '\0';
+    for (int condition = 0; condition < 2 * markwell::start_condition_count; condition += 2) {
+        const scanner::ShortTokens tokens(tables, condition);
+        for (int c = 0; c < 256; ++c) {
+            for (const char d : some) {
+                for (const char e : some) {
+                    const unsigned char three[3] = {static_cast<unsigned char>(c), static_cast<unsigned char>(d),
+                                                    static_cast<unsigned char>(e)};
+                    const scanner::ShortToken two = tokens.at(three[0], three[1]);
+                    if (two.settled()) continue;
+                    const scanner::ShortToken got = tokens.then(two, three[2]);
+                    const scanner::ShortToken walked =
+                        scanner::token_at(tables, tables.begin_state[condition], three, 3);
+                    const std::string where = std::to_string(condition) + " " + std::to_string(c) + " " +
+                                              std::to_string(int(d)) + " " + std::to_string(int(e));
+                    ASSERT_EQ(got.settled(), walked.settled()) << where;
+                    if (got.settled()) {
+                        ASSERT_TRUE(got.rule == walked.rule && got.length == walked.length) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

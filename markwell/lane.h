@@ -2,7 +2,9 @@
 // the tables settle within a few bytes (text, the bytes written as
 // entities, "&", "<<", tabs and line ends; a code's name, its ":", quotes,
 // separators and ">"; a field end code's name, tab stops), and runs their
-// actions itself where the table loop would set up a scan for each. Runs of text that are only copied go to
+// actions itself where the table loop would set up a scan for each. A code
+// is taken whole from its "<": its name through the name's action, its
+// frame and parameters in place. Runs of text that are only copied go to
 // the output as spans of the input block, and runs of a parameter's bytes
 // go to its value in one call. At anything else (a comment, a kept code, a
 // token longer than a few bytes, or one that reaches past the bytes at
@@ -70,6 +72,8 @@ public:
     void take_tokens(RunState& run);
 
 private:
+    // From the "<" or "</" that `opening` is, at bytes[pos]: the position
+    // after what it took.
     std::size_t take_code(RunState& run, unsigned char* bytes, std::size_t pos, std::size_t n,
                           const scanner::ShortToken& opening) const;
 

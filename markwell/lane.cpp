@@ -119,14 +119,20 @@ const LaneModel& generated_lane_model() {
 
 namespace {
 
+// What the third byte at bytes[pos] settles, after the first two gave
+// `two`.
+[[gnu::always_inline]] inline scanner::ShortToken later(const LaneCondition& reading, const scanner::ShortToken& two,
+                                                       const unsigned char* bytes, std::size_t pos, std::size_t n) {
+    return pos + 2 == n ? two : reading.tokens->then(two, bytes[pos + 2]);
+}
+
 // The token at bytes[pos] in `reading`, settled or not; at least two bytes
 // are at hand.
 [[gnu::always_inline]] inline scanner::ShortToken token_at(const LaneCondition& reading, const unsigned char* bytes,
                                                           std::size_t pos, std::size_t n) {
     const scanner::ShortToken two = reading.tokens->at(bytes[pos], bytes[pos + 1]);
-    if (two.settled() || pos + 2 == n) return two;
-    const scanner::ShortToken token = reading.tokens->then(two, bytes[pos + 2]);
-    if (token.settled()) return token;
+    if (two.settled()) return two;
+    if (const scanner::ShortToken token = later(reading, two, bytes, pos, n); token.settled()) return token;
     const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
     return reading.tokens->longer(scan_tables, two, bytes + pos, static_cast<int>(room), reading.walks_runs);
 }
@@ -361,10 +367,8 @@ void Lane::take_tokens(RunState& run) {
         if (!token.settled()) {
             if (pos <= run_last && c == run_byte && st.start_condition == run_condition) {
                 token = along_run;
-            } else if (const scanner::ShortToken three =
-                           pos + 2 < n ? reading.tokens->then(token, bytes[pos + 2]) : token;
-                       three.settled()) {
-                token = three;
+            } else if (const scanner::ShortToken more = later(reading, token, bytes, pos, n); more.settled()) {
+                token = more;
             } else {
                 const std::size_t room = n - pos < scanner::short_token_limit ? n - pos : scanner::short_token_limit;
                 token = reading.tokens->longer(scan_tables, token, bytes + pos, static_cast<int>(room),

@@ -26,9 +26,9 @@ struct ShortToken {
     std::int16_t rule = 0;
     std::uint8_t length = 0;
     std::uint16_t state = 0;
-    // Of a token that two bytes do not settle: the row of what the third
-    // settles, -1 for none.
-    std::int16_t third = -1;
+    // Of a token that its first bytes do not settle: the row of what the
+    // next byte settles, -1 for none.
+    std::int16_t next = -1;
     bool settled() const { return length != 0; }
 };
 
@@ -99,31 +99,41 @@ public:
         // stay few and in the cache.
         const auto width = static_cast<std::size_t>(classes);
         std::vector<ShortToken> row(width);
-        std::unordered_map<std::uint32_t, std::int16_t> third_of_states;
+        Kept kept_rows, kept_later;
+        // A byte's row is that of every byte that leaves the automaton in
+        // the same state, or that settles the same token alone; the row of
+        // what a third byte settles, that of every pair of bytes that
+        // leaves it in the same two states.
+        std::unordered_map<std::uint64_t, std::uint32_t> row_of_first;
+        std::unordered_map<std::uint64_t, std::int16_t> later_of_states;
         for (int c = 0; c < 256; ++c) {
             const unsigned char one[1] = {static_cast<unsigned char>(c)};
             first_[c] = token_at(t, begin, one, 1);
+            const ShortToken& f = first_[c];
+            const std::uint64_t first_key =
+                f.settled() ? std::uint64_t{1} << 40 | std::uint64_t(std::uint16_t(f.rule)) << 8 | f.length : f.state;
+            if (const auto known = row_of_first.find(first_key); known != row_of_first.end()) {
+                row_of_[c] = known->second;
+                continue;
+            }
             for (std::size_t k = 0; k < width; ++k) {
                 const unsigned char two[2] = {static_cast<unsigned char>(c), example[k]};
                 row[k] = first_[c].settled() ? first_[c] : token_at(t, begin, two, 2);
                 if (row[k].settled()) continue;
-                // What the third byte settles, by its class: the same for
-                // every pair of bytes that leaves the automaton in the same
-                // two states.
-                const std::uint32_t states = static_cast<std::uint32_t>(first_[c].state) << 16 | row[k].state;
-                auto known = third_of_states.find(states);
-                if (known == third_of_states.end()) {
-                    std::vector<ShortToken> third(width);
-                    for (std::size_t m = 0; m < width; ++m) {
-                        const unsigned char three[3] = {two[0], two[1], example[m]};
-                        third[m] = token_at(t, begin, three, 3);
-                    }
-                    const std::size_t at = row_among(third_rows_, third) / width;
-                    known = third_of_states.emplace(states, at < 0x7FFF ? static_cast<std::int16_t>(at) : -1).first;
+                const std::uint64_t states = std::uint64_t{first_[c].state} << 16 | row[k].state;
+                const auto known = later_of_states.find(states);
+                if (known != later_of_states.end()) {
+                    row[k].next = known->second;
+                    continue;
                 }
-                row[k].third = known->second;
+                std::vector<ShortToken> third(width);
+                for (std::size_t m = 0; m < width; ++m) {
+                    const unsigned char three[3] = {two[0], two[1], example[m]};
+                    third[m] = token_at(t, begin, three, 3);
+                }
+                row[k].next = later_of_states[states] = index_of(later_rows_, third, kept_later);
             }
-            row_of_[c] = static_cast<std::uint32_t>(row_among(rows_, row));
+            row_of_[c] = row_of_first[first_key] = static_cast<std::uint32_t>(index_of(rows_, row, kept_rows) * width);
         }
     }
 
@@ -133,9 +143,9 @@ public:
     ShortToken at(unsigned char c, unsigned char b) const { return rows_[row_of_[c] + class_of_[b]]; }
     // The token whose first two bytes gave `two`, then b, where three bytes
     // settle it.
-    ShortToken then(const ShortToken& two, unsigned char b) const {
-        if (two.third < 0) return two;
-        return third_rows_[static_cast<std::size_t>(two.third) * width_ + class_of_[b]];
+    ShortToken then(const ShortToken& before, unsigned char b) const {
+        if (before.next < 0) return before;
+        return later_rows_[static_cast<std::size_t>(before.next) * width_ + class_of_[b]];
     }
     // The token at `bytes` (n of them, at least two), with `two` what the
     // first two settled: unsettled where the walk is still going after n
@@ -156,24 +166,36 @@ public:
 
 private:
     static bool same(const ShortToken& a, const ShortToken& b) {
-        return a.rule == b.rule && a.length == b.length && a.state == b.state && a.third == b.third;
+        return a.rule == b.rule && a.length == b.length && a.state == b.state && a.next == b.next;
     }
-    // Where `row` stands in `rows`, added at the end where no row is alike.
-    std::size_t row_among(std::vector<ShortToken>& rows, const std::vector<ShortToken>& row) {
+    // The rows kept so far, by a hash of their tokens.
+    using Kept = std::unordered_multimap<std::uint64_t, std::size_t>;
+    // The number of the row alike to `row` in `rows`, added at the end
+    // where there is none.
+    std::int16_t index_of(std::vector<ShortToken>& rows, const std::vector<ShortToken>& row, Kept& kept) {
         width_ = row.size();
-        std::size_t at = 0;
-        while (at < rows.size() &&
-               !std::equal(row.begin(), row.end(), rows.begin() + static_cast<std::ptrdiff_t>(at), same))
-            at += row.size();
-        if (at == rows.size()) rows.insert(rows.end(), row.begin(), row.end());
-        return at;
+        std::uint64_t hash = 14695981039346656037u;
+        for (const ShortToken& token : row)
+            for (const std::uint64_t part : {std::uint64_t(std::uint16_t(token.rule)), std::uint64_t{token.length},
+                                             std::uint64_t{token.state}, std::uint64_t(std::uint16_t(token.next))})
+                hash = (hash ^ part) * 1099511628211u;
+        const auto [from, to] = kept.equal_range(hash);
+        for (auto it = from; it != to; ++it) {
+            const auto at = rows.begin() + static_cast<std::ptrdiff_t>(it->second * width_);
+            if (std::equal(row.begin(), row.end(), at, same)) return static_cast<std::int16_t>(it->second);
+        }
+        const std::size_t number = rows.size() / width_;
+        if (number >= 0x7FFF) return -1;  // more than a lane needs: walked
+        rows.insert(rows.end(), row.begin(), row.end());
+        kept.emplace(hash, number);
+        return static_cast<std::int16_t>(number);
     }
 
     std::uint16_t begin_;
     ShortToken first_[256];
     std::uint8_t class_of_[256];
     std::vector<ShortToken> rows_;
-    std::vector<ShortToken> third_rows_;
+    std::vector<ShortToken> later_rows_;
     std::size_t width_ = 0;
     std::uint32_t row_of_[256];  // where the row of each first byte begins in rows_
 };

@@ -436,17 +436,88 @@ inline void act(RunState& run, int rule) {
     }
 }
 
+// An action, and in a debug build the check that a rule whose row says it
+// writes no content leaves closed what a hard return closed.
+template <class Action>
+[[gnu::always_inline]] inline void checked([[maybe_unused]] RunState& run, [[maybe_unused]] int rule, Action action) {
+#ifdef NDEBUG
+    action();
+#else
+    const bool closed_before = run.stack.reopen_pending();
+    action();
+    assert((!closed_before || run.stack.reopen_pending() || content_gate(rule) != ContentGate::none) &&
+           "a rule whose row says it writes no content opened what a hard return closed");
+#endif
+}
+
 }  // namespace
 
 void RunState::run_action(int rule) {
-#ifdef NDEBUG
-    act(*this, rule);
-#else
-    const bool closed_before = stack.reopen_pending();
-    act(*this, rule);
-    assert((!closed_before || stack.reopen_pending() || content_gate(rule) != ContentGate::none) &&
-           "a rule whose row says it writes no content opened what a hard return closed");
-#endif
+    checked(*this, rule, [this, rule] { act(*this, rule); });
+}
+
+void RunState::act_in_text(int rule) {
+    checked(*this, rule, [this, rule] {
+        code_name_next = false;
+        if (gate_opens(*this, rule)) [[unlikely]]
+            return open_before_content_then_act(*this, static_cast<TextRule>(rule));
+        text_action(static_cast<TextRule>(rule));
+    });
+}
+
+// As act() does at a code's name, without asking the start condition.
+void RunState::act_at_code_name(int rule) {
+    checked(*this, rule, [this, rule] {
+        code_name_next = false;
+        const auto r = static_cast<CodeRule>(rule);
+        if (gate_opens(*this, rule)) [[unlikely]]
+            return open_before_content_then_act(*this, r, true);
+        code_action(r, true);
+    });
+}
+
+void RunState::act_at_end_code_name(int rule) {
+    checked(*this, rule, [this, rule] {
+        code_name_next = false;
+        const auto r = static_cast<EndCodeRule>(rule);
+        if (gate_opens(*this, rule)) [[unlikely]]
+            return open_before_content_then_act(*this, r, true);
+        end_code_action(r, true);
+    });
+}
+
+void RunState::open_code_frame() {
+    pushes_before_code = stack.push_count();
+    code_name_next = true;
+    set_condition(CODE);
+}
+
+// What a hard return closed is opened again by the end code that ends
+// something, not by one that ends nothing and leaves no trace in the
+// document.
+void RunState::open_end_code_frame() {
+    code_name_next = true;
+    set_condition(ENDCODE);
+}
+
+void RunState::open_parameter_list() {
+    stack.pending.clear();
+    set_condition(VALUES);
+}
+
+void RunState::close_plain_code() {
+    finish_plain_code(*this);
+    set_condition(TEXT);
+}
+
+void RunState::separate_values() {
+    if (record_code == RecordCodePart::id && ends_record_id_at_comma(*this)) return;
+    stack.store_attribute_value();
+}
+
+void RunState::close_parameter_code() {
+    finish_parameter_code(*this);
+    set_condition(TEXT);
 }
 
 void RunState::text_action(TextRule rule) {
@@ -535,16 +606,10 @@ void RunState::text_action(TextRule rule) {
 
         // The code frame: after "<", "</" and ":".
         case code_open:
-            pushes_before_code = stack.push_count();
-            code_name_next = true;
-            set_condition(CODE);
+            open_code_frame();
             break;
         case end_code_open:
-            // What a hard return closed is opened again by the end code
-            // that ends something, not by one that ends nothing and leaves
-            // no trace in the document.
-            code_name_next = true;
-            set_condition(ENDCODE);
+            open_end_code_frame();
             break;
 
         // Character-level elements with parameters, and their end codes.
@@ -581,7 +646,7 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
     switch (rule) {
         // The code frame: after "<", "</" and ":".
         case end_code_close:
-            set_condition(TEXT);
+            close_end_code();
             break;
         case end_code_newline:
             out.put('\n');
@@ -717,8 +782,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
     switch (rule) {
         // The code frame: after "<", "</" and ":".
         case plain_code_close:
-            finish_plain_code(run);
-            set_condition(TEXT);
+            close_plain_code();
             break;
         case plain_code_close_before_latin:
             finish_plain_code(run);
@@ -729,8 +793,7 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             write_plain_code_before_group(run);
             break;
         case parameter_list_open:
-            stack.pending.clear();
-            set_condition(VALUES);
+            open_parameter_list();
             break;
         case unexpected_character:
             if (at_name && is_letter(scanner.token_byte(0))) {
@@ -997,8 +1060,7 @@ void RunState::values_action(ValuesRule rule) {
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case value_separator:
-            if (record_code == RecordCodePart::id && ends_record_id_at_comma(run)) break;
-            run.stack.store_attribute_value();
+            separate_values();
             break;
         case empty_last_value:
             if (record_code == RecordCodePart::id && ends_record_id_at_comma(run)) break;
@@ -1009,7 +1071,7 @@ void RunState::values_action(ValuesRule rule) {
             report("empty attribute value in tag ", run.stack.top_name(), ". A SERIOUS ERROR.\n");
             break;
         case quote_open:
-            set_condition(QUOTED);
+            open_quote();
             break;
         case missing_close:
             run.stack.report_missing_close();
@@ -1019,8 +1081,7 @@ void RunState::values_action(ValuesRule rule) {
             set_condition(CODE);
             break;
         case parameter_code_close:
-            finish_parameter_code(run);
-            set_condition(TEXT);
+            close_parameter_code();
             break;
         case parameter_code_close_before_latin:
             finish_parameter_code(run);
@@ -1066,7 +1127,7 @@ void RunState::quoted_action(QuotedRule rule) {
             run.stack.append_to_pending(scanner.token_text[0]);
             break;
         case quote_close:
-            set_condition(VALUES);
+            close_quote();
             break;
         case doubled_quote:
             run.stack.append_to_pending('"');
@@ -1151,7 +1212,7 @@ void RunState::field_end_action(FieldEndRule rule) {
         case field_end_quote:
             break;
         case field_end_close:
-            set_condition(TEXT);
+            close_field_end();
             break;
     }
 }

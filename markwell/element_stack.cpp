@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 
 #include "markwell/attribute_value.h"
 #include "scanner/run.h"
@@ -10,12 +11,87 @@
 namespace markwell {
 namespace {
 
-// The names by place in the vocabulary, with their lengths, for the tags.
-constexpr auto element_names = [] {
-    std::array<std::string_view, vocabulary::element_count> names{};
-    for (std::size_t i = 0; i < vocabulary::element_count; ++i) names[i] = vocabulary::elements[i].name;
-    return names;
+constexpr std::size_t most_attributes = [] {
+    std::size_t n = 0;
+    for (const vocabulary::Element& e : vocabulary::elements) n = std::max(n, e.attributes.size());
+    return n;
 }();
+
+// A fixed part of a tag, with room for one move of the output's padded
+// size past its end.
+struct TagText {
+    char text[48] = {};
+    std::size_t length = 0;
+
+    void assign(std::initializer_list<std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            std::memcpy(text + length, part.data(), part.size());
+            length += part.size();
+        }
+    }
+    void write_to(scanner::OutputFile& out) const {
+        static_assert(sizeof text >= 32 + scanner::OutputFile::padding);
+        if (length <= 32) {
+            out.write_padded(text, length <= 16 ? length : 16);
+            if (length > 16) out.write_padded(text + 16, length - 16);
+        } else {
+            out.write(text, length);
+        }
+    }
+};
+
+// The fixed parts of the tags by place in the vocabulary, made once: "<NAME"
+// before a start tag's attributes, "<NAME>" of a text block, "</NAME>", and
+// each attribute's ' NAME="'.
+struct TagTexts {
+    TagText start[vocabulary::element_count];
+    TagText text_block[vocabulary::element_count];
+    TagText end[vocabulary::element_count];
+    TagText attribute[vocabulary::element_count][most_attributes];
+
+    TagTexts() {
+        for (std::size_t i = 0; i < vocabulary::element_count; ++i) {
+            const vocabulary::Element& e = vocabulary::elements[i];
+            start[i].assign({"<", e.name});
+            text_block[i].assign({"<", e.name, ">"});
+            end[i].assign({"</", e.name, ">"});
+            for (std::size_t a = 0; a < e.attributes.size(); ++a)
+                attribute[i][a].assign({" ", e.attributes[a].name, "=\""});
+        }
+    }
+};
+
+const TagTexts& tag_texts() {
+    static const TagTexts texts;
+    return texts;
+}
+
+// A value that needs no care, as most are, goes out in one move; the
+// others as write_attribute_value() writes them.
+void write_value(scanner::OutputFile& out, const Value& v) {
+    static_assert(sizeof v.text >= scanner::OutputFile::padding);
+    if (v.length <= scanner::OutputFile::padding) {
+        // Every byte of the padded move looked at, with no branch on any.
+        unsigned care = 0;
+        for (std::size_t i = 0; i < scanner::OutputFile::padding; ++i) {
+            const auto byte = static_cast<unsigned char>(v.text[i]);
+            care |= static_cast<unsigned>(needs_care[byte]) & static_cast<unsigned>(i < v.length);
+        }
+        if (care == 0) return out.write_padded(v.text, v.length);
+    }
+    write_attribute_value(out, v.view());
+}
+
+// Nearly every value stored differs from the one before it: a short one
+// is copied in one move, its NUL with it.
+void store_pending(Value& slot, const PendingValue& pending) {
+    constexpr std::size_t move = 16;
+    static_assert(sizeof slot.text >= move && sizeof pending.text >= move);
+    if (pending.length >= static_cast<int>(move)) return slot.assign(pending.view());
+    std::memcpy(slot.text, pending.text, move);
+    slot.length = static_cast<std::uint16_t>(pending.length);
+    slot.text[pending.length] = '\0';
+}
 
 }  // namespace
 
@@ -30,17 +106,15 @@ void PendingValue::assign(std::string_view v) {
 void ElementStack::start_tag(vocabulary::Entry entry) {
     ElementType& e = elements.of(entry);
     scanner::OutputFile& out = output_;
-    out.put('<');
-    out.write(element_names[entry.element]);
+    const TagTexts& texts = tag_texts();
+    texts.start[entry.element].write_to(out);
     // A code read by its named sub-codes leaves its positional attributes
     // empty, and out of the tag.
     const bool named = e.value_count > e.parameter_count() && e.definition->attributes[e.parameter_count()].sub_code;
     for (int i = 0; i < e.value_count; ++i) {
         if (e.value(i).length == 0 && (named || e.definition->attributes[i].omitted_when_empty)) continue;
-        out.put(' ');
-        out.write_text(e.definition->attributes[i].name);
-        out.write("=\"");
-        write_attribute_value(out, e.value(i).view());
+        texts.attribute[entry.element][i].write_to(out);
+        write_value(out, e.value(i));
         out.put('"');
     }
     out.put('>');
@@ -50,17 +124,9 @@ void ElementStack::start_tag(vocabulary::Entry entry) {
 }
 
 // It has no attributes, and completes no code.
-void ElementStack::text_block_opens(vocabulary::Entry e) {
-    output_.put('<');
-    output_.write(element_names[e.element]);
-    output_.put('>');
-}
+void ElementStack::text_block_opens(vocabulary::Entry e) { tag_texts().text_block[e.element].write_to(output_); }
 
-void ElementStack::end_tag(vocabulary::Entry e) {
-    output_.write("</");
-    output_.write(element_names[e.element]);
-    output_.put('>');
-}
+void ElementStack::end_tag(vocabulary::Entry e) { tag_texts().end[e.element].write_to(output_); }
 
 void ElementStack::element_ends(vocabulary::Entry e) {
     elements.of(e).clear_values();
@@ -89,6 +155,16 @@ void ElementStack::append_to_pending(std::string_view bytes) {
         return;
     }
     std::memcpy(p.text + p.length, bytes.data(), bytes.size());
+    p.length += static_cast<int>(bytes.size());
+    p.text[p.length] = '\0';
+}
+
+void ElementStack::append_to_pending(std::string_view bytes, std::size_t readable) {
+    constexpr std::size_t move = 16;
+    PendingValue& p = pending;
+    if (bytes.size() >= move || readable < move || p.length + move > static_cast<std::size_t>(max_value_length))
+        return append_to_pending(bytes);
+    std::memcpy(p.text + p.length, bytes.data(), move);
     p.length += static_cast<int>(bytes.size());
     p.text[p.length] = '\0';
 }
@@ -163,7 +239,7 @@ void ElementStack::store_attribute_value() {
     Value& slot = e->value(e->cursor);
     if (slot.view() != pending.view()) {
         ++change_count_;
-        slot.assign(pending.view());
+        store_pending(slot, pending);
     }
     ++e->cursor;
     pending.clear();

@@ -163,6 +163,9 @@ public:
     void append_to_pending(char c);
     // A run of bytes of a parameter, as if one by one.
     void append_to_pending(std::string_view bytes);
+    // The same, from a buffer with at least `readable` bytes from the run's
+    // start: a short run goes in one move.
+    void append_to_pending(std::string_view bytes, std::size_t readable);
 
 private:
     // The model's tags, with the values of the table's entries.

@@ -125,6 +125,7 @@ ElementTable::ElementTable() {
         types_[i].values = next;
         next += definitions[i].attribute_count;
     }
+    for (int e = 0; e <= static_cast<int>(Element::SD); ++e) single_[e] = &types_[index_of(static_cast<Element>(e))];
 }
 
 }  // namespace markwell

@@ -106,7 +106,8 @@ public:
     ElementTable(const ElementTable&) = delete;
     ElementTable& operator=(const ElementTable&) = delete;
 
-    ElementType& operator[](Element e) { return types_[index_of(e)]; }
+    // Asked at nearly every code: looked up where it is inlined.
+    ElementType& operator[](Element e) { return *single_[static_cast<int>(e)]; }
     ElementType& paragraph_format(Context c, ParagraphFormat f) {
         return types_[first_format_of(c) + static_cast<int>(f)];
     }
@@ -137,6 +138,7 @@ private:
     static constexpr int instances_per_row = 32;
     static_assert(field_slot_count <= instances_per_row);
     std::uint8_t index_by_entry_[vocabulary::element_count][instances_per_row] = {};
+    ElementType* single_[static_cast<int>(Element::SD) + 1] = {};
 };
 
 }  // namespace markwell

@@ -84,6 +84,28 @@ struct RunState {
     void tab_stops_action(TabStopsRule rule);
     void kept_code_action(KeptCodeRule rule);
     void sub_code_action(SubCodeRule rule);
+    // The action of a token of running text, as run_action() in TEXT.
+    void act_in_text(int rule);
+    // The action of the token right after "<" or "</", a code's name.
+    void act_at_code_name(int rule);
+    void act_at_end_code_name(int rule);
+    // The pieces of a code's frame that the lane takes inside a whole code
+    // without a dispatch each: each is its rule's action, and the actions
+    // of those rules call them.
+    void open_code_frame();       // "<": code_open
+    void open_end_code_frame();   // "</": end_code_open
+    void open_parameter_list();   // ":": parameter_list_open
+    void close_plain_code();      // ">": plain_code_close
+    void separate_values();       // ",": value_separator
+    void close_parameter_code();  // ">": parameter_code_close
+    // A quote that opens or closes a parameter, and the ">" of an end
+    // code, only change the start condition.
+    void open_quote() { set_condition(QUOTED); }
+    void close_quote() { set_condition(VALUES); }
+    void close_end_code() { set_condition(TEXT); }
+    // A field end code's quotes around the name do nothing; its ">" ends
+    // it.
+    void close_field_end() { set_condition(TEXT); }
     // The fast lane through running text (not on the plain scan path).
     void take_tokens() { lane.take_tokens(*this); }
     int end_of_input() { return 1; }
@@ -133,9 +155,9 @@ struct RunState {
 
     void set_condition(Condition c) { scanner.start_condition = c; }
     Context context() const {
-        return windows.in_popup  ? Context::popup
-               : windows.in_note ? Context::note
-                                 : Context::main_text;
+        // Looked up, not branched on: it is asked at nearly every code.
+        constexpr Context by_window[2][2] = {{Context::main_text, Context::note}, {Context::popup, Context::popup}};
+        return by_window[windows.in_popup][windows.in_note];
     }
     void show_progress() const {
         if (!console.silent) scanner::show_progress(console, scanner.line_number);

@@ -109,14 +109,38 @@ public:
         buffer_[len_++] = c;
     }
     void write(const char* text, std::size_t length) {
-        // Most writes are a tag or a few bytes of text: copied in place.
+        // Most writes are a tag or a few bytes of text: copied in place, in
+        // two moves of a fixed size that overlap, so that the branches
+        // depend on the length's range, not on every byte.
         if (length <= 16 && length < sizeof buffer_ - len_) {
             char* const to = buffer_ + len_;
-            for (std::size_t i = 0; i < length; ++i) to[i] = text[i];
+            if (length >= 8) {
+                std::memcpy(to, text, 8);
+                std::memcpy(to + length - 8, text + length - 8, 8);
+            } else if (length >= 4) {
+                std::memcpy(to, text, 4);
+                std::memcpy(to + length - 4, text + length - 4, 4);
+            } else if (length > 0) {
+                to[0] = text[0];
+                to[length / 2] = text[length / 2];
+                to[length - 1] = text[length - 1];
+            }
             len_ += length;
             return;
         }
         write_block(text, length);
+    }
+    // A short text from a buffer with at least `padding` readable bytes
+    // from `text` on: one move of a fixed size where the output block has
+    // room for it.
+    static constexpr std::size_t padding = 16;
+    void write_padded(const char* text, std::size_t length) {
+        if (length <= padding && sizeof buffer_ - len_ > padding) {
+            std::memcpy(buffer_ + len_, text, padding);
+            len_ += length;
+            return;
+        }
+        write(text, length);
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
     // Writes a NUL-terminated text up to its first NUL, as "%s" does.

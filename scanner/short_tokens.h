@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "scanner/scan.h"
@@ -26,6 +26,9 @@ struct ShortToken {
     std::int16_t rule = 0;
     std::uint8_t length = 0;
     std::uint16_t state = 0;
+    // Of a token that its first bytes do not settle: the row of what the
+    // next byte settles, -1 for none.
+    std::int16_t next = -1;
     bool settled() const { return length != 0; }
 };
 
@@ -81,7 +84,6 @@ public:
     ShortTokens(const ScanTables<State>& t, int start_condition) : begin_(t.begin_state[start_condition]) {
         static_assert(sizeof(State) <= sizeof(std::uint16_t));
         const State begin = t.begin_state[start_condition];
-        std::fill_n(second_index_, 256, std::int16_t{-1});
         // The second byte by its class: bytes that no transition tells
         // apart settle every token alike, and the rows stay small.
         int classes = 256;
@@ -91,48 +93,111 @@ public:
             example[class_of_[b]] = static_cast<unsigned char>(b);
         }
         if (t.byte_class != nullptr) classes = t.class_count;
+        // One look-up for every token: a row for each first byte, by the
+        // class of the second; a byte that settles the token alone has it
+        // in every column. Rows that are alike are kept once, so that they
+        // stay few and in the cache.
+        const auto width = static_cast<std::size_t>(classes);
+        std::vector<ShortToken> row(width);
+        Kept kept_rows, kept_later;
+        // A byte's row is that of every byte that leaves the automaton in
+        // the same state, or that settles the same token alone; the row of
+        // what a third byte settles, that of every pair of bytes that
+        // leaves it in the same two states.
+        std::unordered_map<std::uint64_t, std::uint32_t> row_of_first;
+        std::unordered_map<std::uint64_t, std::int16_t> later_of_states;
         for (int c = 0; c < 256; ++c) {
             const unsigned char one[1] = {static_cast<unsigned char>(c)};
             first_[c] = token_at(t, begin, one, 1);
-            if (first_[c].settled()) continue;
-            auto row = std::make_unique<ShortToken[]>(static_cast<std::size_t>(classes));
-            for (int k = 0; k < classes; ++k) {
-                const unsigned char two[2] = {static_cast<unsigned char>(c), example[k]};
-                row[k] = token_at(t, begin, two, 2);
+            const ShortToken& f = first_[c];
+            const std::uint64_t first_key =
+                f.settled() ? std::uint64_t{1} << 40 | std::uint64_t(std::uint16_t(f.rule)) << 8 | f.length : f.state;
+            if (const auto known = row_of_first.find(first_key); known != row_of_first.end()) {
+                row_of_[c] = known->second;
+                continue;
             }
-            second_index_[c] = static_cast<std::int16_t>(second_.size());
-            second_.push_back(std::move(row));
+            for (std::size_t k = 0; k < width; ++k) {
+                const unsigned char two[2] = {static_cast<unsigned char>(c), example[k]};
+                row[k] = first_[c].settled() ? first_[c] : token_at(t, begin, two, 2);
+                if (row[k].settled()) continue;
+                const std::uint64_t states = std::uint64_t{first_[c].state} << 16 | row[k].state;
+                const auto known = later_of_states.find(states);
+                if (known != later_of_states.end()) {
+                    row[k].next = known->second;
+                    continue;
+                }
+                std::vector<ShortToken> third(width);
+                for (std::size_t m = 0; m < width; ++m) {
+                    const unsigned char three[3] = {two[0], two[1], example[m]};
+                    third[m] = token_at(t, begin, three, 3);
+                }
+                row[k].next = later_of_states[states] = index_of(later_rows_, third, kept_later);
+            }
+            row_of_[c] = row_of_first[first_key] = static_cast<std::uint32_t>(index_of(rows_, row, kept_rows) * width);
         }
     }
 
     // The token of the first byte alone, where it settles it.
     const ShortToken& first(unsigned char c) const { return first_[c]; }
     // The token that begins with c then b, where two bytes settle it.
-    ShortToken at(unsigned char c, unsigned char b) const {
-        if (first_[c].settled()) return first_[c];
-        return second_[static_cast<std::size_t>(second_index_[c])][class_of_[b]];
+    ShortToken at(unsigned char c, unsigned char b) const { return rows_[row_of_[c] + class_of_[b]]; }
+    // The token whose first two bytes gave `two`, then b, where three bytes
+    // settle it.
+    ShortToken then(const ShortToken& before, unsigned char b) const {
+        if (before.next < 0) return before;
+        return later_rows_[static_cast<std::size_t>(before.next) * width_ + class_of_[b]];
     }
     // The token at `bytes` (n of them, at least two), with `two` what the
     // first two settled: unsettled where the walk is still going after n
-    // bytes or the short-token limit, or where the second byte keeps the
-    // state of the first.
+    // bytes or the short-token limit, or, unless `through_runs`, where the
+    // second byte keeps the state of the first.
     template <class State>
-    ShortToken longer(const ScanTables<State>& t, const ShortToken& two, const unsigned char* bytes, int n) const {
+    ShortToken longer(const ScanTables<State>& t, const ShortToken& two, const unsigned char* bytes, int n,
+                      bool through_runs = false) const {
         // A run of bytes that keep the state (line ends that look ahead
         // for a blank) may go on to the token limit: the table loop takes
-        // it, many bytes at a time.
-        if (two.state == first_[bytes[0]].state) return two;
+        // it, many bytes at a time. Where such runs are short (names), the
+        // walk goes on through them.
+        if (!through_runs && two.state == first_[bytes[0]].state) return two;
         State history[short_token_limit + 1] = {static_cast<State>(begin_), static_cast<State>(first_[bytes[0]].state),
                                                 static_cast<State>(two.state)};
         return finish_token(t, history, 2, bytes, n);
     }
 
 private:
+    static bool same(const ShortToken& a, const ShortToken& b) {
+        return a.rule == b.rule && a.length == b.length && a.state == b.state && a.next == b.next;
+    }
+    // The rows kept so far, by a hash of their tokens.
+    using Kept = std::unordered_multimap<std::uint64_t, std::size_t>;
+    // The number of the row alike to `row` in `rows`, added at the end
+    // where there is none.
+    std::int16_t index_of(std::vector<ShortToken>& rows, const std::vector<ShortToken>& row, Kept& kept) {
+        width_ = row.size();
+        std::uint64_t hash = 14695981039346656037u;
+        for (const ShortToken& token : row)
+            for (const std::uint64_t part : {std::uint64_t(std::uint16_t(token.rule)), std::uint64_t{token.length},
+                                             std::uint64_t{token.state}, std::uint64_t(std::uint16_t(token.next))})
+                hash = (hash ^ part) * 1099511628211u;
+        const auto [from, to] = kept.equal_range(hash);
+        for (auto it = from; it != to; ++it) {
+            const auto at = rows.begin() + static_cast<std::ptrdiff_t>(it->second * width_);
+            if (std::equal(row.begin(), row.end(), at, same)) return static_cast<std::int16_t>(it->second);
+        }
+        const std::size_t number = rows.size() / width_;
+        if (number >= 0x7FFF) return -1;  // more than a lane needs: walked
+        rows.insert(rows.end(), row.begin(), row.end());
+        kept.emplace(hash, number);
+        return static_cast<std::int16_t>(number);
+    }
+
     std::uint16_t begin_;
     ShortToken first_[256];
-    std::int16_t second_index_[256];  // -1: the first byte settles the token
     std::uint8_t class_of_[256];
-    std::vector<std::unique_ptr<ShortToken[]>> second_;
+    std::vector<ShortToken> rows_;
+    std::vector<ShortToken> later_rows_;
+    std::size_t width_ = 0;
+    std::uint32_t row_of_[256];  // where the row of each first byte begins in rows_
 };
 
 }  // namespace scanner

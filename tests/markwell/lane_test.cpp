@@ -99,6 +99,9 @@ TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnThePiecesThatNeedCare) {
         {"UTF-8", "<RD>Tom\xc3\xa1s Ferreira \xe2\x80\x94 caf\xc3\xa9<HR>"},
         {"a hard return before and after a code", "<RD>a<HR><BD+>b<BD><HR>\n<HR>c\n<HR><PS:\"x\"><HR>"},
         {"line ends before blanks and records", "a\n b\n\n c\n<RD>\nd\n<RDX>\n\n\ne"},
+        {"runs of line ends before what ends them",
+         "a\n\n\n\xe9" "b\n\n\n\x7f" "c\n\n\n<HR>d\n\n\n\n<CR>e\n\n\n<RD>f\n\n\n<RDX>g\n\n\n\n h"
+         "\n\n\n\r\ni\n\n\n" + nul},
         {"tabs, & and ]]>", "a\tb&c]]>d]]]>e]\n<TB>&amp;"},
         {"control characters", "a\x01" "b<PS:\"\x02\">c\x1f"},
         {"records with levels", "<RD:\"Book\">a<RD:\"Chapter\",CH>b<RD,ID:7>c<RD:ID,8>d"},
@@ -127,6 +130,49 @@ TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnThePiecesThatNeedCare) {
     }
 }
 
+// A code is taken whole, from its "<" to its ">": the pieces where that
+// goes wrong, alone and after text, a hard return and a code.
+TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnWholeCodes) {
+    const std::size_t walk = scanner::short_token_limit;
+    const std::string nul(1, '\0');
+    const std::vector<std::pair<std::string, std::string>> pieces = {
+        {"names and values at the walk's limit",
+         "<" + repeated('N', walk - 1) + ":1>a<" + repeated('N', walk) + ":1>b<" + repeated('N', walk + 1) + ":1>c"},
+        {"unquoted values around 1000 bytes", "<PS:" + repeated('v', 999) + ">a<PS:" + repeated('v', 1000) + ">b"},
+        {"an unquoted value of 1001 bytes", "<PS:" + repeated('v', 1001) + ">a"},
+        {"a second value after 999 bytes", "<IN:" + repeated('v', 999) + ",12>a<IN:" + repeated('v', 999) + ",\"1\">"},
+        {"quoted > and newlines", "<FT:\"a>b\",\"c\nd\">x<JL:\">\",\"\n\">y<EL><PS:\">\">"},
+        {"what follows a closing quote", "<PS:\"a\"b>x<PS:a\"b\">y<PS:\"a\" >z<PS:\"a\",>"},
+        {"values after a code that takes none", "<BD+:x>a<BD:1>b</BD:1>c<BD->d<TB:1>e"},
+        {"a code before a group and a byte of 128 or more",
+         "<PS:\"a\"><GR:\"g\">x<BD+><GR:y>z<PS:\"a\">\xe9<BD+>\xe9<BD>\xe9<RD>\xe9"},
+        {"cut-off codes", "x<PS:\"a\",<IN:1,<BD+<BD</BD</FD:\"A\"<JL:\"J\"<TS:1,<"},
+        {"codes cut off at the end: a value", "x<IN:1,"},
+        {"codes cut off at the end: a quote", "x<PS:\"a\""},
+        {"codes cut off at the end: an end code", "x</BD"},
+        {"codes cut off at the end: a field end", "x</FD:\"A"},
+        {"codes cut off at the end: tab stops", "x<TS:1,2"},
+        {"codes that the content gate holds back",
+         "<BD+>a<HR><TB>b<HR><PB>\n<HR><GA>c<HR><FO>d</FO><HR><NT>e</NT><HR><KT>f<HR><CH:65>g<HR></ZZ>"},
+        {"codes that open nothing after a hard return",
+         "<RD><BD+>a<HR><PS:\"x\"><BD>b<HR></BD><BD-><HR><JU:CN><IN:1,2>c<HR>"},
+        {"a code beside a hard return", "<RD>a<BD+><HR><BD>b<HR>\n<PS:\"x\"><HR>c\n<HR></BD>d<FD:\"A\">e<HR>"},
+        {"field end codes", "<FD:\"A\">a</FD:\"A\">b</FD:A>c</FD:\"A\"\"B\">d</FD:>e</FD:\"A\"x>f</FD:\"\">"},
+        {"field names around the walk's limit", "<FD:\"A\">x</FD:\"" + repeated('F', walk - 1) + "\">a</FD:\"" +
+                                                 repeated('F', walk) + "\">b</FD:" + repeated('F', walk + 1) + ">c"},
+        {"tab stops", "<TS:1,2;3\"L\">a<TS:\"" + repeated('1', walk) + "\",\n2>b<TS:;>c<TS:>"},
+        {"sub-codes", "<BR:LF:1,\"x\">a<IN:LF:0.5,RT:1>b<OB:FI:\"a\",\"b\">c<BR:LF:1<HR>"},
+        {"4.x formats and marks", "<CD+>a<CD-><OU+>b<OU><UN:2+>c<UN><SH->d<SH><HS><PP><SE><FI:\"x\"><SD:1>"},
+        {"record codes", "<RD,ID:7F,CH>a<RD:ID,8>b<RD:\"Book\",ID:9>c<RD,ID:x>d<RD,ID:1:\"Chapter\">e<RD,ID:7,\"x\">"},
+        {"NUL and control characters in values", "<PS:\"a" + nul + "b\x01\">x<IN:1" + nul + ",\x02>y"},
+    };
+    for (const auto& [what, piece] : pieces) {
+        expect_lane_agrees(piece, what);
+        expect_lane_agrees("<RD>text <BD+>" + piece + "<BD> more\n", what + " in context");
+        expect_lane_agrees("<RD>a<HR>" + piece, what + " after a hard return");
+    }
+}
+
 // Random flat files of the pieces above and of codes and text, at block
 // sizes that put a boundary in nearly every code.
 TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnRandomFlatFiles) {
@@ -135,6 +181,7 @@ TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnRandomFlatFiles) {
         "<JU:CN>", "<IN:0.25,0.5>", "<FD:\"A\">", "</FD:\"A\">", "<JL:\"J\",\"T\">", "<EL>", "<PT:8>", "<PT>",
         "<", "</", ">", "\"", ",", ":", "\n", "\r\n", "\r", " ", std::string(1, '\0'), "\xe9", "\x7f", "&", "<<",
         "\t", "]]>", "<ZZ>", "<CM>", "</CM>", "<TB>", "text ", "x", "\n ", "<PS:\"a\"\"b\">",
+        "</FD:A>", "<TS:1,\"L\">", "<FO>", "</FO>", "<NT>", "<PB>", "<IN:,>", "<BR:LF:1>",
     };
     std::mt19937 random(32);
     for (int d = 0; d < 60; ++d) {
@@ -209,6 +256,35 @@ TEST(MarkwellLane, SettlesShortTokensAlikeOnPackedAndUnpackedTables) {
                 ASSERT_EQ(x.settled(), y.settled()) << condition << " " << c << " " << d;
                 if (x.settled()) {
                     ASSERT_TRUE(x.rule == y.rule && x.length == y.length) << condition << " " << c << " " << d;
+                }
+            }
+        }
+    }
+}
+
+// A token that three bytes settle is the one that the walk over them takes.
+TEST(MarkwellLane, SettlesTokensOfThreeBytesAsTheWalkDoes) {
+    const scanner::BuiltTables built = scanner::build_tables(markwell::rule_list());
+    const auto tables = built.view();
+    const std::string some = std::string("<>:,\"+-/ \n\r\t&]ABDPSHRZa0\xe9\x7f") + '\0';
+    for (int condition = 0; condition < 2 * markwell::start_condition_count; condition += 2) {
+        const scanner::ShortTokens tokens(tables, condition);
+        for (int c = 0; c < 256; ++c) {
+            for (const char d : some) {
+                for (const char e : some) {
+                    const unsigned char three[3] = {static_cast<unsigned char>(c), static_cast<unsigned char>(d),
+                                                    static_cast<unsigned char>(e)};
+                    const scanner::ShortToken two = tokens.at(three[0], three[1]);
+                    if (two.settled()) continue;
+                    const scanner::ShortToken got = tokens.then(two, three[2]);
+                    const scanner::ShortToken walked =
+                        scanner::token_at(tables, tables.begin_state[condition], three, 3);
+                    const std::string where = std::to_string(condition) + " " + std::to_string(c) + " " +
+                                              std::to_string(int(d)) + " " + std::to_string(int(e));
+                    ASSERT_EQ(got.settled(), walked.settled()) << where;
+                    if (got.settled()) {
+                        ASSERT_TRUE(got.rule == walked.rule && got.length == walked.length) << where;
+                    }
                 }
             }
         }

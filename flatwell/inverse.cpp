@@ -1,5 +1,7 @@
 #include "flatwell/inverse.h"
 
+#include <string_view>
+
 namespace flatwell {
 namespace {
 
@@ -42,6 +44,18 @@ bool is_open(const Shadow& shadow, const char* name) {
 }
 
 }  // namespace
+
+Entry Inverse::ended_by(const Shadow& shadow, Entry e) {
+    const vocabulary::Element& element = vocabulary::elements[e.element];
+    if (element.end_form != vocabulary::EndForm::end_code) return e;
+    const std::string_view code = element.end_code;
+    const NestingModel& m = shadow.model();
+    const int p = m.highest_in_current_text([&](Entry open) {
+        const vocabulary::Element& o = vocabulary::elements[open.element];
+        return open == e || (o.end_form == vocabulary::EndForm::end_code && code == o.end_code);
+    });
+    return p > 0 ? m.at(p) : e;
+}
 
 Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int at) {
     const ReadTag& tag = held[static_cast<std::size_t>(at)];
@@ -168,7 +182,9 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
         if (matches(t, true)) return true;
     }
     const int at = explained(trimmed);
-    if (at >= static_cast<int>(held_.size())) return false;
+    // Every tag held is given, but content would open again what a hard
+    // return closed and the document does not hold.
+    if (at >= static_cast<int>(held_.size())) return try_ending_what_waits(shadow, trimmed, depth);
     const ReadTag& tag = held_[static_cast<std::size_t>(at)];
     const std::size_t element = tag.element;
     if (tag.kind == ReadTag::Kind::end) {

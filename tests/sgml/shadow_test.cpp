@@ -271,7 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"link_text_ends_a_note", "RD t NT t LT t", nullptr, "\n<RD>x<NT>x</NT>x\n"},
         // Subscript and superscript share their end code, which ends the
         // higher of them: a subscript's end goes before a superscript.
-        ShadowCase{"subscript_ended_before_a_superscript", "RD t SB:2 t /SB SP:2 JD:h t"}));
+        ShadowCase{"subscript_ended_before_a_superscript", "RD t SB:2 t /SB SP:2 JD:h t"},
+        // A group code follows the code it belongs to, here a field's that
+        // markwell opened again by itself: the field's end and code stand.
+        ShadowCase{"group_after_a_format_ended_below_a_field", "RD PS:B UN+ FD:a t UN PS:B GR:g t", nullptr,
+                   "\n<RD><PS:\"B\"><UN+><FD:\"a\">x</FD:\"a\"><UN><FD:\"a\"><GR:\"g\">x\n"}));
 
 // The flat file that the inverse gives for a trimmed document: its tags
 // are held until text or the end, and answered with the codes that the

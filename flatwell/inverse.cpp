@@ -1,5 +1,7 @@
 #include "flatwell/inverse.h"
 
+#include <string_view>
+
 namespace flatwell {
 namespace {
 
@@ -10,6 +12,7 @@ Kind kind_of(std::size_t element) { return vocabulary::elements[element].kind; }
 constexpr std::size_t link_text = vocabulary::index_of("LT");
 constexpr std::size_t popup = vocabulary::index_of("PW");
 constexpr std::size_t title = vocabulary::index_of("TITLE");
+constexpr std::size_t group = vocabulary::index_of("GR");
 
 // The values a start tag shows, but a record's, which its own code gives
 // whatever it shows.
@@ -43,6 +46,18 @@ bool is_open(const Shadow& shadow, const char* name) {
 
 }  // namespace
 
+Entry Inverse::ended_by(const Shadow& shadow, Entry e) {
+    const vocabulary::Element& element = vocabulary::elements[e.element];
+    if (element.end_form != vocabulary::EndForm::end_code) return e;
+    const std::string_view code = element.end_code;
+    const NestingModel& m = shadow.model();
+    const int p = m.highest_in_current_text([&](Entry open) {
+        const vocabulary::Element& o = vocabulary::elements[open.element];
+        return open == e || (o.end_form == vocabulary::EndForm::end_code && code == o.end_code);
+    });
+    return p > 0 ? m.at(p) : e;
+}
+
 Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int at) {
     const ReadTag& tag = held[static_cast<std::size_t>(at)];
     const std::size_t element = tag.element;
@@ -73,7 +88,6 @@ Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int a
     }
     code.entry = shadow.entry_for(element);
     code.values = tag.values;
-    constexpr std::size_t group = vocabulary::index_of("GR");
     code.before_group = (code.kind == Code::Kind::record || code.kind == Code::Kind::window) &&
                         static_cast<std::size_t>(at) + 1 < held.size() &&
                         held[static_cast<std::size_t>(at) + 1].kind == ReadTag::Kind::start &&
@@ -118,6 +132,15 @@ int Inverse::explained(const Trimmed& t) const {
 
 bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code) {
     if (count_ >= limit_) return false;
+    // A group code belongs to the code with values or the record code right
+    // before it: after any other, markwell keeps it as a code it does not know.
+    if (code.entry.element == group && code.kind == Code::Kind::with_values) {
+        if (count_ == 0) return false;
+        const Code& before = codes_[count_ - 1];
+        const bool takes_a_group = before.kind == Code::Kind::with_values || before.kind == Code::Kind::link ||
+                                   before.kind == Code::Kind::record || before.kind == Code::Kind::window;
+        if (!takes_a_group || before.tag < 0) return false;
+    }
     Shadow s = shadow;
     Trimmed t = trimmed;
     if (!feed(s, code, t)) return false;
@@ -168,7 +191,9 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
         if (matches(t, true)) return true;
     }
     const int at = explained(trimmed);
-    if (at >= static_cast<int>(held_.size())) return false;
+    // Every tag held is given, but content would open again what a hard
+    // return closed and the document does not hold.
+    if (at >= static_cast<int>(held_.size())) return try_ending_what_waits(shadow, trimmed, depth);
     const ReadTag& tag = held_[static_cast<std::size_t>(at)];
     const std::size_t element = tag.element;
     if (tag.kind == ReadTag::Kind::end) {

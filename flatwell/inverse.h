@@ -113,6 +113,10 @@ public:
     // tag: what is written where nothing else matches.
     static Code as_read(const Shadow& shadow, std::span<const ReadTag> held, int tag);
 
+    // What the end code of `e` ends: where two elements share one (</SS>
+    // of subscript and superscript), the higher of them open.
+    static Entry ended_by(const Shadow& shadow, Entry e);
+
     // Feeds a code to the shadow and a sink, as markwell would read it;
     // false when markwell would drop it or it ends nothing.
     template <typename Sink>
@@ -153,7 +157,7 @@ bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
         case Code::Kind::end_link: return shadow.end_link(sink);
         case Code::Kind::link_text: shadow.link_text(sink); return true;
         case Code::Kind::nothing: return true;
-        case Code::Kind::end: return shadow.end(code.entry, sink);
+        case Code::Kind::end: return shadow.end(ended_by(shadow, code.entry), sink);
         case Code::Kind::hard_return: return shadow.hard_return(sink);
         case Code::Kind::header_end: return shadow.end_header_or_footer(code.entry, sink) != HeaderEnd::not_open;
         case Code::Kind::window_end: return shadow.end_window(code.entry, sink);

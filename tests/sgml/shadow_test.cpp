@@ -223,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"note_with_format", "RD t BD+ t NT BD+ t /NT t"},
         // Empty elements, removed by trimwell.
         ShadowCase{"empty_pair_removed", "RD t BD+ BD t", nullptr, "\n<RD>xx\n"},
-        ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t", nullptr, "\n<RD>x<BD+>x<BD><HR><HR>x\n"},
+        // Its end code after the hard returns ends it where they closed it,
+        // before it opens again: the same document.
+        ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t", nullptr, "\n<RD>x<BD+>x<HR><HR><BD>x\n"},
         // The shapes that the inference of today's flatwell loses.
         ShadowCase{"style_repeated_after_a_footer", "RD CS:a,b FO t CS:Quote CS:a,b t",
                    "the style between the two, which trimwell took out with what it held, is the only code that "
@@ -266,7 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"popup_and_its_link_text", "RD t BD+ t PW:S t LT t EL t"},
         ShadowCase{"popup_ends_a_link", "RD t JL:a,b t PW:S t LT t EL t"},
         ShadowCase{"popup_over_a_hard_return", "RD t BD+ t HR PW:S t HR t LT t EL t"},
-        ShadowCase{"link_text_ends_a_note", "RD t NT t LT t", nullptr, "\n<RD>x<NT>x</NT>x\n"}));
+        ShadowCase{"link_text_ends_a_note", "RD t NT t LT t", nullptr, "\n<RD>x<NT>x</NT>x\n"},
+        // Subscript and superscript share their end code, which ends the
+        // higher of them: a subscript's end goes before a superscript.
+        ShadowCase{"subscript_ended_before_a_superscript", "RD t SB:2 t /SB SP:2 JD:h t"},
+        // A group code follows the code it belongs to, here a field's that
+        // markwell opened again by itself: the field's end and code stand.
+        ShadowCase{"group_after_a_format_ended_below_a_field", "RD PS:B UN+ FD:a t UN PS:B GR:g t", nullptr,
+                   "\n<RD><PS:\"B\"><UN+><FD:\"a\">x</FD:\"a\"><UN><FD:\"a\"><GR:\"g\">x\n"}));
 
 // The flat file that the inverse gives for a trimmed document: its tags
 // are held until text or the end, and answered with the codes that the

@@ -1,0 +1,532 @@
+#include "flatwell/held_tags.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "flatwell/actions.h"
+#include "flatwell/rule_rows.h"
+#include "flatwell/run_state.h"
+#include "flatwell/write_code.h"
+#include "flatwell/write_parameter.h"
+#include "vocabulary/escapes.h"
+
+namespace flatwell {
+
+HeldTags::HeldTags() {
+    text.reserve(text_capacity + 2 * token_limit);
+    names.reserve(text_capacity);
+    kept.reserve(text_capacity);
+    code_text.open_memory(&text);
+}
+
+void FieldNames::set(int slot, std::string_view name) {
+    const std::size_t n = std::min(name.size(), longest);
+    std::memcpy(text[slot], name.data(), n);
+    length[slot] = static_cast<std::uint16_t>(n);
+    given[slot] = name.size() < longest;  // one cut to this is named by its end tag read
+}
+
+namespace {
+
+using vocabulary::Kind;
+
+// What a token of running text is to the tags held before it.
+enum class Role : std::uint8_t {
+    tag,           // a tag of an element that markwell nests: held
+    content,       // text, or a code that markwell writes as text: what a hard return closed opens before it
+    transparent,   // written where it stands, before any re-opening: comments, kept codes, tab stops
+    line_end,      // a line end, or a line break code after a re-opening
+    frame,         // the document's frame and the level nesting, which no code gives
+    document_end,  // the document's end: markwell ends everything
+};
+
+constexpr bool nested_empty(std::string_view name) {
+    for (const std::string_view n : {"GR", "LV", "VI", "TT", "RE", "FI", "SD"})
+        if (name == n) return true;
+    return false;
+}
+
+// The elements that markwell opens through its model of nesting.
+constexpr bool nested(const vocabulary::Element& e) {
+    switch (e.kind) {
+        case Kind::document: return false;
+        case Kind::empty: return nested_empty(e.name);
+        case Kind::container: return std::string_view(e.name) != "TSGROUP";
+        default: return true;
+    }
+}
+
+constexpr Role role_of_content_rule(int rule) {
+    switch (rule) {
+        case other_character:
+        case tab_character:
+        case less_than_entity:
+        case ampersand_entity:
+        case byte_number_start:
+        case control_character:
+        case group_tag:
+        case mark_tag: return Role::content;
+        case newline: return Role::line_end;
+        case document_end: return Role::document_end;
+        case doctype_line:
+        case document_start:
+        case level_end:
+        case level_start_collapsed:
+        case record_start_with_attributes: return Role::frame;
+        default: break;
+    }
+    for (const rule_rows::Row& row : rule_rows::rows)
+        if (row.rule.number.number == rule && row.reads_tag && nested(*row.element)) return Role::tag;
+    return Role::transparent;
+}
+
+constexpr auto content_roles = [] {
+    std::array<Role, rule_count> roles{};
+    for (int r = 0; r < rule_count; ++r) roles[static_cast<std::size_t>(r)] = role_of_content_rule(r);
+    return roles;
+}();
+
+// The value a rule's tag stands for, where its row names one.
+constexpr auto fixed_values = [] {
+    std::array<std::string_view, rule_count> values{};
+    for (const rule_rows::Row& row : rule_rows::rows)
+        if (row.reads_tag) values[static_cast<std::size_t>(row.rule.number.number)] = row.value;
+    return values;
+}();
+
+// The element a tag names: of a rule that reads the end tags of a group
+// (the links'), the one it read.
+std::uint8_t element_of_tag(std::string_view token, std::uint8_t of_rule) {
+    std::size_t at = token.find('<');
+    if (at == std::string_view::npos) return of_rule;
+    at += token.substr(at + 1, 1) == "/" ? 2 : 1;
+    std::size_t end = at;
+    while (end < token.size() && token[end] >= 'A' && token[end] <= 'Z') ++end;
+    const std::size_t e = vocabulary::index_of(token.substr(at, end - at));
+    return e < vocabulary::element_count ? static_cast<std::uint8_t>(e) : of_rule;
+}
+
+bool starts_with_attributes(int rule) {
+    const TagKind k = tag_kind(rule);
+    return k == TagKind::container_attributes || k == TagKind::empty_attributes || rule == level_start;
+}
+
+// The slot of an attribute of `element` by its name; -1 for none.
+int slot_of_attribute(std::size_t element, std::string_view name) {
+    const auto& attributes = vocabulary::elements[element].attributes;
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        if (name == attributes[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+void put_value(ReadTag& tag, int slot, std::uint64_t print) {
+    if (slot < 0 || slot >= CodeValues::capacity) return;
+    tag.values.prints[slot] = print;
+    tag.values.count = std::max(tag.values.count, slot + 1);
+}
+
+// The attributes that stand whole in a tag's token: NAME="value".
+void read_attributes(ReadTag& tag, std::string_view token) {
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t equals = token.find("=\"", at);
+        if (equals == std::string_view::npos) return;
+        const std::size_t close = token.find('"', equals + 2);
+        if (close == std::string_view::npos) return;
+        std::size_t name_start = equals;
+        while (name_start > 0 && token[name_start - 1] >= 'A' && token[name_start - 1] <= 'Z') --name_start;
+        put_value(tag, slot_of_attribute(tag.element, token.substr(name_start, equals - name_start)),
+                  print_of_value(token.substr(equals + 2, close - equals - 2)));
+        at = close + 1;
+    }
+}
+
+// A print grown byte by byte, as print_of_value gives it whole.
+std::uint64_t grow_print(std::uint64_t h, std::string_view bytes) {
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+constexpr std::uint64_t print_start = 14695981039346656037ull;
+
+void begin_value(HeldTags& held, std::string_view bytes) {
+    held.in_value = true;
+    held.value_print = grow_print(print_start, bytes);
+}
+
+void end_value(HeldTags& held) {
+    if (!held.in_value) return;
+    held.in_value = false;
+    std::uint64_t p = held.value_print;
+    if (p == print_start) p = 0;  // empty
+    else if (p == 0) p = 1;
+    put_value(held.tags[held.count - 1], held.slot, p);
+    ++held.slot;
+}
+
+// No field was open for the end tag to end.
+constexpr std::uint32_t no_name = 0xffffffff;
+
+struct Discard {
+    void start_tag(Entry) {}
+    void text_block_opens(Entry) {}
+    void end_tag(Entry) {}
+    void element_ends(Entry) {}
+    void paragraph_break() {}
+};
+
+void finish_tag(RunState& run) {
+    HeldTags& held = run.held;
+    if (!held.reading && run.scanner.scan_output != &held.code_text) return;
+    end_value(held);
+    held.reading = false;
+    held.code_text.flush();
+    held.to[held.count - 1] = static_cast<std::uint32_t>(held.text.size());
+    run.scanner.scan_output = held.output;
+}
+
+std::string_view code_text_of(const HeldTags& held, int i) {
+    return std::string_view(held.text).substr(held.from[i], held.to[i] - held.from[i]);
+}
+
+// The end code of an element open in the shadow; a field's names the field
+// that the end tag `tag` read ended.
+void write_end_code(RunState& run, Entry e, int tag) {
+    const vocabulary::Element& element = vocabulary::elements[e.element];
+    if (element.end_form == vocabulary::EndForm::field_end) {
+        const HeldTags& held = run.held;
+        // An end tag with no field open has no name to give: kept as it is.
+        // The field the code ends is named by its own code, where the
+        // flat file has one; else by the end tag read.
+        if (e.instance < Shadow::field_slots && run.names_by_slot.given[e.instance]) {
+            run.write(element.end_code);
+            write_parameter(run.out(), run.names_by_slot.of(e.instance), Quoting::always);
+            return run.out().put(vocabulary::code_form::close);
+        }
+        const bool read = tag >= 0 && held.rules[tag] == field_end;
+        if (read && held.name_from[tag] == no_name) return run.write(codes_of(field_end).end_tag.view());
+        const std::string_view name =
+            read ? std::string_view(held.names).substr(held.name_from[tag], held.name_to[tag] - held.name_from[tag])
+                 : run.names_by_slot.of(e.instance);
+        run.write(element.end_code);
+        write_parameter(run.out(), name, Quoting::always);
+        return run.out().put(vocabulary::code_form::close);
+    }
+    if (element.end_form == vocabulary::EndForm::link_end) {
+        // A link's own end code ends that link alone.
+        run.write(vocabulary::code_form::end_open);
+        run.write(rule_rows::code_of(element));
+        return run.out().put(vocabulary::code_form::close);
+    }
+    run.write(element.end_code);
+}
+
+// An on/off format switched to a value that no tag read gives: <IT->.
+void write_switched_code(RunState& run, const Code& code) {
+    using namespace vocabulary::code_form;
+    const vocabulary::Element& e = vocabulary::elements[code.entry.element];
+    if (e.kind != Kind::on_off_format) return;
+    const auto& values = e.attributes[0].values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (print_of_value(values[i]) != code.values.prints[0]) continue;
+        run.out().put(open);
+        run.write(rule_rows::code_of(e));
+        if (i == 2) run.write(doubled);
+        run.out().put(i == 1 ? switched_off : switched_on);
+        return run.out().put(close);
+    }
+}
+
+template <typename Sink>
+void write_code(RunState& run, const Code& code, Sink& sink) {
+    HeldTags& held = run.held;
+    const bool own_text = code.tag >= 0 && held.tags[code.tag].kind == ReadTag::Kind::start &&
+                          code.kind != Code::Kind::hard_return && code.kind != Code::Kind::nothing;
+    if (own_text) {
+        run.write(code_text_of(held, code.tag));
+        if (code.entry.element == vocabulary::index_of("FD") && code.entry.instance < Shadow::field_slots)
+            run.names_by_slot.set(code.entry.instance, std::string_view(held.names).substr(
+                                                           held.name_from[code.tag],
+                                                           held.name_to[code.tag] - held.name_from[code.tag]));
+    } else {
+        switch (code.kind) {
+            case Code::Kind::end: write_end_code(run, code.entry, code.tag); break;
+            case Code::Kind::hard_return: write_hard_return(run); break;
+            case Code::Kind::header_end:
+            case Code::Kind::window_end: run.write(vocabulary::elements[code.entry.element].end_code); break;
+            case Code::Kind::end_link: run.write(codes_of(window_link_end).end); break;
+            case Code::Kind::link_text: run.write(codes_of(window_link).alone.view()); break;
+            case Code::Kind::plain: run.write(codes_of(header_start).alone.view()); break;
+            case Code::Kind::with_values: write_switched_code(run, code); break;
+            case Code::Kind::window:
+            case Code::Kind::record:
+            case Code::Kind::link:
+            case Code::Kind::nothing: break;
+        }
+    }
+    Inverse::feed(run.shadow, code, sink);
+}
+
+void write_code(RunState& run, const Code& code) {
+    Discard discard;
+    write_code(run, code, discard);
+}
+
+// Settles what is held before a token that follows it: the codes the
+// inverse gives, or where it gives none, each tag's own code but for those
+// that markwell's own doing already gives.
+// Before everything ends (a record's start, the document's end), the end
+// tags are markwell's closing of everything, but for a header's or footer's
+// end: its end code stands where the flat file had it, with the end codes
+// before it. The tags up to it, where there is one.
+int written_before_everything_ends(const RunState& run, Inverse::Completion completion) {
+    const HeldTags& held = run.held;
+    int ends_at = completion == Inverse::Completion::end_of_document ? held.count : -1;
+    for (int i = 0; i < held.count && ends_at < 0; ++i)
+        if (held.tags[i].kind == ReadTag::Kind::start && facts_of(held.rules[i]).starts_record) ends_at = i;
+    if (ends_at < 0 || run.shadow.model().window_open()) return 0;
+    int through = 0;
+    for (int i = 0; i < ends_at; ++i) {
+        if (held.tags[i].kind == ReadTag::Kind::start) return 0;
+        if (facts_of(held.rules[i]).ends_header_or_footer) through = i + 1;
+    }
+    return through;
+}
+
+int end_tags_before_everything_ends(const RunState& run, Inverse::Completion completion) {
+    const HeldTags& held = run.held;
+    if (completion == Inverse::Completion::end_of_document) return held.count;
+    for (int i = 0; i < held.count; ++i)
+        if (held.tags[i].kind == ReadTag::Kind::start) return i;
+    return held.count;
+}
+
+void settle(RunState& run, Inverse::Completion completion) {
+    HeldTags& held = run.held;
+    finish_tag(run);
+    // What a hard return closed may wait to open again with nothing held:
+    // the flat file ended it before this content.
+    if (held.count == 0 && !(completion == Inverse::Completion::content && run.shadow.model().reopen_pending()))
+        return;
+    const std::span<const ReadTag> all(held.tags, static_cast<std::size_t>(held.count));
+    const int through = written_before_everything_ends(run, completion);
+    for (int i = 0; i < through; ++i) {
+        const Code c = Inverse::as_read(run.shadow, all, i);
+        if (run.shadow.model().open_position(c.entry) > 0) write_code(run, c);
+    }
+    // The end tags after it close what its end code ended already.
+    const int first = through > 0 ? end_tags_before_everything_ends(run, completion) : 0;
+    const std::span<const ReadTag> tags = all.subspan(static_cast<std::size_t>(first));
+    const bool solved = run.inverse.solve(run.shadow, tags, completion);
+    if (solved) {
+        for (Code c : run.inverse.codes()) {
+            if (c.tag >= 0) c.tag = static_cast<std::int8_t>(c.tag + first);
+            write_code(run, c);
+        }
+    } else {
+        // Each tag's own code, but for the tags that the codes before it
+        // give already.
+        TrimmedTags<PredictedTags> predicted;
+        for (int i = first; i < held.count; ++i) {
+            if (predicted.sink().count + predicted.waiting() > i - first) continue;
+            const Code c = Inverse::as_read(run.shadow, all, i);
+            // An end code of what markwell has not open would end nothing.
+            if (all[static_cast<std::size_t>(i)].kind == ReadTag::Kind::end &&
+                !run.shadow.model().highest_in_current_text(
+                    [&](Entry open) { return open.element == all[static_cast<std::size_t>(i)].element; }))
+                continue;
+            write_code(run, c, predicted);
+        }
+    }
+    held.count = 0;
+    held.text.clear();
+    held.names.clear();
+}
+
+void hold(RunState& run, int rule) {
+    HeldTags& held = run.held;
+    if (held.count == HeldTags::capacity || held.text.size() > HeldTags::text_capacity)
+        settle(run, Inverse::Completion::nothing);
+    const int i = held.count++;
+    ReadTag& tag = held.tags[i];
+    tag = {};
+    tag.element = element_of_tag(run.token(), facts_of(rule).element);
+    tag.kind = tag_kind(rule) == TagKind::end || facts_of(rule).ends_text_block ? ReadTag::Kind::end
+                                                                               : ReadTag::Kind::start;
+    held.rules[i] = rule;
+    held.slot = 0;
+    held.in_value = false;
+    held.name_from[i] = held.name_to[i] = static_cast<std::uint32_t>(held.names.size());
+    if (tag.kind == ReadTag::Kind::end) {
+        held.from[i] = held.to[i] = 0;
+        // The name of the field it ends, as the document nests them.
+        if (rule == field_end && !run.field_names.empty()) {
+            held.names.append(run.field_names.top());
+            held.name_to[i] = static_cast<std::uint32_t>(held.names.size());
+            run.field_names.pop();
+        } else {
+            held.name_from[i] = no_name;
+        }
+        return;
+    }
+    if (const std::string_view fixed = fixed_values[static_cast<std::size_t>(rule)]; !fixed.empty())
+        put_value(tag, 0, print_of_value(fixed));
+    else
+        read_attributes(tag, run.token());
+    // The code its action writes waits with it.
+    held.code_text.flush();
+    held.from[i] = static_cast<std::uint32_t>(held.text.size());
+    held.output = run.scanner.scan_output;
+    run.scanner.scan_output = &held.code_text;
+    held.reading = starts_with_attributes(rule) || tag_kind(rule) == TagKind::container_attributes;
+    act(run, rule);
+    if (!held.reading) finish_tag(run);
+}
+
+// A kept code waits for its end with the tags held.
+void begin_kept_code(RunState& run) {
+    HeldTags& held = run.held;
+    held.code_text.flush();
+    held.keeping = true;
+    held.kept_from = held.text.size();
+    held.output = run.scanner.scan_output;
+    run.scanner.scan_output = &held.code_text;
+    act(run, kept_code_start);
+}
+
+// markwell opens again what a hard return closed before a kept end code
+// and a link end that ended nothing, as before content; before a code it
+// does not know, not.
+void finish_kept_code(RunState& run) {
+    HeldTags& held = run.held;
+    held.code_text.flush();
+    held.keeping = false;
+    run.scanner.scan_output = held.output;
+    held.kept.assign(held.text, held.kept_from);
+    held.text.resize(held.kept_from);
+    const std::string_view code = std::string_view(held.kept).substr(1);
+    const bool opens_again = code.starts_with("/") || code == "EL";
+    settle(run, opens_again ? Inverse::Completion::content : Inverse::Completion::nothing);
+    if (opens_again) {
+        Discard discard;
+        run.shadow.content(discard);
+    }
+    run.write(held.kept);
+}
+
+// A token of a start tag's attribute list.
+void read_attribute_token(RunState& run, int rule) {
+    HeldTags& held = run.held;
+    const std::string_view token = run.token();
+    switch (rule) {
+        case attribute_name:
+            end_value(held);
+            held.slot = slot_of_attribute(held.tags[held.count - 1].element, token.substr(0, token.size() - 1));
+            break;
+        case quoted_value: begin_value(held, token.substr(1)); break;
+        case attribute_value:
+            if (held.in_value)
+                held.value_print = grow_print(held.value_print, token);
+            else
+                begin_value(held, token);
+            break;
+        case value_close:
+        case value_separator: end_value(held); break;
+        default: break;
+    }
+    act(run, rule);
+    if (rule == attribute_list_end) finish_tag(run);
+}
+
+}  // namespace
+
+void take_token(RunState& run, int rule) {
+    HeldTags& held = run.held;
+    // Only the next byte number, right after this one's end, can follow a
+    // byte by its number with nothing between them. While one waits, no
+    // token takes the fast lanes, so every one comes here.
+    if (run.lead_byte != 0 && rule != byte_number_end && rule != byte_number_start && rule != byte_number)
+        run.lead_byte = 0;
+    if (run.scanner.start_condition != CONTENT) {
+        if (held.reading) return read_attribute_token(run, rule);
+        if (held.keeping && rule == processing_end) {
+            finish_kept_code(run);
+            return act(run, rule);
+        }
+        return act(run, rule);
+    }
+    // Text that is only copied: exactly what the fast copy does with it.
+    if (rule == other_character && text_is_only_copied(run)) return run.out().put(run.scanner.token_text[0]);
+    // A tag cut short: what was read of it is its code.
+    if (held.reading) finish_tag(run);
+    Discard discard;
+    switch (content_roles[static_cast<std::size_t>(rule)]) {
+        case Role::tag: return hold(run, rule);
+        case Role::frame: return act(run, rule);
+        case Role::transparent:
+            if (rule == kept_code_start) return begin_kept_code(run);
+            settle(run, Inverse::Completion::nothing);
+            return act(run, rule);
+        case Role::content:
+            settle(run, Inverse::Completion::content);
+            run.shadow.content(discard);
+            return act(run, rule);
+        case Role::document_end:
+            settle(run, Inverse::Completion::end_of_document);
+            run.shadow.end_of_document(discard);
+            return act(run, rule);
+        case Role::line_end: {
+            // The line end between a paragraph's or title's end and the
+            // next paragraph is markwell's own.
+            if (held.count > 0 && held.tags[held.count - 1].kind == ReadTag::Kind::end &&
+                facts_of(held.rules[held.count - 1]).text_block)
+                return run.show_progress();
+            // A bare line end opens nothing again; a line break code does.
+            if (held.count > 0) {
+                const std::span<const ReadTag> tags(held.tags, static_cast<std::size_t>(held.count));
+                if (!run.inverse.solve(run.shadow, tags, Inverse::Completion::nothing) &&
+                    run.inverse.solve(run.shadow, tags, Inverse::Completion::content)) {
+                    settle(run, Inverse::Completion::content);
+                    run.shadow.content(discard);
+                    run.write(vocabulary::line_break.flat_file);
+                    return run.show_progress();
+                }
+                settle(run, Inverse::Completion::nothing);
+            }
+            return act(run, rule);
+        }
+    }
+}
+
+// Input cut short, or a document that markwell did not write: the end tags
+// still held are the flat file's own.
+void finish_held_tags(RunState& run) {
+    HeldTags& held = run.held;
+    if (held.keeping) {
+        // A kept code cut short: what was read of it stands after the tags.
+        held.code_text.flush();
+        held.keeping = false;
+        run.scanner.scan_output = held.output;
+        held.kept.assign(held.text, held.kept_from);
+        held.text.resize(held.kept_from);
+        settle(run, Inverse::Completion::nothing);
+        return run.write(held.kept);
+    }
+    // The end tags are the flat file's own, unless only an empty header
+    // that ends everything would give them: then markwell's ending of
+    // everything at the end of the flat file does.
+    finish_tag(run);
+    bool ends_everything = false;
+    if (held.count > 0 && run.inverse.solve(run.shadow, std::span<const ReadTag>(held.tags, static_cast<std::size_t>(held.count)),
+                                            Inverse::Completion::nothing))
+        for (const Code& c : run.inverse.codes())
+            if (c.kind == Code::Kind::plain && c.tag < 0) ends_everything = true;
+    settle(run, ends_everything ? Inverse::Completion::end_of_document : Inverse::Completion::nothing);
+}
+
+}  // namespace flatwell

@@ -22,6 +22,7 @@
 
 #include "vocabulary/elements.h"
 #include "vocabulary/nesting_model.h"
+#include "vocabulary/window_names.h"
 
 namespace flatwell {
 
@@ -135,16 +136,9 @@ public:
     void window(Entry e, const CodeValues& values, Sink& sink, bool before_group = false);
     // The name markwell gives the window of a kind opened `number`th.
     static std::uint64_t window_name(std::string_view kind, std::uint32_t number) {
-        char text[16] = {kind[0], kind[1]};
-        int n = 2;
-        char digits[10];
-        int d = 0;
-        do {
-            digits[d++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (d > 0) text[n++] = digits[--d];
-        return print_of_value({text, static_cast<std::size_t>(n)});
+        char text[vocabulary::window_name_capacity];
+        const std::size_t n = vocabulary::write_window_name(text, kind, number);
+        return print_of_value({text, n});
     }
     // A link code ends the link open before it in the current text.
     template <typename Sink>

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scanner/run.h"
@@ -79,6 +80,33 @@ int run_with(Run run, std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     return run(static_cast<int>(args.size()), argv.data(), quiet_console());
+}
+
+// What a run leaves behind: its exit status, its output and its error file.
+struct Outcome {
+    int status;
+    std::string output;
+    std::string errors;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Runs the program on the scan path named; its output and its error file
+// are the last two arguments.
+template <class Run>
+Outcome outcome_on(const char* scan_path, Run run, std::vector<std::string> args) {
+    setenv("FLATFILE_SCAN_PATH", scan_path, 1);
+    const std::string out = args[args.size() - 2], err = args.back();
+    const int status = run_with(run, std::move(args));
+    return {status, read_file(out), read_file(err)};
+}
+
+// The lanes and the runs taken in blocks must give what the plain table
+// loop gives, byte for byte, with the same error file and exit status.
+template <class Run>
+void abort_unless_every_scan_path_agrees(Run run, const std::vector<std::string>& args) {
+    const Outcome reference = outcome_on("plain", run, args);
+    if (!(outcome_on("portable", run, args) == reference) || !(outcome_on("vector", run, args) == reference))
+        std::abort();
 }
 
 }  // namespace fuzz

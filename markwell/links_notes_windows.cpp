@@ -1,7 +1,5 @@
 #include "markwell/links_notes_windows.h"
 
-#include <cstring>
-
 namespace markwell {
 
 ElementType& Windows::link_element(LinkKind kind) const {
@@ -12,18 +10,7 @@ ElementType& Windows::link_element(LinkKind kind) const {
 
 // "NT" or "PW" and the counter; it becomes the element's first value.
 void Windows::name_window(const char* prefix, std::uint64_t number) {
-    char text[24];
-    int n = 0;
-    text[n++] = prefix[0];
-    text[n++] = prefix[1];
-    char digits[20];
-    int d = 0;
-    do {
-        digits[d++] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    while (d > 0) text[n++] = digits[--d];
-    std::memcpy(window_name, text, static_cast<std::size_t>(n));
+    const std::size_t n = vocabulary::write_window_name(window_name, prefix, number);
     window_name_length = static_cast<std::uint8_t>(n);
     stack.pending.assign(name());
     stack.store_attribute_value();

@@ -8,6 +8,7 @@
 
 #include "markwell/element_stack.h"
 #include "markwell/element_table.h"
+#include "vocabulary/window_names.h"
 
 namespace markwell {
 
@@ -32,7 +33,7 @@ struct Windows {
     // The name of the last note or pop-up window opened. Link text refers
     // to it until the next window replaces it, also after a paragraph end
     // or a format ended the link text and it goes on.
-    char window_name[24] = {};
+    char window_name[vocabulary::window_name_capacity] = {};
     std::uint8_t window_name_length = 0;
 
     std::string_view name() const { return {window_name, window_name_length}; }

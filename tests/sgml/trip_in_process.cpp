@@ -30,6 +30,17 @@ struct QuietConsole {
     scanner::Console console;
 };
 
+// Runs a program's scan to its end; a fatal stop is the failure reported.
+template <class Run>
+std::string scan_to_the_end(Run& run, const char* program) {
+    try {
+        run.scan();
+    } catch (const scanner::FatalStop& stop) {
+        return std::string(program) + " stopped with status " + std::to_string(stop.status) + "\n";
+    }
+    return "";
+}
+
 std::string markwell_stage(scanner::ScanPath path, const testing_support::ScratchDir& dir) {
     std::vector<std::string> args = {"markwell", "-s"};
     for (const char* name : {"in.def", "in.fff", "out.sgm", "out.err"}) args.push_back(dir.file(name));
@@ -53,12 +64,7 @@ std::string trimwell_stage(scanner::ScanPath path, const std::string& sgml, std:
     run->output.open_memory(&trimmed);
     run->errors.open_memory(&removed);
     run->scanner.scan_path = path;
-    std::string failure;
-    try {
-        run->scan();
-    } catch (const scanner::FatalStop& stop) {
-        failure = "trimwell stopped with status " + std::to_string(stop.status) + "\n";
-    }
+    const std::string failure = scan_to_the_end(*run, "trimwell");
     run->output.flush();
     run->errors.flush();
     return failure;
@@ -70,12 +76,7 @@ std::string flatwell_stage(scanner::ScanPath path, const std::string& sgml, std:
     run->input.open_memory(sgml);
     run->output.open_memory(&flat_file);
     run->scanner.scan_path = path;
-    std::string failure;
-    try {
-        run->scan();
-    } catch (const scanner::FatalStop& stop) {
-        failure = "flatwell stopped with status " + std::to_string(stop.status) + "\n";
-    }
+    const std::string failure = scan_to_the_end(*run, "flatwell");
     run->output.close();
     return failure;
 }

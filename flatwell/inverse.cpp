@@ -138,7 +138,8 @@ bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, 
         if (count_ == 0) return false;
         const Code& before = codes_[count_ - 1];
         const bool takes_a_group = before.kind == Code::Kind::with_values || before.kind == Code::Kind::link ||
-                                   before.kind == Code::Kind::record || before.kind == Code::Kind::window;
+                                   before.kind == Code::Kind::record || before.kind == Code::Kind::window ||
+                                   before.kind == Code::Kind::link_text || before.kind == Code::Kind::plain;
         if (!takes_a_group || before.tag < 0) return false;
     }
     Shadow s = shadow;
@@ -146,7 +147,9 @@ bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, 
     if (!feed(s, code, t)) return false;
     // A code that gives no tag (one that takes the place of an instance a
     // hard return closed) changes what follows; two in a row go nowhere.
-    const bool moved = predicted_count(t) != predicted_count(trimmed) || t.sink().count != trimmed.sink().count;
+    // Ending what waits gives no tag either, but leaves less to open again.
+    const bool moved = predicted_count(t) != predicted_count(trimmed) || t.sink().count != trimmed.sink().count ||
+                       s.model().depth() != shadow.model().depth();
     if (!moved && count_ > 0 && !moved_[count_ - 1]) return false;
     if (!matches(t, false)) return false;
     moved_[count_] = moved;

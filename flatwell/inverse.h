@@ -84,7 +84,7 @@ class Inverse {
 public:
     static constexpr int max_codes = 32;
     // Candidates tried for one run of tags before it is written as read.
-    static constexpr int max_tries = 4096;
+    static constexpr int max_tries = 1 << 20;
 
     // What ends the run: content, or the end of the document.
     // What ends the run: content, the end of the document, or text that

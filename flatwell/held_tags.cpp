@@ -169,6 +169,8 @@ void end_value(HeldTags& held) {
     ++held.slot;
 }
 
+constexpr std::size_t field = vocabulary::index_of("FD");
+
 // No field was open for the end tag to end.
 constexpr std::uint32_t no_name = 0xffffffff;
 
@@ -249,7 +251,7 @@ void write_code(RunState& run, const Code& code, Sink& sink) {
                           code.kind != Code::Kind::hard_return && code.kind != Code::Kind::nothing;
     if (own_text) {
         run.write(code_text_of(held, code.tag));
-        if (code.entry.element == vocabulary::index_of("FD") && code.entry.instance < Shadow::field_slots)
+        if (code.entry.element == field && code.entry.instance < Shadow::field_slots)
             run.names_by_slot.set(code.entry.instance, std::string_view(held.names).substr(
                                                            held.name_from[code.tag],
                                                            held.name_to[code.tag] - held.name_from[code.tag]));

@@ -1,5 +1,6 @@
 #include "flatwell/inverse.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace flatwell {
@@ -40,9 +41,12 @@ Entry open_entry(const Shadow& shadow, std::size_t element, int nth) {
     return p > 0 ? m.at(p) : open_entry(shadow, element);
 }
 
-bool is_open(const Shadow& shadow, const char* name) {
-    return shadow.model().highest_position(vocabulary::entry_of(name)) > 0;
-}
+constexpr Entry header = vocabulary::entry_of("HE");
+constexpr Entry footer = vocabulary::entry_of("FO");
+constexpr Entry note = vocabulary::entry_of("NT");
+constexpr Entry popup_window = vocabulary::entry_of("PW");
+
+bool is_open(const Shadow& shadow, Entry e) { return shadow.model().highest_position(e) > 0; }
 
 }  // namespace
 
@@ -174,25 +178,77 @@ bool Inverse::try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth,
     return false;
 }
 
+bool Inverse::completes(const Shadow& shadow, const Trimmed& trimmed) const {
+    // Where nothing waits to open again, the tags waiting are all the
+    // completion gives: no copies needed.
+    if (completion_ == Completion::nothing || (completion_ == Completion::content && !shadow.model().reopen_pending()))
+        return matches(trimmed, true);
+    Shadow s = shadow;
+    Trimmed t = trimmed;
+    switch (completion_) {
+        case Completion::content:
+            s.content(t);
+            t.text();
+            break;
+        case Completion::end_of_document:
+            s.end_of_document(t);
+            t.finish();
+            break;
+        case Completion::nothing: t.text(); break;
+    }
+    return matches(t, true);
+}
+
+bool Inverse::each_tags_own_code(const Shadow& shadow) {
+    Shadow s = shadow;
+    Trimmed t;
+    count_ = 0;
+    for (int i = 0; i < static_cast<int>(held_.size()); ++i) {
+        if (completes(s, t)) return true;
+        // Given already by the codes before it.
+        if (predicted_count(t) > i) continue;
+        const ReadTag& tag = held_[static_cast<std::size_t>(i)];
+        if (count_ == max_codes) return false;
+        Code c = as_read(s, held_, i);
+        if (c.kind == Code::Kind::nothing) continue;
+        if (tag.kind == ReadTag::Kind::end && s.model().open_position(c.entry) == 0 && c.kind == Code::Kind::end)
+            return false;
+        if (c.kind == Code::Kind::end) c.entry = ended_by(s, c.entry);
+        if (!feed(s, c, t) || !matches(t, false)) return false;
+        codes_[count_++] = c;
+    }
+    return completes(s, t);
+}
+
+// A start tag of an element open nowhere comes from its own code alone (the
+// others' closing and opening again give only what is open); a paragraph
+// or title from a hard return, a record's or a window's code, each of which
+// opens one.
+int Inverse::fewest_codes(const Shadow& shadow) const {
+    if (completion_ == Completion::end_of_document || shadow.model().reopen_pending()) return 0;
+    int own = 0;
+    int text_blocks = 0;
+    int openers = 0;
+    const NestingModel& m = shadow.model();
+    for (const ReadTag& tag : held_) {
+        if (tag.kind != ReadTag::Kind::start) continue;
+        const Kind k = kind_of(tag.element);
+        if (k == Kind::text_block) {
+            ++text_blocks;
+            continue;
+        }
+        if (k == Kind::record || k == Kind::level || k == Kind::window) ++openers;
+        if (m.highest_in_current_text([&](Entry open) { return open.element == tag.element; }) == 0 &&
+            !m.window_open())
+            ++own;
+    }
+    return own + std::max(0, text_blocks - openers);
+}
+
 bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
     if (++tries_ > max_tries) return false;
-    {
-        // What the prediction holds already: markwell's own doing.
-        Shadow s = shadow;
-        Trimmed t = trimmed;
-        switch (completion_) {
-            case Completion::content:
-                s.content(t);
-                t.text();
-                break;
-            case Completion::end_of_document:
-                s.end_of_document(t);
-                t.finish();
-                break;
-            case Completion::nothing: t.text(); break;
-        }
-        if (matches(t, true)) return true;
-    }
+    // What the prediction holds already: markwell's own doing.
+    if (completes(shadow, trimmed)) return true;
     const int at = explained(trimmed);
     // Every tag held is given, but content would open again what a hard
     // return closed and the document does not hold.
@@ -202,31 +258,31 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
     if (tag.kind == ReadTag::Kind::end) {
         // markwell's closings first, which end more than the tag's own
         // element; then the element's own end code.
-        for (const char* name : {"HE", "FO"}) {
-            if (!is_open(shadow, name)) continue;
+        for (const Entry e : {header, footer}) {
+            if (!is_open(shadow, e)) continue;
             Code c;
             c.kind = Code::Kind::header_end;
             c.tag = static_cast<std::int8_t>(at);
-            c.entry = open_entry(shadow, vocabulary::index_of(name));
+            c.entry = open_entry(shadow, e.element);
             if (try_code(shadow, trimmed, depth, c)) return true;
         }
-        if (is_open(shadow, "NT")) {
+        if (is_open(shadow, note)) {
             Code c;
             c.kind = Code::Kind::window_end;
             c.tag = static_cast<std::int8_t>(at);
-            c.entry = vocabulary::entry_of("NT");
+            c.entry = note;
             if (try_code(shadow, trimmed, depth, c)) return true;
         }
         // The link text code ends a pop-up window; the link end, the link
         // or link text opened last.
         for (const Code::Kind k : {Code::Kind::link_text, Code::Kind::end_link}) {
-            if (k == Code::Kind::link_text && !is_open(shadow, "PW")) continue;
+            if (k == Code::Kind::link_text && !is_open(shadow, popup_window)) continue;
             Code c;
             c.kind = k;
             c.tag = static_cast<std::int8_t>(at);
             if (try_code(shadow, trimmed, depth, c)) return true;
         }
-        if (is_open(shadow, "PW")) {
+        if (is_open(shadow, popup_window)) {
             // A pop-up window whose link text was empty, which trimwell
             // took out: the link text code and the link end.
             Code link_text_code;
@@ -266,13 +322,13 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
         }
         // A header or footer that trimwell took out, empty, whose end ended
         // everything all the same.
-        if (is_open(shadow, "HE") || is_open(shadow, "FO")) return false;
-        Code header;
-        header.kind = Code::Kind::plain;
-        header.entry = vocabulary::entry_of("HE");
-        Code header_end = header;
+        if (is_open(shadow, header) || is_open(shadow, footer)) return false;
+        Code header_code;
+        header_code.kind = Code::Kind::plain;
+        header_code.entry = header;
+        Code header_end = header_code;
         header_end.kind = Code::Kind::header_end;
-        return try_codes(shadow, trimmed, depth, header, header_end);
+        return try_codes(shadow, trimmed, depth, header_code, header_end);
     }
     // A text block opens with the code before it, never by itself.
     if (kind_of(element) == Kind::text_block) return false;

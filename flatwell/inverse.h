@@ -10,6 +10,7 @@
 // and where nothing matches, the tags are written as read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -100,14 +101,30 @@ public:
         held_ = held;
         completion_ = completion;
         tries_ = 0;
-        for (limit_ = 0; limit_ <= max_codes; ++limit_) {
+        // Each tag's own code, where it gives them, bounds the search: only
+        // fewer codes are looked for (a code that ends several, one that
+        // replaces an instance, markwell's own doing).
+        int most = max_codes;
+        const bool own = each_tags_own_code(shadow);
+        if (own) {
+            // None fewer can give them: taken without a search.
+            if (count_ <= fewest_codes(shadow)) return true;
+            most = count_ - 1;
+            std::copy(codes_, codes_ + count_, own_codes_);
+            own_count_ = count_;
+        }
+        for (limit_ = 0; limit_ <= most; ++limit_) {
             count_ = 0;
             if (search(shadow, Trimmed{}, 0)) return true;
-            if (tries_ > max_tries) return false;
+            if (tries_ > max_tries) break;
         }
-        return false;
+        if (!own) return false;
+        std::copy(own_codes_, own_codes_ + own_count_, codes_);
+        count_ = own_count_;
+        return true;
     }
     std::span<const Code> codes() const { return {codes_, static_cast<std::size_t>(count_)}; }
+    int tries() const { return tries_; }
 
     // The code a start tag gives on its own, and the end code of an end
     // tag: what is written where nothing else matches.
@@ -129,6 +146,11 @@ private:
     // first of the tags held; `whole` asks for all of them.
     bool matches(const Trimmed& t, bool whole) const;
     bool search(const Shadow& shadow, const Trimmed& trimmed, int depth);
+    // Whether the completion on copies of these gives exactly the tags held.
+    bool completes(const Shadow& shadow, const Trimmed& trimmed) const;
+    bool each_tags_own_code(const Shadow& shadow);
+    // How many codes the tags held need at least.
+    int fewest_codes(const Shadow& shadow) const;
     bool try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code);
     bool try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& first, const Code& second);
     // The code of the start tag held at `at`, or what lets it change
@@ -143,6 +165,8 @@ private:
     int tries_ = 0;
     int limit_ = 0;
     Code codes_[max_codes];
+    Code own_codes_[max_codes];
+    int own_count_ = 0;
     bool moved_[max_codes] = {};
     int count_ = 0;
 };

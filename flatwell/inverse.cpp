@@ -1,6 +1,7 @@
 #include "flatwell/inverse.h"
 
 #include <algorithm>
+#include <bitset>
 #include <string_view>
 
 namespace flatwell {
@@ -220,17 +221,18 @@ bool Inverse::each_tags_own_code(const Shadow& shadow) {
     return completes(s, t);
 }
 
-// A start tag of an element open nowhere comes from its own code alone (the
-// others' closing and opening again give only what is open); a paragraph
-// or title from a hard return, a record's or a window's code, each of which
-// opens one.
-int Inverse::fewest_codes(const Shadow& shadow) const {
-    if (completion_ == Completion::end_of_document || shadow.model().reopen_pending()) return 0;
-    int own = 0;
+// A start tag of an element open nowhere comes from a code of its own (the
+// others' closing and opening again give only what is open), once for each
+// such element at least; a paragraph or title from a hard return, a
+// record's or a window's code, each of which opens one.
+int Inverse::fewest_codes(const Shadow& shadow, int from) const {
+    if (completion_ == Completion::end_of_document) return 0;
+    std::bitset<vocabulary::element_count> counted;
     int text_blocks = 0;
     int openers = 0;
     const NestingModel& m = shadow.model();
-    for (const ReadTag& tag : held_) {
+    for (std::size_t i = static_cast<std::size_t>(from); i < held_.size(); ++i) {
+        const ReadTag& tag = held_[i];
         if (tag.kind != ReadTag::Kind::start) continue;
         const Kind k = kind_of(tag.element);
         if (k == Kind::text_block) {
@@ -238,11 +240,12 @@ int Inverse::fewest_codes(const Shadow& shadow) const {
             continue;
         }
         if (k == Kind::record || k == Kind::level || k == Kind::window) ++openers;
-        if (m.highest_in_current_text([&](Entry open) { return open.element == tag.element; }) == 0 &&
-            !m.window_open())
-            ++own;
+        if (counted[tag.element]) continue;
+        bool open = false;
+        for (int p = m.depth(); p >= 1 && !open; --p) open = m.at(p).element == tag.element;
+        if (!open) counted.set(tag.element);
     }
-    return own + std::max(0, text_blocks - openers);
+    return static_cast<int>(counted.count()) + std::max(0, text_blocks - openers);
 }
 
 bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
@@ -250,6 +253,8 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
     // What the prediction holds already: markwell's own doing.
     if (completes(shadow, trimmed)) return true;
     const int at = explained(trimmed);
+    // Too few codes left for what the rest needs at least.
+    if (count_ + fewest_codes(shadow, at) > limit_) return false;
     // Every tag held is given, but content would open again what a hard
     // return closed and the document does not hold.
     if (at >= static_cast<int>(held_.size())) return try_ending_what_waits(shadow, trimmed, depth);

@@ -85,7 +85,7 @@ class Inverse {
 public:
     static constexpr int max_codes = 32;
     // Candidates tried for one run of tags before it is written as read.
-    static constexpr int max_tries = 1 << 20;
+    static constexpr int max_tries = 1 << 16;
 
     // What ends the run: content, or the end of the document.
     // What ends the run: content, the end of the document, or text that
@@ -108,7 +108,7 @@ public:
         const bool own = each_tags_own_code(shadow);
         if (own) {
             // None fewer can give them: taken without a search.
-            if (count_ <= fewest_codes(shadow)) return true;
+            if (count_ <= fewest_codes(shadow, 0)) return true;
             most = count_ - 1;
             std::copy(codes_, codes_ + count_, own_codes_);
             own_count_ = count_;
@@ -150,7 +150,7 @@ private:
     bool completes(const Shadow& shadow, const Trimmed& trimmed) const;
     bool each_tags_own_code(const Shadow& shadow);
     // How many codes the tags held need at least.
-    int fewest_codes(const Shadow& shadow) const;
+    int fewest_codes(const Shadow& shadow, int from) const;
     bool try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code);
     bool try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& first, const Code& second);
     // The code of the start tag held at `at`, or what lets it change

@@ -308,6 +308,19 @@ int end_tags_before_everything_ends(const RunState& run, Inverse::Completion com
     return held.count;
 }
 
+// Where `tag` stands among the tags predicted from `from` on, written or
+// waiting; -1 where it does not.
+int predicted_tag(const TrimmedTags<PredictedTags>& predicted, int from, const ReadTag& tag) {
+    const PredictedTags& p = predicted.sink();
+    const bool end = tag.kind == ReadTag::Kind::end;
+    for (int j = from; j < p.count + predicted.waiting(); ++j) {
+        const bool waiting = j >= p.count;
+        const std::uint8_t element = waiting ? predicted.waiting_entry(j - p.count).element : p.tags[j].element;
+        if (element == tag.element && end == (!waiting && p.tags[j].end)) return j;
+    }
+    return -1;
+}
+
 void settle(RunState& run, Inverse::Completion completion) {
     HeldTags& held = run.held;
     finish_tag(run);
@@ -334,15 +347,30 @@ void settle(RunState& run, Inverse::Completion completion) {
         // Each tag's own code, but for the tags that the codes before it
         // give already.
         TrimmedTags<PredictedTags> predicted;
+        int given = 0;  // the predicted tags that stand for tags read
+        // The end tags right before a record's start tag are the record
+        // code's ending of everything.
+        int ended_by_record = first;
         for (int i = first; i < held.count; ++i) {
-            if (predicted.sink().count + predicted.waiting() > i - first) continue;
+            if (all[static_cast<std::size_t>(i)].kind == ReadTag::Kind::end) continue;
+            if (facts_of(held.rules[i]).starts_record) ended_by_record = i;
+            break;
+        }
+        for (int i = first; i < held.count; ++i) {
+            const ReadTag& tag = all[static_cast<std::size_t>(i)];
+            if (i < ended_by_record) continue;
+            if (const int at = predicted_tag(predicted, given, tag); at >= 0) {
+                given = at + 1;
+                continue;
+            }
             const Code c = Inverse::as_read(run.shadow, all, i);
             // An end code of what markwell has not open would end nothing.
-            if (all[static_cast<std::size_t>(i)].kind == ReadTag::Kind::end &&
-                !run.shadow.model().highest_in_current_text(
-                    [&](Entry open) { return open.element == all[static_cast<std::size_t>(i)].element; }))
+            if (tag.kind == ReadTag::Kind::end &&
+                !run.shadow.model().highest_in_current_text([&](Entry open) { return open.element == tag.element; }))
                 continue;
             write_code(run, c, predicted);
+            // The tag its code gave.
+            if (const int at = predicted_tag(predicted, given, tag); at >= 0) given = at + 1;
         }
     }
     held.count = 0;

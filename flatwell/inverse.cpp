@@ -93,7 +93,8 @@ Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int a
     }
     code.entry = shadow.entry_for(element);
     code.values = tag.values;
-    code.before_group = (code.kind == Code::Kind::record || code.kind == Code::Kind::window) &&
+    code.before_group = (code.kind == Code::Kind::record || code.kind == Code::Kind::window ||
+                         code.kind == Code::Kind::with_values) &&
                         static_cast<std::size_t>(at) + 1 < held.size() &&
                         held[static_cast<std::size_t>(at) + 1].kind == ReadTag::Kind::start &&
                         held[static_cast<std::size_t>(at) + 1].element == group;

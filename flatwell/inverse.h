@@ -174,7 +174,7 @@ private:
 template <typename Sink>
 bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
     switch (code.kind) {
-        case Code::Kind::with_values: return shadow.code(code.entry, code.values, sink);
+        case Code::Kind::with_values: return shadow.code(code.entry, code.values, sink, code.before_group);
         case Code::Kind::plain: shadow.plain_code(code.entry, sink); return true;
         case Code::Kind::window: shadow.window(code.entry, code.values, sink, code.before_group); return true;
         case Code::Kind::link: return shadow.link(code.entry, code.values, sink);

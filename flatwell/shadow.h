@@ -124,7 +124,8 @@ public:
     // A code with values, complete. markwell compares them with those in
     // force and drops a code that changes nothing: false then, and no tags.
     template <typename Sink>
-    bool code(Entry e, const CodeValues& values, Sink& sink);
+    // A group code right after it belongs to it too (`before_group`).
+    bool code(Entry e, const CodeValues& values, Sink& sink, bool before_group = false);
     // A code without values (<NT>, <FO>, <HE>).
     template <typename Sink>
     void plain_code(Entry e, Sink& sink);
@@ -326,7 +327,7 @@ inline void Shadow::give_back_set_aside(int window_position) {
 }
 
 template <typename Sink>
-bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
+bool Shadow::code(Entry e, const CodeValues& given, Sink& sink, bool before_group) {
     Forward<Sink> f{*this, sink};
     const Context c = context();
     const int s = slot_of(e);
@@ -350,7 +351,7 @@ bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
         return false;
     }
     model_.open(c, f);
-    open_expected_text_block(f);
+    if (!before_group) open_expected_text_block(f);
     return true;
 }
 

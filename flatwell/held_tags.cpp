@@ -33,6 +33,8 @@ namespace {
 
 using vocabulary::Kind;
 
+Kind kind_of(std::size_t element) { return vocabulary::elements[element].kind; }
+
 // What a token of running text is to the tags held before it.
 enum class Role : std::uint8_t {
     tag,           // a tag of an element that markwell nests: held
@@ -205,7 +207,8 @@ void write_end_code(RunState& run, Entry e, int tag) {
         // An end tag with no field open has no name to give: kept as it is.
         // The field the code ends is named by its own code, where the
         // flat file has one; else by the end tag read.
-        if (e.instance < Shadow::field_slots && run.names_by_slot.given[e.instance]) {
+        const bool named_by_tag = held.as_read && tag >= 0 && held.rules[tag] == field_end && held.name_from[tag] != no_name;
+        if (!named_by_tag && e.instance < Shadow::field_slots && run.names_by_slot.given[e.instance]) {
             run.write(element.end_code);
             write_parameter(run.out(), run.names_by_slot.of(e.instance), Quoting::always);
             return run.out().put(vocabulary::code_form::close);
@@ -244,8 +247,9 @@ void write_switched_code(RunState& run, const Code& code) {
     }
 }
 
+// False where markwell would drop the code or it ends nothing.
 template <typename Sink>
-void write_code(RunState& run, const Code& code, Sink& sink) {
+bool write_code(RunState& run, const Code& code, Sink& sink) {
     HeldTags& held = run.held;
     const bool own_text = code.tag >= 0 && held.tags[code.tag].kind == ReadTag::Kind::start &&
                           code.kind != Code::Kind::hard_return && code.kind != Code::Kind::nothing;
@@ -271,7 +275,7 @@ void write_code(RunState& run, const Code& code, Sink& sink) {
             case Code::Kind::nothing: break;
         }
     }
-    Inverse::feed(run.shadow, code, sink);
+    return Inverse::feed(run.shadow, code, sink);
 }
 
 void write_code(RunState& run, const Code& code) {
@@ -352,10 +356,15 @@ void settle(RunState& run, Inverse::Completion completion) {
         // code's ending of everything.
         int ended_by_record = first;
         for (int i = first; i < held.count; ++i) {
-            if (all[static_cast<std::size_t>(i)].kind == ReadTag::Kind::end) continue;
-            if (facts_of(held.rules[i]).starts_record) ended_by_record = i;
+            if (all[static_cast<std::size_t>(i)].kind == ReadTag::Kind::end) {
+                if (kind_of(all[static_cast<std::size_t>(i)].element) != Kind::record) continue;
+                ended_by_record = i;
+            } else if (facts_of(held.rules[i]).starts_record) {
+                ended_by_record = i;
+            }
             break;
         }
+        held.as_read = true;
         for (int i = first; i < held.count; ++i) {
             const ReadTag& tag = all[static_cast<std::size_t>(i)];
             if (i < ended_by_record) continue;
@@ -364,14 +373,18 @@ void settle(RunState& run, Inverse::Completion completion) {
                 continue;
             }
             const Code c = Inverse::as_read(run.shadow, all, i);
-            // An end code of what markwell has not open would end nothing.
+            // An end code of what markwell has not open would end nothing,
+            // unless its start tag's code was written and markwell dropped it.
             if (tag.kind == ReadTag::Kind::end &&
-                !run.shadow.model().highest_in_current_text([&](Entry open) { return open.element == tag.element; }))
-                continue;
-            write_code(run, c, predicted);
+                !run.shadow.model().highest_in_current_text([&](Entry open) { return open.element == tag.element; })) {
+                if (held.dropped[tag.element] == 0) continue;
+                --held.dropped[tag.element];
+            }
+            if (!write_code(run, c, predicted) && tag.kind == ReadTag::Kind::start) ++held.dropped[tag.element];
             // The tag its code gave.
             if (const int at = predicted_tag(predicted, given, tag); at >= 0) given = at + 1;
         }
+        held.as_read = false;
     }
     held.count = 0;
     held.text.clear();
@@ -557,6 +570,31 @@ void finish_held_tags(RunState& run) {
         for (const Code& c : run.inverse.codes())
             if (c.kind == Code::Kind::plain && c.tag < 0) ends_everything = true;
     settle(run, ends_everything ? Inverse::Completion::end_of_document : Inverse::Completion::nothing);
+}
+
+void write_held_tags_at_stop(RunState& run) {
+    HeldTags& held = run.held;
+    if (run.scanner.scan_output == &held.code_text) {
+        held.code_text.flush();
+        run.scanner.scan_output = held.output;
+        if (held.count > 0 && !held.keeping) held.to[held.count - 1] = static_cast<std::uint32_t>(held.text.size());
+    }
+    held.reading = false;
+    const std::span<const ReadTag> all(held.tags, static_cast<std::size_t>(held.count));
+    for (int i = 0; i < held.count; ++i) {
+        if (held.tags[i].kind == ReadTag::Kind::start) {
+            run.write(code_text_of(held, i));
+            continue;
+        }
+        const Code c = Inverse::as_read(run.shadow, all, i);
+        if (run.shadow.model().highest_in_current_text([&](Entry open) { return open.element == c.entry.element; }))
+            write_code(run, c);
+    }
+    if (held.keeping) run.write(std::string_view(held.text).substr(held.kept_from));
+    held.keeping = false;
+    held.count = 0;
+    held.text.clear();
+    held.names.clear();
 }
 
 }  // namespace flatwell

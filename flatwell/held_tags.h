@@ -13,6 +13,7 @@
 #include "flatwell/inverse.h"
 #include "flatwell/shadow.h"
 #include "scanner/byte_stream.h"
+#include "vocabulary/elements.h"
 
 namespace flatwell {
 
@@ -35,6 +36,12 @@ struct HeldTags {
     int count = 0;
     // A start tag's attributes are being read: its code goes to `text`.
     bool reading = false;
+    // No codes gave the tags held: each is written as read, a field's end
+    // code with the name of the field the document ends.
+    bool as_read = false;
+    // Start tags written as read whose codes markwell drops (a repeat of
+    // what is in force), by element: their end codes are written too.
+    std::uint16_t dropped[vocabulary::element_count] = {};
     // A kept code is being read, into `text` from `kept_from`: whether
     // markwell opens again what a hard return closed before it depends on
     // what it is.
@@ -72,5 +79,9 @@ void take_token(RunState& run, int rule);
 
 // At the end of the input: what is held is settled as at the document's end.
 void finish_held_tags(RunState& run);
+
+// At a fatal stop: what is held is written as it was read, the code text
+// of a tag cut short by the stop too.
+void write_held_tags_at_stop(RunState& run);
 
 }  // namespace flatwell

@@ -1,6 +1,7 @@
 #include "flatwell/inverse.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <string_view>
 
@@ -51,14 +52,32 @@ bool is_open(const Shadow& shadow, Entry e) { return shadow.model().highest_posi
 
 }  // namespace
 
+// For each element ended by an end code, the first element with the same
+// end code; the element itself for the others.
+constexpr auto end_code_owner = [] {
+    std::array<std::uint8_t, vocabulary::element_count> owner{};
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i) {
+        owner[i] = static_cast<std::uint8_t>(i);
+        const vocabulary::Element& e = vocabulary::elements[i];
+        if (e.end_form != vocabulary::EndForm::end_code) continue;
+        for (std::size_t j = 0; j < i; ++j) {
+            const vocabulary::Element& o = vocabulary::elements[j];
+            if (o.end_form == vocabulary::EndForm::end_code && std::string_view(o.end_code) == e.end_code) {
+                owner[i] = static_cast<std::uint8_t>(j);
+                break;
+            }
+        }
+    }
+    return owner;
+}();
+
 Entry Inverse::ended_by(const Shadow& shadow, Entry e) {
-    const vocabulary::Element& element = vocabulary::elements[e.element];
-    if (element.end_form != vocabulary::EndForm::end_code) return e;
-    const std::string_view code = element.end_code;
+    if (vocabulary::elements[e.element].end_form != vocabulary::EndForm::end_code) return e;
+    const std::uint8_t owner = end_code_owner[e.element];
     const NestingModel& m = shadow.model();
     const int p = m.highest_in_current_text([&](Entry open) {
-        const vocabulary::Element& o = vocabulary::elements[open.element];
-        return open == e || (o.end_form == vocabulary::EndForm::end_code && code == o.end_code);
+        return open == e || (vocabulary::elements[open.element].end_form == vocabulary::EndForm::end_code &&
+                             end_code_owner[open.element] == owner);
     });
     return p > 0 ? m.at(p) : e;
 }
@@ -223,30 +242,32 @@ bool Inverse::each_tags_own_code(const Shadow& shadow) {
 }
 
 // A start tag of an element open nowhere comes from a code of its own (the
-// others' closing and opening again give only what is open), once for each
-// such element at least; a paragraph or title from a hard return, a
-// record's or a window's code, each of which opens one.
+// others' closing and opening again give only what is open, and what they
+// close shows an end tag first); a paragraph or title from a hard return,
+// a record's or a window's code, each of which opens one.
 int Inverse::fewest_codes(const Shadow& shadow, int from) const {
     if (completion_ == Completion::end_of_document) return 0;
-    std::bitset<vocabulary::element_count> counted;
+    std::bitset<vocabulary::element_count> open;
+    const NestingModel& m = shadow.model();
+    for (int p = m.depth(); p >= 1; --p) open.set(m.at(p).element);
+    int own = 0;
     int text_blocks = 0;
     int openers = 0;
-    const NestingModel& m = shadow.model();
     for (std::size_t i = static_cast<std::size_t>(from); i < held_.size(); ++i) {
         const ReadTag& tag = held_[i];
-        if (tag.kind != ReadTag::Kind::start) continue;
+        if (tag.kind != ReadTag::Kind::start) {
+            open.set(tag.element);  // what follows may open it again
+            continue;
+        }
         const Kind k = kind_of(tag.element);
         if (k == Kind::text_block) {
             ++text_blocks;
             continue;
         }
         if (k == Kind::record || k == Kind::level || k == Kind::window) ++openers;
-        if (counted[tag.element]) continue;
-        bool open = false;
-        for (int p = m.depth(); p >= 1 && !open; --p) open = m.at(p).element == tag.element;
-        if (!open) counted.set(tag.element);
+        if (!open[tag.element]) ++own;
     }
-    return static_cast<int>(counted.count()) + std::max(0, text_blocks - openers);
+    return own + std::max(0, text_blocks - openers);
 }
 
 bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {

@@ -83,7 +83,7 @@ struct PredictedTags {
 
 class Inverse {
 public:
-    static constexpr int max_codes = 32;
+    static constexpr int max_codes = 64;
     // Candidates tried for one run of tags before it is written as read.
     static constexpr int max_tries = 1 << 16;
 

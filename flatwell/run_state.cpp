@@ -1,5 +1,7 @@
 #include "flatwell/run_state.h"
 
+#include "flatwell/held_tags.h"
+#include "scanner/run.h"
 #include "scanner/scan.h"
 
 namespace flatwell {
@@ -10,7 +12,15 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
     scanner.scan_output = &output;
 }
 
-void RunState::scan() { scanner::scan(scanner, scan_tables, *this); }
+void RunState::scan() {
+    try {
+        scanner::scan(scanner, scan_tables, *this);
+    } catch (const scanner::FatalStop&) {
+        // What was read before the stop stays in the flat file.
+        write_held_tags_at_stop(*this);
+        throw;
+    }
+}
 
 // A document cut short ends with the end tags it has, and is no
 // conversion that completed: the flat file would lack the rest of the

@@ -71,7 +71,7 @@ constexpr std::uint64_t print_of_tag_values(const std::uint64_t* prints, int cou
 }
 
 namespace shadow_detail {
-inline constexpr int field_slots = 30;
+inline constexpr int field_slots = 32;
 inline constexpr std::size_t field_element = vocabulary::index_of("FD");
 // Where the values of each element's instances begin: a field has one per
 // slot, a paragraph format one per text.

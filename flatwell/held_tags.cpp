@@ -1,6 +1,7 @@
 #include "flatwell/held_tags.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,13 +102,26 @@ constexpr auto fixed_values = [] {
 
 // The element a tag names: of a rule that reads the end tags of a group
 // (the links'), the one it read.
+// Most elements have names of two letters: those found by one look-up.
+constexpr auto by_two_letters = [] {
+    std::array<std::uint8_t, 26 * 26> table{};
+    table.fill(static_cast<std::uint8_t>(vocabulary::element_count));
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i) {
+        const std::string_view name = vocabulary::elements[i].name;
+        if (name.size() == 2) table[static_cast<std::size_t>((name[0] - 'A') * 26 + (name[1] - 'A'))] = static_cast<std::uint8_t>(i);
+    }
+    return table;
+}();
+
 std::uint8_t element_of_tag(std::string_view token, std::uint8_t of_rule) {
     std::size_t at = token.find('<');
     if (at == std::string_view::npos) return of_rule;
     at += token.substr(at + 1, 1) == "/" ? 2 : 1;
     std::size_t end = at;
     while (end < token.size() && token[end] >= 'A' && token[end] <= 'Z') ++end;
-    const std::size_t e = vocabulary::index_of(token.substr(at, end - at));
+    const std::string_view name = token.substr(at, end - at);
+    const std::size_t e = name.size() == 2 ? by_two_letters[static_cast<std::size_t>((name[0] - 'A') * 26 + (name[1] - 'A'))]
+                                           : vocabulary::index_of(name);
     return e < vocabulary::element_count ? static_cast<std::uint8_t>(e) : of_rule;
 }
 

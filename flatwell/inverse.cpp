@@ -220,6 +220,27 @@ bool Inverse::completes(const Shadow& shadow, const Trimmed& trimmed) const {
     return matches(t, true);
 }
 
+bool Inverse::lone_end_code(const Shadow& shadow) {
+    if (held_.size() != 1 || held_[0].kind != ReadTag::Kind::end) return false;
+    if (completion_ == Completion::end_of_document) return false;
+    const NestingModel& m = shadow.model();
+    if (m.reopen_pending() || m.depth() == 0 || m.top().element != held_[0].element) return false;
+    const vocabulary::Element& e = vocabulary::elements[held_[0].element];
+    // Only a plain end code: a header's, a window's, a link's or a text
+    // block's end does more, and a shared one may end another element.
+    if (e.end_form == vocabulary::EndForm::end_code) {
+        if (e.kind == Kind::header_footer || e.kind == Kind::window) return false;
+        if (end_code_owner[held_[0].element] != held_[0].element) return false;
+        for (std::size_t i = 0; i < vocabulary::element_count; ++i)
+            if (i != held_[0].element && end_code_owner[i] == held_[0].element) return false;
+    } else if (e.end_form != vocabulary::EndForm::field_end) {
+        return false;
+    }
+    codes_[0] = as_read(shadow, held_, 0);
+    count_ = 1;
+    return codes_[0].kind == Code::Kind::end;
+}
+
 bool Inverse::each_tags_own_code(const Shadow& shadow) {
     Shadow s = shadow;
     Trimmed t;

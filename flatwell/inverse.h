@@ -104,6 +104,7 @@ public:
         // Each tag's own code, where it gives them, bounds the search: only
         // fewer codes are looked for (a code that ends several, one that
         // replaces an instance, markwell's own doing).
+        if (lone_end_code(shadow)) return true;
         int most = max_codes;
         const bool own = each_tags_own_code(shadow);
         if (own) {
@@ -149,6 +150,9 @@ private:
     // Whether the completion on copies of these gives exactly the tags held.
     bool completes(const Shadow& shadow, const Trimmed& trimmed) const;
     bool each_tags_own_code(const Shadow& shadow);
+    // The commonest run, the end tag of the element on top, whose end code
+    // gives it and nothing else: found without a copy.
+    bool lone_end_code(const Shadow& shadow);
     // How many codes the tags held need at least.
     int fewest_codes(const Shadow& shadow, int from) const;
     bool try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code);

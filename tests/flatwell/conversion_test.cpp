@@ -224,8 +224,10 @@ INSTANTIATE_TEST_SUITE_P(RecordEnds, Converts, testing::Values(
     // ends nothing in the flat file either.
     Case{"end tags with nothing open to end write nothing", "<RD><PARA>a</PW>b</BD></FD></LT></PARA></RD>",
          "\n<RD>ab"},
+    // A record end with no record open ends nothing: the field before it
+    // keeps its end code, and the next field does not nest in it.
     Case{"a field's name still comes off the stack",
-         "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x<FD:B>y</FD:\"B\">z"}));
+         "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x</FD:\"A\"><FD:B>y</FD:\"B\">z"}));
 
 // Only a record's own end makes text after it text outside the record: a
 // document whose line ends are lone carriage returns keeps its paragraphs.

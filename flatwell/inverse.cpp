@@ -15,6 +15,7 @@ Kind kind_of(std::size_t element) { return vocabulary::elements[element].kind; }
 constexpr std::size_t link_text = vocabulary::index_of("LT");
 constexpr std::size_t popup = vocabulary::index_of("PW");
 constexpr std::size_t title = vocabulary::index_of("TITLE");
+constexpr std::size_t para = vocabulary::index_of("PARA");
 constexpr std::size_t group = vocabulary::index_of("GR");
 
 // The values a start tag shows, but a record's, which its own code gives
@@ -92,6 +93,12 @@ Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int a
             case Kind::header_footer: code.kind = Code::Kind::header_end; break;
             case Kind::window:
                 code.kind = element == popup ? Code::Kind::link_text : Code::Kind::window_end;
+                // A pop-up window in a note ends with the note, where the
+                // note's end follows.
+                if (element == popup)
+                    for (std::size_t i = static_cast<std::size_t>(at) + 1;
+                         i < held.size() && held[i].kind == ReadTag::Kind::end; ++i)
+                        if (held[i].element == note.element) code.kind = Code::Kind::nothing;
                 break;
             case Kind::text_block: code.kind = Code::Kind::nothing; break;
             case Kind::link: code.kind = Code::Kind::end_link; break;
@@ -204,6 +211,10 @@ bool Inverse::completes(const Shadow& shadow, const Trimmed& trimmed) const {
     // completion gives: no copies needed.
     if (completion_ == Completion::nothing || (completion_ == Completion::content && !shadow.model().reopen_pending()))
         return matches(trimmed, true);
+    // Content opens again, and gives no end tag.
+    if (completion_ == Completion::content)
+        for (std::size_t i = static_cast<std::size_t>(trimmed.sink().count); i < held_.size(); ++i)
+            if (held_[i].kind == ReadTag::Kind::end) return false;
     Shadow s = shadow;
     Trimmed t = trimmed;
     switch (completion_) {
@@ -289,6 +300,44 @@ int Inverse::fewest_codes(const Shadow& shadow, int from) const {
         if (!open[tag.element]) ++own;
     }
     return own + std::max(0, text_blocks - openers);
+}
+
+// One code gives the tags of several only by ending more than its own
+// element (a header's, window's, link's or record's code, a hard return
+// before what it closes starts again) or by closing an element and opening
+// it again (a replacement, an end code below others, markwell's re-opening
+// after a hard return). Where the tags held show none of these, each tag's
+// own code is the fewest.
+bool Inverse::nothing_to_merge(const Shadow& shadow) const {
+    if (completion_ == Completion::end_of_document || shadow.model().reopen_pending()) return false;
+    std::bitset<vocabulary::element_count> ended;
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        const ReadTag& tag = held_[i];
+        switch (kind_of(tag.element)) {
+            case Kind::text_block:
+                // A hard return: the paragraph's end and the next one's start.
+                if (tag.element != para) return false;
+                if (tag.kind == ReadTag::Kind::end) {
+                    if (i + 1 >= held_.size() || held_[i + 1].kind != ReadTag::Kind::start || held_[i + 1].element != para)
+                        return false;
+                } else if (i == 0 || held_[i - 1].kind != ReadTag::Kind::end || held_[i - 1].element != para) {
+                    return false;
+                }
+                continue;
+            case Kind::header_footer:
+            case Kind::window:
+            case Kind::link:
+            case Kind::record:
+            case Kind::level:
+            case Kind::document: return false;
+            default: break;
+        }
+        if (tag.kind == ReadTag::Kind::end)
+            ended.set(tag.element);
+        else if (ended[tag.element])
+            return false;
+    }
+    return true;
 }
 
 bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {

@@ -109,7 +109,7 @@ public:
         const bool own = each_tags_own_code(shadow);
         if (own) {
             // None fewer can give them: taken without a search.
-            if (count_ <= fewest_codes(shadow, 0)) return true;
+            if (count_ <= fewest_codes(shadow, 0) || nothing_to_merge(shadow)) return true;
             most = count_ - 1;
             std::copy(codes_, codes_ + count_, own_codes_);
             own_count_ = count_;
@@ -155,6 +155,9 @@ private:
     bool lone_end_code(const Shadow& shadow);
     // How many codes the tags held need at least.
     int fewest_codes(const Shadow& shadow, int from) const;
+    // Whether no code can give the tags of two of the codes that each
+    // tag's own code gave.
+    bool nothing_to_merge(const Shadow& shadow) const;
     bool try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code);
     bool try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& first, const Code& second);
     // The code of the start tag held at `at`, or what lets it change

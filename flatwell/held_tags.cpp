@@ -368,33 +368,39 @@ void settle(RunState& run, Inverse::Completion completion) {
         int given = 0;  // the predicted tags that stand for tags read
         // The end tags right before a record's start tag are the record
         // code's ending of everything.
-        int ended_by_record = first;
-        for (int i = first; i < held.count; ++i) {
-            if (all[static_cast<std::size_t>(i)].kind == ReadTag::Kind::end) {
-                if (kind_of(all[static_cast<std::size_t>(i)].element) != Kind::record) continue;
-                ended_by_record = i;
-            } else if (facts_of(held.rules[i]).starts_record) {
-                ended_by_record = i;
+        // The end tags right before a record's start tag, or before the end
+        // tag of the record open, are the record code's ending of everything.
+        bool ended_by_record[HeldTags::capacity] = {};
+        const bool record_open = run.shadow.model().depth() > 0 &&
+                                 (kind_of(run.shadow.model().at(1).element) == Kind::record ||
+                                  kind_of(run.shadow.model().at(1).element) == Kind::level);
+        for (int i = held.count - 1, ends = 0; i >= first; --i) {
+            const ReadTag& tag = all[static_cast<std::size_t>(i)];
+            const Kind k = kind_of(tag.element);
+            if (tag.kind == ReadTag::Kind::start) {
+                ends = facts_of(held.rules[i]).starts_record ? 1 : 0;
+            } else if (k == Kind::record && record_open) {
+                ends = 1;
+            } else if (ends > 0 && k != Kind::header_footer) {
+                ended_by_record[i] = true;
+            } else {
+                ends = 0;
             }
-            break;
         }
         held.as_read = true;
         for (int i = first; i < held.count; ++i) {
             const ReadTag& tag = all[static_cast<std::size_t>(i)];
-            if (i < ended_by_record) continue;
+            if (ended_by_record[i]) continue;
             if (const int at = predicted_tag(predicted, given, tag); at >= 0) {
                 given = at + 1;
                 continue;
             }
             const Code c = Inverse::as_read(run.shadow, all, i);
-            // An end code of what markwell has not open would end nothing,
-            // unless its start tag's code was written and markwell dropped it.
+            // An end code of what markwell has not open would end nothing.
             if (tag.kind == ReadTag::Kind::end &&
-                !run.shadow.model().highest_in_current_text([&](Entry open) { return open.element == tag.element; })) {
-                if (held.dropped[tag.element] == 0) continue;
-                --held.dropped[tag.element];
-            }
-            if (!write_code(run, c, predicted) && tag.kind == ReadTag::Kind::start) ++held.dropped[tag.element];
+                !run.shadow.model().highest_in_current_text([&](Entry open) { return open.element == tag.element; }))
+                continue;
+            write_code(run, c, predicted);
             // The tag its code gave.
             if (const int at = predicted_tag(predicted, given, tag); at >= 0) given = at + 1;
         }

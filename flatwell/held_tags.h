@@ -39,9 +39,6 @@ struct HeldTags {
     // No codes gave the tags held: each is written as read, a field's end
     // code with the name of the field the document ends.
     bool as_read = false;
-    // Start tags written as read whose codes markwell drops (a repeat of
-    // what is in force), by element: their end codes are written too.
-    std::uint16_t dropped[vocabulary::element_count] = {};
     // A kept code is being read, into `text` from `kept_from`: whether
     // markwell opens again what a hard return closed before it depends on
     // what it is.

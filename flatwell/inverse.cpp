@@ -299,6 +299,9 @@ int Inverse::fewest_codes(const Shadow& shadow, int from) const {
         if (k == Kind::record || k == Kind::level || k == Kind::window) ++openers;
         if (!open[tag.element]) ++own;
     }
+    // A record or window code already read opens its text block once its
+    // group is complete.
+    if (m.text_block_expected()) ++openers;
     return own + std::max(0, text_blocks - openers);
 }
 
@@ -388,10 +391,6 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
             link_end.kind = Code::Kind::end_link;
             if (try_codes(shadow, trimmed, depth, link_text_code, link_end)) return true;
         }
-        Code hard_return;
-        hard_return.kind = Code::Kind::hard_return;
-        hard_return.tag = static_cast<std::int8_t>(at);
-        if (try_code(shadow, trimmed, depth, hard_return)) return true;
         // A code that replaces an open instance closes what stands above
         // it first: the start tag after the run is its own.
         for (std::size_t i = static_cast<std::size_t>(at) + 1; i < held_.size(); ++i) {
@@ -417,6 +416,12 @@ bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
             end.entry = open_entry(shadow, ended, nth);
             if (try_code(shadow, trimmed, depth, end)) return true;
         }
+        // A hard return, after the end codes that stand where the document
+        // has their end tags.
+        Code hard_return;
+        hard_return.kind = Code::Kind::hard_return;
+        hard_return.tag = static_cast<std::int8_t>(at);
+        if (try_code(shadow, trimmed, depth, hard_return)) return true;
         // A header or footer that trimwell took out, empty, whose end ended
         // everything all the same.
         if (is_open(shadow, header) || is_open(shadow, footer)) return false;

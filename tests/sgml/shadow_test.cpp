@@ -205,7 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Hard return: the character-level elements close with the
         // paragraph and open again before the next content.
         ShadowCase{"hard_return_reopens", "RD t BD+ t CS:a t HR t"},
-        ShadowCase{"hard_return_then_end", "RD t BD+ t CS:a t HR BD t /CS t"},
+        // The end of the format below ends the style above it and opens it
+        // again: before the hard return, where the document ends it, it
+        // gives the same tags.
+        ShadowCase{"hard_return_then_end", "RD t BD+ t CS:a t HR BD t /CS t", nullptr,
+                   "\n<RD>x<BD+>x<CS:\"a\">x<BD><HR>x</CS>x\n"},
         ShadowCase{"two_hard_returns", "RD t BD+ t HR HR t"},
         // Replacement: the same element with other values.
         ShadowCase{"replaced", "RD t CS:a t BD+ t CS:b t"},

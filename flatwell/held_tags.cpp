@@ -361,6 +361,16 @@ void settle(RunState& run, Inverse::Completion completion) {
             if (c.tag >= 0) c.tag = static_cast<std::int8_t>(c.tag + first);
             write_code(run, c);
         }
+        // A start tag that markwell opened again itself, with a line end
+        // after it that its layout took: that line end is content, and
+        // what opened it again a line break code.
+        const int last = held.count - 1;
+        if (completion == Inverse::Completion::content && last >= first && held.newline_after[last] &&
+            held.tags[last].kind == ReadTag::Kind::start) {
+            bool own = false;
+            for (const Code& c : run.inverse.codes()) own = own || c.tag + first == last;
+            if (!own) run.write(vocabulary::line_break.flat_file);
+        }
     } else {
         // Each tag's own code, but for the tags that the codes before it
         // give already.
@@ -422,6 +432,7 @@ void hold(RunState& run, int rule) {
     tag.kind = tag_kind(rule) == TagKind::end || facts_of(rule).ends_text_block ? ReadTag::Kind::end
                                                                                : ReadTag::Kind::start;
     held.rules[i] = rule;
+    held.newline_after[i] = run.token().ends_with('\n');
     held.slot = 0;
     held.in_value = false;
     held.name_from[i] = held.name_to[i] = static_cast<std::uint32_t>(held.names.size());
@@ -551,9 +562,13 @@ void take_token(RunState& run, int rule) {
                 return run.show_progress();
             // A bare line end opens nothing again; a line break code does.
             if (held.count > 0) {
+                // Whichever needs fewer codes: a line break code opens again
+                // what a hard return closed, a bare line end does not.
                 const std::span<const ReadTag> tags(held.tags, static_cast<std::size_t>(held.count));
-                if (!run.inverse.solve(run.shadow, tags, Inverse::Completion::nothing) &&
-                    run.inverse.solve(run.shadow, tags, Inverse::Completion::content)) {
+                const bool bare = run.inverse.solve(run.shadow, tags, Inverse::Completion::nothing);
+                const std::size_t bare_codes = run.inverse.codes().size();
+                if (run.inverse.solve(run.shadow, tags, Inverse::Completion::content) &&
+                    (!bare || run.inverse.codes().size() < bare_codes)) {
                     settle(run, Inverse::Completion::content);
                     run.shadow.content(discard);
                     run.write(vocabulary::line_break.flat_file);

@@ -27,6 +27,8 @@ struct HeldTags {
 
     ReadTag tags[capacity];
     int rules[capacity] = {};
+    // The tag's token took the line end after it, as layout.
+    bool newline_after[capacity] = {};
     // Each start tag's code in `text`, from `from` to `to`; the name of the
     // field a field's end tag ends, in `names`.
     std::uint32_t from[capacity] = {};

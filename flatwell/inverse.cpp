@@ -252,6 +252,25 @@ bool Inverse::lone_end_code(const Shadow& shadow) {
     return codes_[0].kind == Code::Kind::end;
 }
 
+bool Inverse::lone_start_code(const Shadow& shadow) {
+    if (held_.size() != 1 || held_[0].kind != ReadTag::Kind::start) return false;
+    if (completion_ == Completion::end_of_document) return false;
+    const NestingModel& m = shadow.model();
+    if (m.reopen_pending() || m.text_block_expected()) return false;
+    const ReadTag& tag = held_[0];
+    const Kind k = kind_of(tag.element);
+    if (k != Kind::container && k != Kind::on_off_format) return false;
+    for (int p = m.depth(); p >= 1; --p)
+        if (m.at(p).element == tag.element) return false;
+    // Values that differ from none in force: markwell keeps the code.
+    bool gives = false;
+    for (int i = 0; i < tag.values.count; ++i) gives = gives || tag.values.prints[i] != 0;
+    if (!gives) return false;
+    codes_[0] = as_read(shadow, held_, 0);
+    count_ = 1;
+    return codes_[0].kind == Code::Kind::with_values && !codes_[0].before_group;
+}
+
 bool Inverse::each_tags_own_code(const Shadow& shadow) {
     Shadow s = shadow;
     Trimmed t;

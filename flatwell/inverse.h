@@ -104,7 +104,7 @@ public:
         // Each tag's own code, where it gives them, bounds the search: only
         // fewer codes are looked for (a code that ends several, one that
         // replaces an instance, markwell's own doing).
-        if (lone_end_code(shadow)) return true;
+        if (lone_end_code(shadow) || lone_start_code(shadow)) return true;
         int most = max_codes;
         const bool own = each_tags_own_code(shadow);
         if (own) {
@@ -153,6 +153,9 @@ private:
     // The commonest run, the end tag of the element on top, whose end code
     // gives it and nothing else: found without a copy.
     bool lone_end_code(const Shadow& shadow);
+    // And the start tag of a format or container open nowhere, whose code
+    // gives values.
+    bool lone_start_code(const Shadow& shadow);
     // How many codes the tags held need at least.
     int fewest_codes(const Shadow& shadow, int from) const;
     // Whether no code can give the tags of two of the codes that each

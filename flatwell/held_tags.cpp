@@ -519,6 +519,12 @@ void read_attribute_token(RunState& run, int rule) {
 
 }  // namespace
 
+void write_line_end_after_block(RunState& run) {
+    if (!run.held.line_end_after_block) return;
+    run.held.line_end_after_block = false;
+    run.write("\n");
+}
+
 void take_token(RunState& run, int rule) {
     HeldTags& held = run.held;
     // Only the next byte number, right after this one's end, can follow a
@@ -539,27 +545,41 @@ void take_token(RunState& run, int rule) {
     // A tag cut short: what was read of it is its code.
     if (held.reading) finish_tag(run);
     Discard discard;
-    switch (content_roles[static_cast<std::size_t>(rule)]) {
+    const Role role = content_roles[static_cast<std::size_t>(rule)];
+    if (role == Role::tag || role == Role::frame || role == Role::document_end) held.line_end_after_block = false;
+    switch (role) {
         case Role::tag: return hold(run, rule);
         case Role::frame: return act(run, rule);
         case Role::transparent:
             if (rule == kept_code_start) return begin_kept_code(run);
             settle(run, Inverse::Completion::nothing);
+            write_line_end_after_block(run);
             return act(run, rule);
         case Role::content:
             settle(run, Inverse::Completion::content);
             run.shadow.content(discard);
+            write_line_end_after_block(run);
             return act(run, rule);
         case Role::document_end:
             settle(run, Inverse::Completion::end_of_document);
             run.shadow.end_of_document(discard);
             return act(run, rule);
         case Role::line_end: {
-            // The line end between a paragraph's or title's end and the
-            // next paragraph is markwell's own.
+            // The line end after a paragraph's or title's end is markwell's
+            // own; after one that no code opened, the text's where text
+            // follows.
             if (held.count > 0 && held.tags[held.count - 1].kind == ReadTag::Kind::end &&
-                facts_of(held.rules[held.count - 1]).text_block)
+                facts_of(held.rules[held.count - 1]).text_block) {
+                const NestingModel& m = run.shadow.model();
+                bool opened = false;
+                for (int p = m.depth(); p >= 1 && !opened; --p)
+                    opened = vocabulary::elements[m.at(p).element].kind == Kind::text_block;
+                for (int i = 0; i < held.count && !opened; ++i)
+                    opened = held.tags[i].kind == ReadTag::Kind::start &&
+                             vocabulary::elements[held.tags[i].element].kind == Kind::text_block;
+                held.line_end_after_block = !opened;
                 return run.show_progress();
+            }
             // A bare line end opens nothing again; a line break code does.
             if (held.count > 0) {
                 // Whichever needs fewer codes: a line break code opens again

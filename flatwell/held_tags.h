@@ -41,6 +41,9 @@ struct HeldTags {
     // No codes gave the tags held: each is written as read, a field's end
     // code with the name of the field the document ends.
     bool as_read = false;
+    // A line end after a paragraph's or title's end: markwell's own before
+    // a tag, the text's before text.
+    bool line_end_after_block = false;
     // A kept code is being read, into `text` from `kept_from`: whether
     // markwell opens again what a hard return closed before it depends on
     // what it is.

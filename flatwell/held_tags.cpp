@@ -544,6 +544,11 @@ void take_token(RunState& run, int rule) {
     if (rule == other_character && text_is_only_copied(run)) return run.out().put(run.scanner.token_text[0]);
     // A tag cut short: what was read of it is its code.
     if (held.reading) finish_tag(run);
+    // A lone carriage return between tags is the line end of a document
+    // that ends its lines so, layout as a line feed there would be: it
+    // stays where it stands, and the tags held wait for what follows.
+    if (rule == other_character && run.scanner.token_text[0] == '\r' && held.count > 0)
+        return run.out().put('\r');
     Discard discard;
     const Role role = content_roles[static_cast<std::size_t>(rule)];
     if (role == Role::tag || role == Role::frame || role == Role::document_end) held.line_end_after_block = false;

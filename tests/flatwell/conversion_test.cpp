@@ -159,8 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
     Case{"a note's generated name is dropped and its first paragraph joins it",
          "<NT NTID=\"NT1\" NTWIDTH=\"3\">\n<PARA>a</PARA>\n<PARA>b</PARA>\n</NT>",
          "<NT:3>a\n<HR>b</NT>"},
-    Case{"a note with only its name keeps it, and its paragraph is a hard return",
-         "<NT NTID=\"N1\"><PARA>a", "<NT:N1>\n<HR>a"},
+    // A name that is no generated one is the note's own; its first
+    // paragraph is the one the note's code opens, as for any note.
+    Case{"a note with only its name keeps it, and its first paragraph joins it", "<NT NTID=\"N1\"><PARA>a",
+         "<NT:N1>a"},
     Case{"a pop-up window ends its link at the next link end",
          "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW><LT REF=\"PW1\">x</LT>y",
          "<PW:Pop>t<LT>x<EL>y"},

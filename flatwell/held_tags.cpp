@@ -519,6 +519,32 @@ void read_attribute_token(RunState& run, int rule) {
 
 }  // namespace
 
+void begin_deferring(RunState& run) {
+    HeldTags& held = run.held;
+    held.code_text.flush();
+    held.deferring = true;
+    held.deferred_from = held.text.size();
+    held.output = run.scanner.scan_output;
+    run.scanner.scan_output = &held.code_text;
+}
+
+void end_deferring(RunState& run) {
+    HeldTags& held = run.held;
+    held.code_text.flush();
+    held.deferring = false;
+    run.scanner.scan_output = held.output;
+    held.deferred.append(held.text, held.deferred_from);
+    held.text.resize(held.deferred_from);
+}
+
+void write_deferred(RunState& run) {
+    HeldTags& held = run.held;
+    if (held.deferring) end_deferring(run);
+    if (held.deferred.empty()) return;
+    run.write(held.deferred);
+    held.deferred.clear();
+}
+
 void write_line_end_after_block(RunState& run) {
     if (!run.held.line_end_after_block) return;
     run.held.line_end_after_block = false;
@@ -544,6 +570,38 @@ void take_token(RunState& run, int rule) {
     if (rule == other_character && text_is_only_copied(run)) return run.out().put(run.scanner.token_text[0]);
     // A tag cut short: what was read of it is its code.
     if (held.reading) finish_tag(run);
+    // Tab stops while tags are held wait with them.
+    if (held.deferring) {
+        if (rule == tab_stop || rule == tab_group_end) {
+            act(run, rule);
+            if (rule == tab_group_end) end_deferring(run);
+            return;
+        }
+        // Anything else among them: what waits is settled first.
+        end_deferring(run);
+        settle(run, Inverse::Completion::nothing);
+        write_deferred(run);
+    }
+    if (rule == tab_group_start && held.count > 0) {
+        begin_deferring(run);
+        return act(run, rule);
+    }
+    if (!held.deferred.empty()) {
+        const Role r = content_roles[static_cast<std::size_t>(rule)];
+        Discard none;
+        if (r == Role::content) {
+            settle(run, Inverse::Completion::content);
+            run.shadow.content(none);
+            write_deferred(run);
+            return act(run, rule);
+        }
+        if (r == Role::document_end) {
+            settle(run, Inverse::Completion::end_of_document);
+        } else {
+            settle(run, Inverse::Completion::nothing);
+        }
+        write_deferred(run);
+    }
     // A lone carriage return between tags is the line end of a document
     // that ends its lines so, layout as a line feed there would be: it
     // stays where it stands, and the tags held wait for what follows.
@@ -620,6 +678,11 @@ void finish_held_tags(RunState& run) {
         settle(run, Inverse::Completion::nothing);
         return run.write(held.kept);
     }
+    if (held.deferring) end_deferring(run);
+    if (!held.deferred.empty()) {
+        settle(run, Inverse::Completion::nothing);
+        return write_deferred(run);
+    }
     // The end tags are the flat file's own, unless only an empty header
     // that ends everything would give them: then markwell's ending of
     // everything at the end of the flat file does.
@@ -637,7 +700,8 @@ void write_held_tags_at_stop(RunState& run) {
     if (run.scanner.scan_output == &held.code_text) {
         held.code_text.flush();
         run.scanner.scan_output = held.output;
-        if (held.count > 0 && !held.keeping) held.to[held.count - 1] = static_cast<std::uint32_t>(held.text.size());
+        if (held.count > 0 && !held.keeping && !held.deferring)
+            held.to[held.count - 1] = static_cast<std::uint32_t>(held.text.size());
     }
     held.reading = false;
     const std::span<const ReadTag> all(held.tags, static_cast<std::size_t>(held.count));
@@ -652,6 +716,12 @@ void write_held_tags_at_stop(RunState& run) {
     }
     if (held.keeping) run.write(std::string_view(held.text).substr(held.kept_from));
     held.keeping = false;
+    if (held.deferring) {
+        run.write(std::string_view(held.text).substr(held.deferred_from));
+        held.deferring = false;
+    }
+    run.write(held.deferred);
+    held.deferred.clear();
     held.count = 0;
     held.text.clear();
     held.names.clear();

@@ -44,6 +44,13 @@ struct HeldTags {
     // A line end after a paragraph's or title's end: markwell's own before
     // a tag, the text's before text.
     bool line_end_after_block = false;
+    // Tab stops read while tags are held, which markwell writes at a
+    // paragraph's start before it opens again what the hard return closed:
+    // their codes wait, so that the codes of the tags before them can be
+    // chosen knowing what follows them.
+    bool deferring = false;
+    std::size_t deferred_from = 0;
+    std::string deferred;
     // A kept code is being read, into `text` from `kept_from`: whether
     // markwell opens again what a hard return closed before it depends on
     // what it is.

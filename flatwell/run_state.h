@@ -84,7 +84,8 @@ struct RunState {
 // question, so that the bytes the copy takes past the action leave the run
 // as the action would. Asked for nearly every token: inline.
 inline bool text_is_only_copied(const RunState& run) {
-    return run.held.count == 0 && !run.held.reading && !run.shadow.model().reopen_pending() && run.lead_byte == 0;
+    return run.held.count == 0 && !run.held.reading && !run.shadow.model().reopen_pending() && run.lead_byte == 0 &&
+           run.held.deferred.empty() && !run.held.deferring;
 }
 
 }  // namespace flatwell

@@ -162,8 +162,21 @@ int Inverse::explained(const Trimmed& t) const {
     return at;
 }
 
+// Inside a window, a header's end closes the links open in it, but markwell
+// still takes them for open: the next pop-up window would end them again,
+// and report that it cannot. Their own end codes come first.
+bool header_end_leaves_a_link(const Shadow& shadow, const Code& code) {
+    if (code.kind != Code::Kind::header_end || !shadow.model().window_open()) return false;
+    const NestingModel& m = shadow.model();
+    const int header_at = m.open_position(code.entry);
+    for (int p = m.depth(); p > header_at && header_at > 0; --p)
+        if (kind_of(m.at(p).element) == Kind::link && m.at(p).element != link_text) return true;
+    return false;
+}
+
 bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& code) {
     if (count_ >= limit_) return false;
+    if (header_end_leaves_a_link(shadow, code)) return false;
     // A group code belongs to the code with values or the record code right
     // before it: after any other, markwell keeps it as a code it does not know.
     if (code.entry.element == group && code.kind == Code::Kind::with_values) {
@@ -286,7 +299,7 @@ bool Inverse::each_tags_own_code(const Shadow& shadow) {
         if (tag.kind == ReadTag::Kind::end && s.model().open_position(c.entry) == 0 && c.kind == Code::Kind::end)
             return false;
         if (c.kind == Code::Kind::end) c.entry = ended_by(s, c.entry);
-        if (!feed(s, c, t) || !matches(t, false)) return false;
+        if (header_end_leaves_a_link(s, c) || !feed(s, c, t) || !matches(t, false)) return false;
         codes_[count_++] = c;
     }
     return completes(s, t);

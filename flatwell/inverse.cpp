@@ -329,7 +329,8 @@ int Inverse::fewest_codes(const Shadow& shadow, int from) const {
             continue;
         }
         if (k == Kind::record || k == Kind::level || k == Kind::window) ++openers;
-        if (!open[tag.element]) ++own;
+        // markwell never opens a record again: each is a record code's.
+        if (!open[tag.element] || k == Kind::record || k == Kind::level) ++own;
     }
     // A record or window code already read opens its text block once its
     // group is complete.

@@ -63,9 +63,21 @@ struct PredictedTags {
         bool end;
         std::uint64_t values;  // of a start tag with values
     };
-    Tag tags[capacity] = {};
+    Tag tags[capacity];
     int count = 0;
     bool overflow = false;
+
+    // Only the tags given are copied, and none is set before it is given.
+    PredictedTags() {}
+    PredictedTags(const PredictedTags& other) : count(other.count), overflow(other.overflow) {
+        std::copy_n(other.tags, count, tags);
+    }
+    PredictedTags& operator=(const PredictedTags& other) {
+        count = other.count;
+        overflow = other.overflow;
+        std::copy_n(other.tags, count, tags);
+        return *this;
+    }
 
     void add(Entry e, bool end, std::uint64_t values) {
         if (count == capacity) {

@@ -406,10 +406,18 @@ void settle(RunState& run, Inverse::Completion completion) {
                 continue;
             }
             const Code c = Inverse::as_read(run.shadow, all, i);
-            // An end code of what markwell has not open would end nothing.
-            if (tag.kind == ReadTag::Kind::end &&
-                !run.shadow.model().highest_in_current_text([&](Entry open) { return open.element == tag.element; }))
-                continue;
+            // An end code of what markwell has not open would end nothing;
+            // and where markwell holds no more instances open than the
+            // document still does after the tag (it opens a format that is
+            // on once), it would end one that the document keeps.
+            if (tag.kind == ReadTag::Kind::end) {
+                const NestingModel& m = run.shadow.model();
+                int open = 0;
+                for (int p = m.depth(); p >= 1; --p) open += m.at(p).element == tag.element ? 1 : 0;
+                if (!m.highest_in_current_text([&](Entry e) { return e.element == tag.element; }) ||
+                    open <= held.open_after[i])
+                    continue;
+            }
             write_code(run, c, predicted);
             // The tag its code gave.
             if (const int at = predicted_tag(predicted, given, tag); at >= 0) given = at + 1;
@@ -433,6 +441,13 @@ void hold(RunState& run, int rule) {
                                                                                : ReadTag::Kind::start;
     held.rules[i] = rule;
     held.newline_after[i] = run.token().ends_with('\n');
+    // The instances of the element the document holds open after the tag.
+    std::uint16_t& open = held.open_in_document[tag.element];
+    if (tag.kind == ReadTag::Kind::start && vocabulary::has_end_tag(kind_of(tag.element)) && open < 0xffff)
+        ++open;
+    else if (tag.kind == ReadTag::Kind::end && open > 0)
+        --open;
+    held.open_after[i] = open;
     held.slot = 0;
     held.in_value = false;
     held.name_from[i] = held.name_to[i] = static_cast<std::uint32_t>(held.names.size());

@@ -29,6 +29,10 @@ struct HeldTags {
     int rules[capacity] = {};
     // The tag's token took the line end after it, as layout.
     bool newline_after[capacity] = {};
+    // How many instances of the tag's element the document holds open
+    // after it, and of each element now.
+    std::uint16_t open_after[capacity] = {};
+    std::uint16_t open_in_document[vocabulary::element_count] = {};
     // Each start tag's code in `text`, from `from` to `to`; the name of the
     // field a field's end tag ends, in `names`.
     std::uint32_t from[capacity] = {};

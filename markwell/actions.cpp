@@ -531,11 +531,10 @@ void RunState::text_action(TextRule rule) {
             break;
         case newline:
         case newline_before_record_like_unknown_code:
-            out.put('\n');
-            show_progress();
+            end_line();
             break;
         case newlines_before_blank:
-            // The line is joined to the next; the blank separates the words.
+            join_lines();
             break;
         case control_character:
             keep_control_character(out, diagnostics, scanner.token_byte(0));

@@ -37,13 +37,14 @@ bool runs_in_bulk(const scanner::ShortToken& token, int rule, unsigned char c) {
            !is_control_character(c);
 }
 
-// The rules whose actions a whole code runs in place, where the table loop
+// The rules whose actions the lane runs in place, where the table loop
 // would ask the content gate first: none may write content first, and
 // those of CODE are pieces of the frame, which complete no code that they
-// cut off.
+// cut off. The line ends of running text are taken so between codes.
 constexpr int rules_taken_in_place[] = {
-    code_open,  end_code_open, parameter_list_open,  plain_code_close, end_code_close, value_separator,
-    quote_open, quote_close,   parameter_code_close, field_end_quote,  field_end_close};
+    code_open,       end_code_open,   parameter_list_open,  plain_code_close, end_code_close,
+    value_separator, quote_open,      quote_close,          parameter_code_close,
+    field_end_quote, field_end_close, newline,              newlines_before_blank};
 
 const char* misfit_of_rules() {
     for (const int rule : rules_taken_in_place) {
@@ -392,15 +393,27 @@ void Lane::take_tokens(RunState& run) {
             }
         }
         if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);
-        if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open))
+        if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open)) {
             pos = take_code(run, bytes, pos, n, token);
-        else
+        } else if (condition == TEXT && token.length == 1 && c == '\n' &&
+                   (token.rule == newline || token.rule == newlines_before_blank)) {
+            // A line end between codes: its action, with nothing to set up.
+            run.code_name_next = false;
+            if (token.rule == newline)
+                run.end_line();
+            else
+                run.join_lines();
+            ++st.line_number;
+            st.previous_char = c;
+            ++pos;
+        } else {
             pos = act_on_token(run, token, bytes, pos, n, [&run, condition](int rule) {
                 if (condition == TEXT)
                     run.act_in_text(rule);
                 else
                     run.run_action(rule);
             });
+        }
         copied_from = pos;
     }
     if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);

@@ -106,6 +106,14 @@ struct RunState {
     // A field end code's quotes around the name do nothing; its ">" ends
     // it.
     void close_field_end() { set_condition(TEXT); }
+    // A line end of running text, which the lane too takes in place: one
+    // that stands goes to the document, one before a blank joins the line
+    // to the next, the blank separating the words.
+    void end_line() {
+        output.put('\n');
+        show_progress();
+    }
+    void join_lines() {}
     // The fast lane through running text (not on the plain scan path).
     void take_tokens() { lane.take_tokens(*this); }
     int end_of_input() { return 1; }

@@ -42,9 +42,10 @@ bool runs_in_bulk(const scanner::ShortToken& token, int rule, unsigned char c) {
 // those of CODE are pieces of the frame, which complete no code that they
 // cut off. The line ends of running text are taken so between codes.
 constexpr int rules_taken_in_place[] = {
-    code_open,       end_code_open,   parameter_list_open,  plain_code_close, end_code_close,
+    code_open,       end_code_open,   parameter_list_open,  plain_code_close,   end_code_close,
     value_separator, quote_open,      quote_close,          parameter_code_close,
-    field_end_quote, field_end_close, newline,              newlines_before_blank};
+    field_end_quote, field_end_close, tab_stop_value,       tab_stop_separator, tab_stops_close,
+    newline,         newlines_before_blank};
 
 const char* misfit_of_rules() {
     for (const int rule : rules_taken_in_place) {
@@ -198,6 +199,45 @@ template <class Action>
     return end;
 }
 
+// The pieces of a tab stop code after its name, up to its ">": its values,
+// separators and quotes in place, anything else through its rule's action.
+// The position after what it took.
+std::size_t take_tab_stops(RunState& run, const LaneCondition& tabs, unsigned char* bytes, std::size_t p,
+                           std::size_t n) {
+    scanner::ScannerState& st = run.scanner;
+    while (p + 1 < n && st.start_condition == TABSTOPS) {
+        const unsigned char c = bytes[p];
+        const scanner::ShortToken token = token_at(tabs, bytes, p, n);
+        if (!token.settled()) break;
+        if (token.rule == tab_stop_value) {
+            // A value, its line ends counted after it, as the table loop
+            // counts a token's.
+            const std::size_t length = token.length;
+            run.take_tab_stop_value(std::string_view(reinterpret_cast<const char*>(bytes + p), length));
+            st.line_number += scanner::count_newlines(bytes + p, length);
+            p += length;
+            st.previous_char = bytes[p - 1];
+            continue;
+        }
+        if (token.length == 1 && c != '\n') {
+            if (token.rule == tab_stop_separator) {
+                run.separate_tab_stops(c);
+                st.previous_char = c;
+                ++p;
+                continue;
+            }
+            if (token.rule == tab_stops_close) {
+                run.close_tab_stops();
+                st.previous_char = c;
+                ++p;
+                break;
+            }
+        }
+        p = act_on_token(run, token, bytes, p, n);
+    }
+    return p;
+}
+
 }  // namespace
 
 // A whole code from its "<" or "</": its name through the name's action,
@@ -227,6 +267,9 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
                 run.act_at_code_name(rule);
         });
     }
+    // A tab stop code is read in a loop of its own, so that the loop over
+    // the other codes' pieces keeps its few tests.
+    if (st.start_condition == TABSTOPS) return take_tab_stops(run, model_.conditions[TABSTOPS / 2], bytes, p, n);
     const LaneCondition& values = model_.conditions[VALUES / 2];
     const LaneCondition& quoted = model_.conditions[QUOTED / 2];
     // The pieces after the name, each condition's commonest first. One

@@ -270,11 +270,16 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
     // A tab stop code is read in a loop of its own, so that the loop over
     // the other codes' pieces keeps its few tests.
     if (st.start_condition == TABSTOPS) return take_tab_stops(run, model_.conditions[TABSTOPS / 2], bytes, p, n);
+    return take_pieces(run, bytes, p, n);
+}
+
+// The pieces of a code after its name, up to its end, each condition's
+// commonest first. One byte of the frame and no line end: its action
+// itself, the same as the rule's, with nothing to set up.
+std::size_t Lane::take_pieces(RunState& run, unsigned char* bytes, std::size_t p, std::size_t n) const {
+    scanner::ScannerState& st = run.scanner;
     const LaneCondition& values = model_.conditions[VALUES / 2];
     const LaneCondition& quoted = model_.conditions[QUOTED / 2];
-    // The pieces after the name, each condition's commonest first. One
-    // byte of the frame and no line end: its action itself, the same as
-    // the rule's, with nothing to set up.
     while (p + 1 < n) {
         const int condition = st.start_condition;
         const unsigned char c = bytes[p];
@@ -456,6 +461,9 @@ void Lane::take_tokens(RunState& run) {
                 else
                     run.run_action(rule);
             });
+            // A record code's parameter list, which its rule in running
+            // text opens, is read as a code's.
+            if (condition == TEXT && st.start_condition == VALUES) pos = take_pieces(run, bytes, pos, n);
         }
         copied_from = pos;
     }

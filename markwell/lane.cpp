@@ -276,7 +276,8 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
 // The pieces of a code after its name, up to its end, each condition's
 // commonest first. One byte of the frame and no line end: its action
 // itself, the same as the rule's, with nothing to set up.
-std::size_t Lane::take_pieces(RunState& run, unsigned char* bytes, std::size_t p, std::size_t n) const {
+[[gnu::always_inline]] inline std::size_t Lane::take_pieces(RunState& run, unsigned char* bytes, std::size_t p,
+                                                            std::size_t n) const {
     scanner::ScannerState& st = run.scanner;
     const LaneCondition& values = model_.conditions[VALUES / 2];
     const LaneCondition& quoted = model_.conditions[QUOTED / 2];

@@ -245,7 +245,8 @@ std::size_t take_tab_stops(RunState& run, const LaneCondition& tabs, unsigned ch
 // parameters in place. Stops where the code is complete, back in running
 // text, at a token that the bytes at hand do not settle, and in a
 // condition that the code's name opened and the lane leaves to the rules.
-std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos, std::size_t n,
+[[gnu::always_inline]] inline std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos,
+                                                          std::size_t n,
                             const scanner::ShortToken& opening) const {
     scanner::ScannerState& st = run.scanner;
     std::size_t p = pos + opening.length;

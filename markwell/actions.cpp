@@ -520,6 +520,23 @@ void RunState::close_parameter_code() {
     set_condition(TEXT);
 }
 
+void RunState::take_tab_stop_value(std::string_view value) {
+    report_control_characters(diagnostics, value);
+    tab_stops.write_attribute(value);
+}
+
+void RunState::separate_tab_stops(unsigned char c) {
+    if (c == ',')
+        tab_stops.end_parameter();
+    else
+        tab_stops.quote();
+}
+
+void RunState::close_tab_stops() {
+    tab_stops.close();
+    set_condition(TEXT);
+}
+
 void RunState::text_action(TextRule rule) {
     RunState& run = *this;
     scanner::OutputFile& out = output;
@@ -531,11 +548,10 @@ void RunState::text_action(TextRule rule) {
             break;
         case newline:
         case newline_before_record_like_unknown_code:
-            out.put('\n');
-            show_progress();
+            end_line();
             break;
         case newlines_before_blank:
-            // The line is joined to the next; the blank separates the words.
+            join_lines();
             break;
         case control_character:
             keep_control_character(out, diagnostics, scanner.token_byte(0));
@@ -1221,18 +1237,13 @@ void RunState::tab_stops_action(TabStopsRule rule) {
     switch (rule) {
         // Tab stops.
         case tab_stop_value:
-            report_control_characters(diagnostics, token(*this));
-            tab_stops.write_attribute(token(*this));
+            take_tab_stop_value(token(*this));
             break;
         case tab_stop_separator:
-            if (scanner.token_text[0] == ',')
-                tab_stops.end_parameter();
-            else
-                tab_stops.quote();
+            separate_tab_stops(scanner.token_byte(0));
             break;
         case tab_stops_close:
-            tab_stops.close();
-            set_condition(TEXT);
+            close_tab_stops();
             break;
         case tab_stop_semicolon:
             if (tab_stops.quoted)

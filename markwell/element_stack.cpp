@@ -5,7 +5,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "markwell/attribute_value.h"
+#include "scanner/byte_run.h"
 #include "scanner/run.h"
 
 namespace markwell {
@@ -66,19 +71,37 @@ const TagTexts& tag_texts() {
     return texts;
 }
 
+// The bytes among the first sixteen of `text` that need care, one bit
+// each: compared sixteen at a time against the ranges of such bytes, with
+// no branch on any byte.
+[[gnu::always_inline]] inline unsigned care_bits(const char* text) {
+#if defined(__SSE2__)
+    constexpr scanner::StopRanges care =
+        scanner::StopRanges::of([](int c) { return needs_care[static_cast<std::size_t>(c)]; });
+    static_assert(care.usable());
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    __m128i hit = _mm_setzero_si128();
+    for (int k = 0; k < care.count; ++k) {
+        // x is in lo-hi when x - lo (wrapping) <= hi - lo, unsigned.
+        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(care.lo[k])));
+        const __m128i span = _mm_set1_epi8(static_cast<char>(care.hi[k] - care.lo[k]));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(d, span), d));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+#else
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < 16; ++i)
+        bits |= static_cast<unsigned>(needs_care[static_cast<unsigned char>(text[i])]) << i;
+    return bits;
+#endif
+}
+
 // A value that needs no care, as most are, goes out in one move; the
 // others as write_attribute_value() writes them.
 void write_value(scanner::OutputFile& out, const Value& v) {
-    static_assert(sizeof v.text >= scanner::OutputFile::padding);
-    if (v.length <= scanner::OutputFile::padding) {
-        // Every byte of the padded move looked at, with no branch on any.
-        unsigned care = 0;
-        for (std::size_t i = 0; i < scanner::OutputFile::padding; ++i) {
-            const auto byte = static_cast<unsigned char>(v.text[i]);
-            care |= static_cast<unsigned>(needs_care[byte]) & static_cast<unsigned>(i < v.length);
-        }
-        if (care == 0) return out.write_padded(v.text, v.length);
-    }
+    static_assert(sizeof v.text >= scanner::OutputFile::padding && scanner::OutputFile::padding == 16);
+    if (v.length <= scanner::OutputFile::padding && (care_bits(v.text) & ((1u << v.length) - 1)) == 0)
+        return out.write_padded(v.text, v.length);
     write_attribute_value(out, v.view());
 }
 

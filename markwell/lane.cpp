@@ -37,13 +37,15 @@ bool runs_in_bulk(const scanner::ShortToken& token, int rule, unsigned char c) {
            !is_control_character(c);
 }
 
-// The rules whose actions a whole code runs in place, where the table loop
+// The rules whose actions the lane runs in place, where the table loop
 // would ask the content gate first: none may write content first, and
 // those of CODE are pieces of the frame, which complete no code that they
-// cut off.
+// cut off. The line ends of running text are taken so between codes.
 constexpr int rules_taken_in_place[] = {
-    code_open,  end_code_open, parameter_list_open,  plain_code_close, end_code_close, value_separator,
-    quote_open, quote_close,   parameter_code_close, field_end_quote,  field_end_close};
+    code_open,       end_code_open,   parameter_list_open,  plain_code_close,   end_code_close,
+    value_separator, quote_open,      quote_close,          parameter_code_close,
+    field_end_quote, field_end_close, tab_stop_value,       tab_stop_separator, tab_stops_close,
+    newline,         newlines_before_blank};
 
 const char* misfit_of_rules() {
     for (const int rule : rules_taken_in_place) {
@@ -197,6 +199,45 @@ template <class Action>
     return end;
 }
 
+// The pieces of a tab stop code after its name, up to its ">": its values,
+// separators and quotes in place, anything else through its rule's action.
+// The position after what it took.
+std::size_t take_tab_stops(RunState& run, const LaneCondition& tabs, unsigned char* bytes, std::size_t p,
+                           std::size_t n) {
+    scanner::ScannerState& st = run.scanner;
+    while (p + 1 < n && st.start_condition == TABSTOPS) {
+        const unsigned char c = bytes[p];
+        const scanner::ShortToken token = token_at(tabs, bytes, p, n);
+        if (!token.settled()) break;
+        if (token.rule == tab_stop_value) {
+            // A value, its line ends counted after it, as the table loop
+            // counts a token's.
+            const std::size_t length = token.length;
+            run.take_tab_stop_value(std::string_view(reinterpret_cast<const char*>(bytes + p), length));
+            st.line_number += scanner::count_newlines(bytes + p, length);
+            p += length;
+            st.previous_char = bytes[p - 1];
+            continue;
+        }
+        if (token.length == 1 && c != '\n') {
+            if (token.rule == tab_stop_separator) {
+                run.separate_tab_stops(c);
+                st.previous_char = c;
+                ++p;
+                continue;
+            }
+            if (token.rule == tab_stops_close) {
+                run.close_tab_stops();
+                st.previous_char = c;
+                ++p;
+                break;
+            }
+        }
+        p = act_on_token(run, token, bytes, p, n);
+    }
+    return p;
+}
+
 }  // namespace
 
 // A whole code from its "<" or "</": its name through the name's action,
@@ -204,7 +245,8 @@ template <class Action>
 // parameters in place. Stops where the code is complete, back in running
 // text, at a token that the bytes at hand do not settle, and in a
 // condition that the code's name opened and the lane leaves to the rules.
-std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos, std::size_t n,
+[[gnu::always_inline]] inline std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos,
+                                                          std::size_t n,
                             const scanner::ShortToken& opening) const {
     scanner::ScannerState& st = run.scanner;
     std::size_t p = pos + opening.length;
@@ -226,11 +268,20 @@ std::size_t Lane::take_code(RunState& run, unsigned char* bytes, std::size_t pos
                 run.act_at_code_name(rule);
         });
     }
+    // A tab stop code is read in a loop of its own, so that the loop over
+    // the other codes' pieces keeps its few tests.
+    if (st.start_condition == TABSTOPS) return take_tab_stops(run, model_.conditions[TABSTOPS / 2], bytes, p, n);
+    return take_pieces(run, bytes, p, n);
+}
+
+// The pieces of a code after its name, up to its end, each condition's
+// commonest first. One byte of the frame and no line end: its action
+// itself, the same as the rule's, with nothing to set up.
+[[gnu::always_inline]] inline std::size_t Lane::take_pieces(RunState& run, unsigned char* bytes, std::size_t p,
+                                                            std::size_t n) const {
+    scanner::ScannerState& st = run.scanner;
     const LaneCondition& values = model_.conditions[VALUES / 2];
     const LaneCondition& quoted = model_.conditions[QUOTED / 2];
-    // The pieces after the name, each condition's commonest first. One
-    // byte of the frame and no line end: its action itself, the same as
-    // the rule's, with nothing to set up.
     while (p + 1 < n) {
         const int condition = st.start_condition;
         const unsigned char c = bytes[p];
@@ -392,15 +443,30 @@ void Lane::take_tokens(RunState& run) {
             }
         }
         if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);
-        if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open))
+        if (condition == TEXT && (token.rule == code_open || token.rule == end_code_open)) {
             pos = take_code(run, bytes, pos, n, token);
-        else
+        } else if (condition == TEXT && token.length == 1 && c == '\n' &&
+                   (token.rule == newline || token.rule == newlines_before_blank)) {
+            // A line end between codes: its action, with nothing to set up.
+            run.code_name_next = false;
+            if (token.rule == newline)
+                run.end_line();
+            else
+                run.join_lines();
+            ++st.line_number;
+            st.previous_char = c;
+            ++pos;
+        } else {
             pos = act_on_token(run, token, bytes, pos, n, [&run, condition](int rule) {
                 if (condition == TEXT)
                     run.act_in_text(rule);
                 else
                     run.run_action(rule);
             });
+            // A record code's parameter list, which its rule in running
+            // text opens, is read as a code's.
+            if (condition == TEXT && st.start_condition == VALUES) pos = take_pieces(run, bytes, pos, n);
+        }
         copied_from = pos;
     }
     if (copied_from < pos) out.write(reinterpret_cast<const char*>(bytes + copied_from), pos - copied_from);

@@ -76,6 +76,9 @@ private:
     // after what it took.
     std::size_t take_code(RunState& run, unsigned char* bytes, std::size_t pos, std::size_t n,
                           const scanner::ShortToken& opening) const;
+    // A code's pieces after its name, from bytes[pos]: the position after
+    // what it took.
+    std::size_t take_pieces(RunState& run, unsigned char* bytes, std::size_t pos, std::size_t n) const;
 
     const LaneModel& model_;
 };

@@ -106,6 +106,20 @@ struct RunState {
     // A field end code's quotes around the name do nothing; its ">" ends
     // it.
     void close_field_end() { set_condition(TEXT); }
+    // The pieces of a tab stop code, which the lane too takes in place: a
+    // value, a "," that ends a parameter or a quote around a part of one,
+    // and the ">".
+    void take_tab_stop_value(std::string_view value);  // tab_stop_value
+    void separate_tab_stops(unsigned char c);          // tab_stop_separator
+    void close_tab_stops();                            // tab_stops_close
+    // A line end of running text, which the lane too takes in place: one
+    // that stands goes to the document, one before a blank joins the line
+    // to the next, the blank separating the words.
+    void end_line() {
+        output.put('\n');
+        show_progress();
+    }
+    void join_lines() {}
     // The fast lane through running text (not on the plain scan path).
     void take_tokens() { lane.take_tokens(*this); }
     int end_of_input() { return 1; }

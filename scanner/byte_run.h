@@ -37,11 +37,11 @@ struct StopRanges {
     std::uint8_t lo[max_ranges] = {};
     std::uint8_t hi[max_ranges] = {};
 
-    bool usable() const { return count != too_many; }
+    constexpr bool usable() const { return count != too_many; }
 
     // From a predicate over the 256 byte values: true for a byte that stops.
     template <class Stops>
-    static StopRanges of(Stops stops) {
+    static constexpr StopRanges of(Stops stops) {
         StopRanges r;
         r.count = 0;
         for (int b = 0; b < 256;) {

@@ -152,8 +152,9 @@ public:
     // bytes or the short-token limit, or, unless `through_runs`, where the
     // second byte keeps the state of the first.
     template <class State>
-    ShortToken longer(const ScanTables<State>& t, const ShortToken& two, const unsigned char* bytes, int n,
-                      bool through_runs = false) const {
+    [[gnu::always_inline]] inline ShortToken longer(const ScanTables<State>& t, const ShortToken& two,
+                                                    const unsigned char* bytes, int n,
+                                                    bool through_runs = false) const {
         // A run of bytes that keep the state (line ends that look ahead
         // for a blank) may go on to the token limit: the table loop takes
         // it, many bytes at a time. Where such runs are short (names), the

@@ -161,6 +161,8 @@ TEST(MarkwellLane, GivesWhatTheTableLoopGivesOnWholeCodes) {
         {"field names around the walk's limit", "<FD:\"A\">x</FD:\"" + repeated('F', walk - 1) + "\">a</FD:\"" +
                                                  repeated('F', walk) + "\">b</FD:" + repeated('F', walk + 1) + ">c"},
         {"tab stops", "<TS:1,2;3\"L\">a<TS:\"" + repeated('1', walk) + "\",\n2>b<TS:;>c<TS:>"},
+        {"tab stops across lines and with control characters",
+         "<TS:1,\n2,\"\nL\"\n>a<TS:1\x01,\"L\x02\",&x\">b\n\x03<TS:\"a&\",\"&b\",1\n\n,2" + nul + ">c"},
         {"sub-codes", "<BR:LF:1,\"x\">a<IN:LF:0.5,RT:1>b<OB:FI:\"a\",\"b\">c<BR:LF:1<HR>"},
         {"4.x formats and marks", "<CD+>a<CD-><OU+>b<OU><UN:2+>c<UN><SH->d<SH><HS><PP><SE><FI:\"x\"><SD:1>"},
         {"record codes", "<RD,ID:7F,CH>a<RD:ID,8>b<RD:\"Book\",ID:9>c<RD,ID:x>d<RD,ID:1:\"Chapter\">e<RD,ID:7,\"x\">"},

@@ -500,6 +500,25 @@ bool Inverse::try_start_tag(const Shadow& shadow, const Trimmed& trimmed, int de
     const std::size_t element = held_[static_cast<std::size_t>(at)].element;
     const Code code = as_read(shadow, held_, at);
     if (try_code(shadow, trimmed, depth, code)) return true;
+    // A paragraph format or empty element whose values are in force changes
+    // nothing again, unless an empty header that trimwell took out ended
+    // everything before it.
+    const Kind k = kind_of(element);
+    if (code.kind == Code::Kind::with_values && (k == Kind::paragraph_format || k == Kind::empty) &&
+        !is_open(shadow, header) && !is_open(shadow, footer) && count_ + 3 <= limit_) {
+        Code header_code;
+        header_code.kind = Code::Kind::plain;
+        header_code.entry = header;
+        Code header_end = header_code;
+        header_end.kind = Code::Kind::header_end;
+        Shadow s = shadow;
+        Trimmed t = trimmed;
+        feed(s, header_code, t);
+        codes_[count_] = header_code;
+        moved_[count_++] = true;
+        if (try_codes(s, t, depth + 1, header_end, code)) return true;
+        --count_;
+    }
     if (code.kind != Code::Kind::with_values || shadow.model().highest_position(open_entry(shadow, element)) == 0)
         return false;
     // The same code again changes nothing: an on/off format was switched

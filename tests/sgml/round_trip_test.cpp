@@ -517,6 +517,11 @@ const TripCase trimmed_empties[] = {
     {.name = "empty_footer_before_text",
      .flat_file = "<RD:Book><FO></FO>q",
      .back = "\n<RD:Book><HE></HE>q"},
+    // Before the first record, between two codes of the same values: the
+    // empty header that stands for it ends what the first one set.
+    {.name = "empty_footer_between_equal_codes_before_the_first_record",
+     .flat_file = "<AP:2><FO></FO><AP:2>",
+     .back = "<AP:2><HE></HE><AP:2>"},
     {.name = "empty_header_before_a_code_that_markwell_kept",
      .flat_file = "<RD:Book><HE></HE><PX:a>",
      .back = "\n<RD:Book><HE></HE><PX:a>"},

@@ -477,15 +477,38 @@ void hold(RunState& run, int rule) {
     if (!held.reading) finish_tag(run);
 }
 
+// What the actions write goes to the text held, from where it stands now.
+std::size_t hold_output(RunState& run) {
+    HeldTags& held = run.held;
+    held.code_text.flush();
+    held.output = run.scanner.scan_output;
+    run.scanner.scan_output = &held.code_text;
+    return held.text.size();
+}
+
+// The text held from `from` on is taken out, into `into`; the actions
+// write where they wrote before.
+void release_output(RunState& run, std::size_t from, std::string& into) {
+    HeldTags& held = run.held;
+    held.code_text.flush();
+    run.scanner.scan_output = held.output;
+    into.append(held.text, from);
+    held.text.resize(from);
+}
+
 // A kept code waits for its end with the tags held.
 void begin_kept_code(RunState& run) {
     HeldTags& held = run.held;
-    held.code_text.flush();
     held.keeping = true;
-    held.kept_from = held.text.size();
-    held.output = run.scanner.scan_output;
-    run.scanner.scan_output = &held.code_text;
+    held.kept_from = hold_output(run);
     act(run, kept_code_start);
+}
+
+void end_kept_code(RunState& run) {
+    HeldTags& held = run.held;
+    held.keeping = false;
+    held.kept.clear();
+    release_output(run, held.kept_from, held.kept);
 }
 
 // markwell opens again what a hard return closed before a kept end code
@@ -493,11 +516,7 @@ void begin_kept_code(RunState& run) {
 // does not know, not.
 void finish_kept_code(RunState& run) {
     HeldTags& held = run.held;
-    held.code_text.flush();
-    held.keeping = false;
-    run.scanner.scan_output = held.output;
-    held.kept.assign(held.text, held.kept_from);
-    held.text.resize(held.kept_from);
+    end_kept_code(run);
     const std::string_view code = std::string_view(held.kept).substr(1);
     const bool opens_again = code.starts_with("/") || code == "EL";
     settle(run, opens_again ? Inverse::Completion::content : Inverse::Completion::nothing);
@@ -532,24 +551,16 @@ void read_attribute_token(RunState& run, int rule) {
     if (rule == attribute_list_end) finish_tag(run);
 }
 
-}  // namespace
-
 void begin_deferring(RunState& run) {
     HeldTags& held = run.held;
-    held.code_text.flush();
     held.deferring = true;
-    held.deferred_from = held.text.size();
-    held.output = run.scanner.scan_output;
-    run.scanner.scan_output = &held.code_text;
+    held.deferred_from = hold_output(run);
 }
 
 void end_deferring(RunState& run) {
     HeldTags& held = run.held;
-    held.code_text.flush();
     held.deferring = false;
-    run.scanner.scan_output = held.output;
-    held.deferred.append(held.text, held.deferred_from);
-    held.text.resize(held.deferred_from);
+    release_output(run, held.deferred_from, held.deferred);
 }
 
 void write_deferred(RunState& run) {
@@ -565,6 +576,8 @@ void write_line_end_after_block(RunState& run) {
     run.held.line_end_after_block = false;
     run.write("\n");
 }
+
+}  // namespace
 
 void take_token(RunState& run, int rule) {
     HeldTags& held = run.held;
@@ -685,11 +698,7 @@ void finish_held_tags(RunState& run) {
     HeldTags& held = run.held;
     if (held.keeping) {
         // A kept code cut short: what was read of it stands after the tags.
-        held.code_text.flush();
-        held.keeping = false;
-        run.scanner.scan_output = held.output;
-        held.kept.assign(held.text, held.kept_from);
-        held.text.resize(held.kept_from);
+        end_kept_code(run);
         settle(run, Inverse::Completion::nothing);
         return run.write(held.kept);
     }

@@ -377,7 +377,7 @@ bool Inverse::nothing_to_merge(const Shadow& shadow) const {
 }
 
 bool Inverse::search(const Shadow& shadow, const Trimmed& trimmed, int depth) {
-    if (++tries_ > max_tries) return false;
+    if (++tries_ > tries_limit_) return false;
     // What the prediction holds already: markwell's own doing.
     if (completes(shadow, trimmed)) return true;
     const int at = explained(trimmed);

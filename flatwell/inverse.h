@@ -98,6 +98,8 @@ public:
     static constexpr int max_codes = 64;
     // Candidates tried for one run of tags before it is written as read.
     static constexpr int max_tries = 1 << 16;
+    static constexpr std::int64_t budget_per_run = 16;
+    static constexpr std::int64_t max_budget = 1 << 20;
 
     // What ends the run: content, or the end of the document.
     // What ends the run: content, the end of the document, or text that
@@ -110,9 +112,20 @@ public:
     // The fewest codes are taken: markwell's own doing before codes that
     // give again what it would have written anyway.
     bool solve(const Shadow& shadow, std::span<const ReadTag> held, Completion completion) {
+        const bool solved = solve_within_budget(shadow, held, completion);
+        budget_ -= tries_;
+        return solved;
+    }
+    bool solve_within_budget(const Shadow& shadow, std::span<const ReadTag> held, Completion completion) {
         held_ = held;
         completion_ = completion;
         tries_ = 0;
+        // A document that markwell did not write may hold run after run
+        // that no codes give: the tries of the whole run are bounded too,
+        // a few for each run of tags settled, so that such a document
+        // takes time in proportion to its size.
+        budget_ = std::min(budget_ + budget_per_run, max_budget);
+        tries_limit_ = static_cast<int>(std::min<std::int64_t>(max_tries, budget_));
         // Each tag's own code, where it gives them, bounds the search: only
         // fewer codes are looked for (a code that ends several, one that
         // replaces an instance, markwell's own doing).
@@ -129,7 +142,7 @@ public:
         for (limit_ = 0; limit_ <= most; ++limit_) {
             count_ = 0;
             if (search(shadow, Trimmed{}, 0)) return true;
-            if (tries_ > max_tries) break;
+            if (tries_ > tries_limit_) break;
         }
         if (!own) return false;
         std::copy(own_codes_, own_codes_ + own_count_, codes_);
@@ -185,6 +198,8 @@ private:
     std::span<const ReadTag> held_;
     Completion completion_ = Completion::content;
     int tries_ = 0;
+    int tries_limit_ = max_tries;
+    std::int64_t budget_ = max_tries;
     int limit_ = 0;
     Code codes_[max_codes];
     Code own_codes_[max_codes];

@@ -138,11 +138,7 @@ int slot_of_attribute(std::size_t element, std::string_view name) {
     return -1;
 }
 
-void put_value(ReadTag& tag, int slot, std::uint64_t print) {
-    if (slot < 0 || slot >= CodeValues::capacity) return;
-    tag.values.prints[slot] = print;
-    tag.values.count = std::max(tag.values.count, slot + 1);
-}
+void put_value(ReadTag& tag, int slot, std::uint64_t print) { tag.values.set(slot, print); }
 
 // The attributes that stand whole in a tag's token: NAME="value".
 void read_attributes(ReadTag& tag, std::string_view token) {
@@ -261,9 +257,8 @@ void write_switched_code(RunState& run, const Code& code) {
     }
 }
 
-// False where markwell would drop the code or it ends nothing.
-template <typename Sink>
-bool write_code(RunState& run, const Code& code, Sink& sink) {
+// The code's text alone; the shadow is fed apart.
+void write_code_text(RunState& run, const Code& code) {
     HeldTags& held = run.held;
     const bool own_text = code.tag >= 0 && held.tags[code.tag].kind == ReadTag::Kind::start &&
                           code.kind != Code::Kind::hard_return && code.kind != Code::Kind::nothing;
@@ -289,6 +284,12 @@ bool write_code(RunState& run, const Code& code, Sink& sink) {
             case Code::Kind::nothing: break;
         }
     }
+}
+
+// False where markwell would drop the code or it ends nothing.
+template <typename Sink>
+bool write_code(RunState& run, const Code& code, Sink& sink) {
+    write_code_text(run, code);
     return Inverse::feed(run.shadow, code, sink);
 }
 
@@ -339,7 +340,9 @@ int predicted_tag(const TrimmedTags<PredictedTags>& predicted, int from, const R
     return -1;
 }
 
-void settle(RunState& run, Inverse::Completion completion) {
+// `solved`: the inverse's last solve was of these tags before this
+// completion, on the shadow as it stands.
+void settle(RunState& run, Inverse::Completion completion, bool solved_already = false) {
     HeldTags& held = run.held;
     finish_tag(run);
     // What a hard return closed may wait to open again with nothing held:
@@ -355,12 +358,19 @@ void settle(RunState& run, Inverse::Completion completion) {
     // The end tags after it close what its end code ended already.
     const int first = through > 0 ? end_tags_before_everything_ends(run, completion) : 0;
     const std::span<const ReadTag> tags = all.subspan(static_cast<std::size_t>(first));
-    const bool solved = run.inverse.solve(run.shadow, tags, completion);
+    const bool solved = solved_already && through == 0 ? run.inverse.solved() : run.inverse.solve(run.shadow, tags, completion);
     if (solved) {
+        // Where the inverse fed a shadow of its own with the codes, that
+        // one is taken, instead of feeding them again.
+        const Shadow* fed = run.inverse.shadow_after_codes();
         for (Code c : run.inverse.codes()) {
             if (c.tag >= 0) c.tag = static_cast<std::int8_t>(c.tag + first);
-            write_code(run, c);
+            if (fed != nullptr)
+                write_code_text(run, c);
+            else
+                write_code(run, c);
         }
+        if (fed != nullptr) run.shadow.assign(*fed);
         // A start tag that markwell opened again itself, with a line end
         // after it that its layout took: that line end is content, and
         // what opened it again a line break code.
@@ -675,12 +685,19 @@ void take_token(RunState& run, int rule) {
             if (held.count > 0) {
                 // Whichever needs fewer codes: a line break code opens again
                 // what a hard return closed, a bare line end does not.
+                // Where the bare line end needs no more codes than the
+                // line break code could at least, the line break is not
+                // tried.
                 const std::span<const ReadTag> tags(held.tags, static_cast<std::size_t>(held.count));
                 const bool bare = run.inverse.solve(run.shadow, tags, Inverse::Completion::nothing);
                 const std::size_t bare_codes = run.inverse.codes().size();
+                if (bare && static_cast<int>(bare_codes) <= run.inverse.fewest_codes(run.shadow, tags)) {
+                    settle(run, Inverse::Completion::nothing, true);
+                    return act(run, rule);
+                }
                 if (run.inverse.solve(run.shadow, tags, Inverse::Completion::content) &&
                     (!bare || run.inverse.codes().size() < bare_codes)) {
-                    settle(run, Inverse::Completion::content);
+                    settle(run, Inverse::Completion::content, true);
                     run.shadow.content(discard);
                     run.write(vocabulary::line_break.flat_file);
                     return run.show_progress();

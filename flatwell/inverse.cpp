@@ -127,14 +127,14 @@ Code Inverse::as_read(const Shadow& shadow, std::span<const ReadTag> held, int a
     return code;
 }
 
-bool Inverse::matches(const Trimmed& t, bool whole) const {
+bool Inverse::matches(const Trimmed& t, bool whole, int from) const {
     const PredictedTags& p = t.sink();
     if (p.overflow) return false;
     // Start tags still waiting may yet be taken out with their end tags:
     // only the whole prediction holds them against what was read.
     const int n = whole ? predicted_count(t) : p.count;
     if (n > static_cast<int>(held_.size()) || (whole && n != static_cast<int>(held_.size()))) return false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < n; ++i) {
         const ReadTag& read = held_[static_cast<std::size_t>(i)];
         const bool waiting = i >= p.count;
         const std::uint8_t element = waiting ? t.waiting_entry(i - p.count).element : p.tags[i].element;
@@ -228,7 +228,8 @@ bool Inverse::completes(const Shadow& shadow, const Trimmed& trimmed) const {
     if (completion_ == Completion::content)
         for (std::size_t i = static_cast<std::size_t>(trimmed.sink().count); i < held_.size(); ++i)
             if (held_[i].kind == ReadTag::Kind::end) return false;
-    Shadow s = shadow;
+    Shadow& s = completed_shadow_;
+    s.assign(shadow);
     Trimmed t = trimmed;
     switch (completion_) {
         case Completion::content:
@@ -285,7 +286,8 @@ bool Inverse::lone_start_code(const Shadow& shadow) {
 }
 
 bool Inverse::each_tags_own_code(const Shadow& shadow) {
-    Shadow s = shadow;
+    Shadow& s = own_shadow_;
+    s.assign(shadow);
     Trimmed t;
     count_ = 0;
     for (int i = 0; i < static_cast<int>(held_.size()); ++i) {
@@ -299,7 +301,9 @@ bool Inverse::each_tags_own_code(const Shadow& shadow) {
         if (tag.kind == ReadTag::Kind::end && s.model().open_position(c.entry) == 0 && c.kind == Code::Kind::end)
             return false;
         if (c.kind == Code::Kind::end) c.entry = ended_by(s, c.entry);
-        if (header_end_leaves_a_link(s, c) || !feed(s, c, t) || !matches(t, false)) return false;
+        // The tags predicted before this code matched already.
+        const int matched = t.sink().count;
+        if (header_end_leaves_a_link(s, c) || !feed(s, c, t) || !matches(t, false, matched)) return false;
         codes_[count_++] = c;
     }
     return completes(s, t);
@@ -308,7 +312,8 @@ bool Inverse::each_tags_own_code(const Shadow& shadow) {
 // A start tag of an element open nowhere comes from a code of its own (the
 // others' closing and opening again give only what is open, and what they
 // close shows an end tag first); a paragraph or title from a hard return,
-// a record's or a window's code, each of which opens one.
+// a record's or a window's code, each of which opens one; an end tag from
+// a code too.
 int Inverse::fewest_codes(const Shadow& shadow, int from) const {
     if (completion_ == Completion::end_of_document) return 0;
     std::bitset<vocabulary::element_count> open;
@@ -317,10 +322,12 @@ int Inverse::fewest_codes(const Shadow& shadow, int from) const {
     int own = 0;
     int text_blocks = 0;
     int openers = 0;
+    bool ends = false;
     for (std::size_t i = static_cast<std::size_t>(from); i < held_.size(); ++i) {
         const ReadTag& tag = held_[i];
         if (tag.kind != ReadTag::Kind::start) {
             open.set(tag.element);  // what follows may open it again
+            ends = true;
             continue;
         }
         const Kind k = kind_of(tag.element);
@@ -335,7 +342,8 @@ int Inverse::fewest_codes(const Shadow& shadow, int from) const {
     // A record or window code already read opens its text block once its
     // group is complete.
     if (m.text_block_expected()) ++openers;
-    return own + std::max(0, text_blocks - openers);
+    // Content only opens again: an end tag comes from a code.
+    return std::max(own + std::max(0, text_blocks - openers), ends ? 1 : 0);
 }
 
 // One code gives the tags of several only by ending more than its own

@@ -112,14 +112,15 @@ public:
     // The fewest codes are taken: markwell's own doing before codes that
     // give again what it would have written anyway.
     bool solve(const Shadow& shadow, std::span<const ReadTag> held, Completion completion) {
-        const bool solved = solve_within_budget(shadow, held, completion);
+        solved_ = solve_within_budget(shadow, held, completion);
         budget_ -= tries_;
-        return solved;
+        return solved_;
     }
     bool solve_within_budget(const Shadow& shadow, std::span<const ReadTag> held, Completion completion) {
         held_ = held;
         completion_ = completion;
         tries_ = 0;
+        shadow_after_ = nullptr;
         // A document that markwell did not write may hold run after run
         // that no codes give: the tries of the whole run are bounded too,
         // a few for each run of tags settled, so that such a document
@@ -134,7 +135,10 @@ public:
         const bool own = each_tags_own_code(shadow);
         if (own) {
             // None fewer can give them: taken without a search.
-            if (count_ <= fewest_codes(shadow, 0) || nothing_to_merge(shadow)) return true;
+            if (count_ <= fewest_codes(shadow, 0) || nothing_to_merge(shadow)) {
+                shadow_after_ = &own_shadow_;
+                return true;
+            }
             most = count_ - 1;
             std::copy(codes_, codes_ + count_, own_codes_);
             own_count_ = count_;
@@ -147,9 +151,21 @@ public:
         if (!own) return false;
         std::copy(own_codes_, own_codes_ + own_count_, codes_);
         count_ = own_count_;
+        shadow_after_ = &own_shadow_;
         return true;
     }
+    // What the last solve gave.
+    bool solved() const { return solved_; }
+    // The shadow as the codes it gave leave it, where the solve fed one
+    // with them; null where it did not.
+    const Shadow* shadow_after_codes() const { return solved_ ? shadow_after_ : nullptr; }
     std::span<const Code> codes() const { return {codes_, static_cast<std::size_t>(count_)}; }
+    // How many codes `held` needs at least on `shadow`, before content.
+    int fewest_codes(const Shadow& shadow, std::span<const ReadTag> held) {
+        held_ = held;
+        completion_ = Completion::content;
+        return fewest_codes(shadow, 0);
+    }
     int tries() const { return tries_; }
 
     // The code a start tag gives on its own, and the end code of an end
@@ -169,8 +185,9 @@ private:
     using Trimmed = TrimmedTags<PredictedTags>;
 
     // Whether what is predicted so far, waiting start tags included, is the
-    // first of the tags held; `whole` asks for all of them.
-    bool matches(const Trimmed& t, bool whole) const;
+    // first of the tags held; `whole` asks for all of them. Those before
+    // `from` are known to match.
+    bool matches(const Trimmed& t, bool whole, int from = 0) const;
     bool search(const Shadow& shadow, const Trimmed& trimmed, int depth);
     // Whether the completion on copies of these gives exactly the tags held.
     bool completes(const Shadow& shadow, const Trimmed& trimmed) const;
@@ -206,6 +223,11 @@ private:
     int own_count_ = 0;
     bool moved_[max_codes] = {};
     int count_ = 0;
+    bool solved_ = false;
+    // Shadows kept to try codes on: each_tags_own_code's, completes'.
+    Shadow own_shadow_;
+    mutable Shadow completed_shadow_;
+    const Shadow* shadow_after_ = nullptr;
 };
 
 template <typename Sink>

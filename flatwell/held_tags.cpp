@@ -113,6 +113,27 @@ constexpr auto by_two_letters = [] {
     return table;
 }();
 
+// The names of the elements and of their attributes, their lengths known.
+constexpr auto element_names = [] {
+    std::array<std::string_view, vocabulary::element_count> names{};
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i) names[i] = vocabulary::elements[i].name;
+    return names;
+}();
+constexpr auto attribute_names = [] {
+    std::array<std::array<std::string_view, CodeValues::capacity>, vocabulary::element_count> names{};
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i)
+        for (std::size_t a = 0; a < vocabulary::elements[i].attributes.size(); ++a)
+            names[i][a] = vocabulary::elements[i].attributes[a].name;
+    return names;
+}();
+
+std::size_t element_named(std::string_view name) {
+    if (name.size() == 2) return by_two_letters[static_cast<std::size_t>((name[0] - 'A') * 26 + (name[1] - 'A'))];
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i)
+        if (element_names[i] == name) return i;
+    return vocabulary::element_count;
+}
+
 std::uint8_t element_of_tag(std::string_view token, std::uint8_t of_rule) {
     std::size_t at = token.find('<');
     if (at == std::string_view::npos) return of_rule;
@@ -120,8 +141,7 @@ std::uint8_t element_of_tag(std::string_view token, std::uint8_t of_rule) {
     std::size_t end = at;
     while (end < token.size() && token[end] >= 'A' && token[end] <= 'Z') ++end;
     const std::string_view name = token.substr(at, end - at);
-    const std::size_t e = name.size() == 2 ? by_two_letters[static_cast<std::size_t>((name[0] - 'A') * 26 + (name[1] - 'A'))]
-                                           : vocabulary::index_of(name);
+    const std::size_t e = element_named(name);
     return e < vocabulary::element_count ? static_cast<std::uint8_t>(e) : of_rule;
 }
 
@@ -130,11 +150,15 @@ bool starts_with_attributes(int rule) {
     return k == TagKind::container_attributes || k == TagKind::empty_attributes || rule == level_start;
 }
 
-// The slot of an attribute of `element` by its name; -1 for none.
-int slot_of_attribute(std::size_t element, std::string_view name) {
-    const auto& attributes = vocabulary::elements[element].attributes;
-    for (std::size_t i = 0; i < attributes.size(); ++i)
-        if (name == attributes[i].name) return static_cast<int>(i);
+// The slot of an attribute of `element` by its name; -1 for none. The
+// attributes of a start tag come in their order: the one after the last
+// is looked at first.
+int slot_of_attribute(std::size_t element, std::string_view name, int next = 0) {
+    const auto& names = attribute_names[element];
+    const int count = static_cast<int>(vocabulary::elements[element].attributes.size());
+    if (next >= 0 && next < count && names[static_cast<std::size_t>(next)] == name) return next;
+    for (int i = 0; i < count; ++i)
+        if (names[static_cast<std::size_t>(i)] == name) return i;
     return -1;
 }
 
@@ -351,6 +375,7 @@ void settle(RunState& run, Inverse::Completion completion, bool solved_already =
         return;
     const std::span<const ReadTag> all(held.tags, static_cast<std::size_t>(held.count));
     const int through = written_before_everything_ends(run, completion);
+    if (through > 0) held.in_step = false;
     for (int i = 0; i < through; ++i) {
         const Code c = Inverse::as_read(run.shadow, all, i);
         if (run.shadow.model().open_position(c.entry) > 0) write_code(run, c);
@@ -408,6 +433,7 @@ void settle(RunState& run, Inverse::Completion completion, bool solved_already =
             }
         }
         held.as_read = true;
+        held.in_step = false;
         for (int i = first; i < held.count; ++i) {
             const ReadTag& tag = all[static_cast<std::size_t>(i)];
             if (ended_by_record[i]) continue;
@@ -544,7 +570,8 @@ void read_attribute_token(RunState& run, int rule) {
     switch (rule) {
         case attribute_name:
             end_value(held);
-            held.slot = slot_of_attribute(held.tags[held.count - 1].element, token.substr(0, token.size() - 1));
+            held.slot = slot_of_attribute(held.tags[held.count - 1].element, token.substr(0, token.size() - 1),
+                                          held.slot);
             break;
         case quoted_value: begin_value(held, token.substr(1)); break;
         case attribute_value:
@@ -579,6 +606,58 @@ void write_deferred(RunState& run) {
     if (held.deferred.empty()) return;
     run.write(held.deferred);
     held.deferred.clear();
+}
+
+#if !defined(NDEBUG) || defined(FLATWELL_CHECK_INVERSE)
+constexpr bool checks_inverse = true;
+#else
+constexpr bool checks_inverse = false;
+#endif
+
+// The elements that both the shadow and the tags read hold open, counted
+// alike: those markwell nests, but for the record's and the level's frame.
+constexpr auto compared_elements = [] {
+    std::array<bool, vocabulary::element_count> compared{};
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i) {
+        const vocabulary::Element& e = vocabulary::elements[i];
+        compared[i] = nested(e) && vocabulary::has_end_tag(e.kind) && e.kind != Kind::record && e.kind != Kind::level;
+    }
+    return compared;
+}();
+
+// The first element that the shadow holds open a different number of
+// times than the document does; element_count where there is none.
+std::size_t first_parted_element(const RunState& run, int& in_shadow) {
+    std::uint16_t open[vocabulary::element_count] = {};
+    const NestingModel& m = run.shadow.model();
+    for (int p = m.depth(); p >= 1; --p) ++open[m.at(p).element];
+    for (std::size_t i = 0; i < vocabulary::element_count; ++i)
+        if (compared_elements[i] && open[i] != run.held.open_in_document[i]) {
+            in_shadow = open[i];
+            return i;
+        }
+    return vocabulary::element_count;
+}
+
+// At content, what the inverse gave is what markwell will have written:
+// the elements open in the shadow are those the document holds open. Where
+// tags were written as read, the two may part; they are held to it again
+// once they agree.
+void check_inverse_at_content(RunState& run) {
+    if constexpr (checks_inverse) {
+        int in_shadow = 0;
+        const std::size_t parted = first_parted_element(run, in_shadow);
+        const bool agree = parted == vocabulary::element_count;
+        if (run.held.in_step && !agree) {
+            std::fprintf(stderr,
+                         "flatwell: the shadow of markwell's nesting parted from the document at line %lld: "
+                         "%s open %d times, in the document %d\n",
+                         run.scanner.line_number, vocabulary::elements[parted].name, in_shadow,
+                         run.held.open_in_document[parted]);
+            std::abort();
+        }
+        run.held.in_step = agree;
+    }
 }
 
 void write_line_end_after_block(RunState& run) {
@@ -630,6 +709,7 @@ void take_token(RunState& run, int rule) {
         if (r == Role::content) {
             settle(run, Inverse::Completion::content);
             run.shadow.content(none);
+            check_inverse_at_content(run);
             write_deferred(run);
             return act(run, rule);
         }
@@ -659,6 +739,7 @@ void take_token(RunState& run, int rule) {
         case Role::content:
             settle(run, Inverse::Completion::content);
             run.shadow.content(discard);
+            check_inverse_at_content(run);
             write_line_end_after_block(run);
             return act(run, rule);
         case Role::document_end:

@@ -61,6 +61,9 @@ struct HeldTags {
     bool keeping = false;
     std::size_t kept_from = 0;
     std::string kept;
+    // The shadow holds open what the document does, as far as the inverse
+    // decided since the two last agreed (checked in debug and fuzz builds).
+    bool in_step = true;
     // The attribute whose value is being read, and that value's print.
     int slot = 0;
     bool in_value = false;

@@ -25,8 +25,6 @@ bool values_compared(std::size_t element) {
     return !e.attributes.empty() && e.kind != Kind::record && e.kind != Kind::level;
 }
 
-std::uint64_t print_of(const ReadTag& tag) { return print_of_tag_values(tag.values.prints, tag.values.count); }
-
 // The instance of `element` open in the current text; 0 instance where none
 // is, which ends nothing.
 Entry open_entry(const Shadow& shadow, std::size_t element) {
@@ -142,7 +140,7 @@ bool Inverse::matches(const Trimmed& t, bool whole, int from) const {
         if (element != read.element || end != (read.kind == ReadTag::Kind::end)) return false;
         if (end || !values_compared(element)) continue;
         const std::uint64_t values = waiting ? t.waiting_values(i - p.count) : p.tags[i].values;
-        if (values != print_of(read)) return false;
+        if (values != prints_[i]) return false;
     }
     return true;
 }
@@ -156,7 +154,7 @@ int Inverse::explained(const Trimmed& t) const {
         const ReadTag& read = held_[static_cast<std::size_t>(at)];
         const std::uint8_t element = t.waiting_entry(j).element;
         if (read.kind != ReadTag::Kind::start || read.element != element) break;
-        if (values_compared(element) && t.waiting_values(j) != print_of(read)) break;
+        if (values_compared(element) && t.waiting_values(j) != prints_[at]) break;
         ++at;
     }
     return at;
@@ -187,7 +185,8 @@ bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, 
                                    before.kind == Code::Kind::link_text || before.kind == Code::Kind::plain;
         if (!takes_a_group || before.tag < 0) return false;
     }
-    Shadow s = shadow;
+    Tried tried(*this, shadow, depth);
+    Shadow& s = tried.shadow();
     Trimmed t = trimmed;
     if (!feed(s, code, t)) return false;
     // A code that gives no tag (one that takes the place of an instance a
@@ -207,7 +206,8 @@ bool Inverse::try_code(const Shadow& shadow, const Trimmed& trimmed, int depth, 
 bool Inverse::try_codes(const Shadow& shadow, const Trimmed& trimmed, int depth, const Code& first,
                         const Code& second) {
     if (count_ + 2 > limit_) return false;
-    Shadow s = shadow;
+    Tried tried(*this, shadow, depth);
+    Shadow& s = tried.shadow();
     Trimmed t = trimmed;
     // The first may be taken out by trimwell with the second: only the two
     // together are held against what was read.
@@ -276,9 +276,11 @@ bool Inverse::lone_start_code(const Shadow& shadow) {
     if (k != Kind::container && k != Kind::on_off_format) return false;
     for (int p = m.depth(); p >= 1; --p)
         if (m.at(p).element == tag.element) return false;
-    // Values that differ from none in force: markwell keeps the code.
+    // Values that differ from none in force: markwell keeps the code. Only
+    // the element's own count: those past it have nowhere to go.
     bool gives = false;
-    for (int i = 0; i < tag.values.count; ++i) gives = gives || tag.values.prints[i] != 0;
+    const int given = std::min(tag.values.count, static_cast<int>(vocabulary::elements[tag.element].attributes.size()));
+    for (int i = 0; i < given; ++i) gives = gives || tag.values.prints[i] != 0;
     if (!gives) return false;
     codes_[0] = as_read(shadow, held_, 0);
     count_ = 1;
@@ -519,7 +521,8 @@ bool Inverse::try_start_tag(const Shadow& shadow, const Trimmed& trimmed, int de
         header_code.entry = header;
         Code header_end = header_code;
         header_end.kind = Code::Kind::header_end;
-        Shadow s = shadow;
+        Tried tried(*this, shadow, depth);
+        Shadow& s = tried.shadow();
         Trimmed t = trimmed;
         feed(s, header_code, t);
         codes_[count_] = header_code;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "flatwell/shadow.h"
@@ -121,6 +122,9 @@ public:
         completion_ = completion;
         tries_ = 0;
         shadow_after_ = nullptr;
+        if (held.size() > static_cast<std::size_t>(max_held)) return false;
+        for (std::size_t i = 0; i < held.size(); ++i)
+            prints_[i] = print_of_tag_values(held[i].values.prints, held[i].values.count);
         // A document that markwell did not write may hold run after run
         // that no codes give: the tries of the whole run are bounded too,
         // a few for each run of tags settled, so that such a document
@@ -213,6 +217,9 @@ private:
     int explained(const Trimmed& t) const;
 
     std::span<const ReadTag> held_;
+    // The print of the values each tag held shows.
+    static constexpr int max_held = 64;
+    std::uint64_t prints_[max_held] = {};
     Completion completion_ = Completion::content;
     int tries_ = 0;
     int tries_limit_ = max_tries;
@@ -227,6 +234,29 @@ private:
     // Shadows kept to try codes on: each_tags_own_code's, completes'.
     Shadow own_shadow_;
     mutable Shadow completed_shadow_;
+    // The shadows that the search tries codes on, one for each depth: a
+    // code tried at one depth is tried on a shadow of its own while the
+    // search goes deeper from it. Deeper than these, on copies.
+    static constexpr int kept_depths = 12;
+    Shadow tried_[kept_depths];
+    class Tried {
+    public:
+        Tried(Inverse& inverse, const Shadow& from, int depth) {
+            if (depth >= 0 && depth < kept_depths) {
+                shadow_ = &inverse.tried_[depth];
+                shadow_->assign(from);
+            } else {
+                shadow_ = &copy_.emplace(from);
+            }
+        }
+        Tried(const Tried&) = delete;
+        Tried& operator=(const Tried&) = delete;
+        Shadow& shadow() { return *shadow_; }
+
+    private:
+        Shadow* shadow_;
+        std::optional<Shadow> copy_;
+    };
     const Shadow* shadow_after_ = nullptr;
 };
 

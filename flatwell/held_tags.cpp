@@ -206,6 +206,7 @@ void end_value(HeldTags& held) {
 }
 
 constexpr std::size_t field = vocabulary::index_of("FD");
+constexpr Entry cell_entry = vocabulary::entry_of("CE");
 
 // No field was open for the end tag to end.
 constexpr std::uint32_t no_name = 0xffffffff;
@@ -287,6 +288,9 @@ void write_code_text(RunState& run, const Code& code) {
     const bool own_text = code.tag >= 0 && held.tags[code.tag].kind == ReadTag::Kind::start &&
                           code.kind != Code::Kind::hard_return && code.kind != Code::Kind::nothing;
     if (own_text) {
+        // The exporter ends every cell but a row's last with its end code,
+        // though the next cell's code ends it too.
+        if (code.entry == cell_entry && run.shadow.open_cell() > 0) run.write(vocabulary::element("CE").end_code);
         run.write(code_text_of(held, code.tag));
         if (code.entry.element == field && code.entry.instance < Shadow::field_slots)
             run.names_by_slot.set(code.entry.instance, std::string_view(held.names).substr(

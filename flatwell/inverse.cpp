@@ -17,6 +17,7 @@ constexpr std::size_t popup = vocabulary::index_of("PW");
 constexpr std::size_t title = vocabulary::index_of("TITLE");
 constexpr std::size_t para = vocabulary::index_of("PARA");
 constexpr std::size_t group = vocabulary::index_of("GR");
+constexpr std::size_t cell = vocabulary::index_of("CE");
 
 // The values a start tag shows, but a record's, which its own code gives
 // whatever it shows.
@@ -254,7 +255,7 @@ bool Inverse::lone_end_code(const Shadow& shadow) {
     // Only a plain end code: a header's, a window's, a link's or a text
     // block's end does more, and a shared one may end another element.
     if (e.end_form == vocabulary::EndForm::end_code) {
-        if (e.kind == Kind::header_footer || e.kind == Kind::window) return false;
+        if (e.kind == Kind::header_footer || e.kind == Kind::window || e.kind == Kind::table) return false;
         if (end_code_owner[held_[0].element] != held_[0].element) return false;
         for (std::size_t i = 0; i < vocabulary::element_count; ++i)
             if (i != held_[0].element && end_code_owner[i] == held_[0].element) return false;
@@ -337,7 +338,7 @@ int Inverse::fewest_codes(const Shadow& shadow, int from) const {
             ++text_blocks;
             continue;
         }
-        if (k == Kind::record || k == Kind::level || k == Kind::window) ++openers;
+        if (k == Kind::record || k == Kind::level || k == Kind::window || tag.element == cell) ++openers;
         // markwell never opens a record again: each is a record code's.
         if (!open[tag.element] || k == Kind::record || k == Kind::level) ++own;
     }
@@ -372,6 +373,7 @@ bool Inverse::nothing_to_merge(const Shadow& shadow) const {
                 continue;
             case Kind::header_footer:
             case Kind::window:
+            case Kind::table:
             case Kind::link:
             case Kind::record:
             case Kind::level:

@@ -353,6 +353,12 @@ bool ElementStack::end_window(ElementType& e) {
     return true;
 }
 
+void ElementStack::end_table_part(int position, Context context) {
+    model_.end_table_part(position, context, *this);
+    give_back_set_aside_values(position);
+    attribute_index_ = 0;
+}
+
 // Every window ended, and the elements around them with them: no values
 // are set aside any more.
 void ElementStack::everything_ended() {

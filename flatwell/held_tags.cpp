@@ -207,6 +207,7 @@ void end_value(HeldTags& held) {
 
 constexpr std::size_t field = vocabulary::index_of("FD");
 constexpr Entry cell_entry = vocabulary::entry_of("CE");
+constexpr Entry table_entry = vocabulary::entry_of("TA");
 
 // No field was open for the end tag to end.
 constexpr std::uint32_t no_name = 0xffffffff;
@@ -298,7 +299,11 @@ void write_code_text(RunState& run, const Code& code) {
                                                            held.name_to[code.tag] - held.name_from[code.tag]));
     } else {
         switch (code.kind) {
-            case Code::Kind::end: write_end_code(run, code.entry, code.tag); break;
+            case Code::Kind::end:
+                write_end_code(run, code.entry, code.tag);
+                // The paragraph after a table begins a line.
+                if (code.entry == table_entry) run.write("\n");
+                break;
             case Code::Kind::hard_return: write_hard_return(run); break;
             case Code::Kind::header_end:
             case Code::Kind::window_end: run.write(vocabulary::elements[code.entry.element].end_code); break;
@@ -342,7 +347,8 @@ int written_before_everything_ends(const RunState& run, Inverse::Completion comp
     int through = 0;
     for (int i = 0; i < ends_at; ++i) {
         if (held.tags[i].kind == ReadTag::Kind::start) return 0;
-        if (facts_of(held.rules[i]).ends_header_or_footer) through = i + 1;
+        // A table's end too: markwell would report a table left open.
+        if (facts_of(held.rules[i]).ends_header_or_footer || held.rules[i] == table_end) through = i + 1;
     }
     return through;
 }
@@ -382,7 +388,11 @@ void settle(RunState& run, Inverse::Completion completion, bool solved_already =
     if (through > 0) held.in_step = false;
     for (int i = 0; i < through; ++i) {
         const Code c = Inverse::as_read(run.shadow, all, i);
-        if (run.shadow.model().open_position(c.entry) > 0) write_code(run, c);
+        // The table's end ends its last row and cell.
+        if (NestingModel::is_table_part(c.entry) && !(c.entry == table_entry)) continue;
+        if (c.entry == table_entry ? run.shadow.model().table_position() > 0
+                                   : run.shadow.model().open_position(c.entry) > 0)
+            write_code(run, c);
     }
     // The end tags after it close what its end code ended already.
     const int first = through > 0 ? end_tags_before_everything_ends(run, completion) : 0;

@@ -308,7 +308,8 @@ inline constexpr Row rows[] = {
      "table_with_attributes"},
     {row_with_attributes, content, tag<Tag{"RO", TagForm::whole, newline_before}>(), nullptr, "row_with_attributes"},
     {cell_with_attributes, content, tag<Tag{"CE", TagForm::whole}>(), nullptr, "cell_with_attributes"},
-    {table_end, content, tag<Tag{"TA", TagForm::end}>(), nullptr, "table_end"},
+    // The line end after a table's end is its layout.
+    {table_end, content, tag<Tag{"TA", TagForm::end, newline_after}>(), nullptr, "table_end"},
     {row_end, content, tag<Tag{"RO", TagForm::end}>(), nullptr, "row_end"},
     {cell_end, content, tag<Tag{"CE", TagForm::end}>(), nullptr, "cell_end"},
 };

@@ -283,15 +283,51 @@ void write_switched_code(RunState& run, const Code& code) {
     }
 }
 
+// markwell reports a table left open at a record code or at the end of the
+// document: its end code comes first, one for each table open, and the end
+// code of each window open in a table, which a table's end cannot reach
+// past. Each ends the innermost and what stands in it, as the record or
+// the end would have, in the same order.
+void end_tables_left_open(RunState& run) {
+    const NestingModel& m = run.shadow.model();
+    int lowest = 0;
+    for (int p = m.depth(); p >= 1; --p)
+        if (m.at(p) == table_entry) lowest = p;
+    for (int p = m.depth(); p >= lowest && lowest > 0; --p) {
+        const vocabulary::Element& e = vocabulary::elements[m.at(p).element];
+        if (m.at(p) == table_entry || NestingModel::is_window(m.at(p))) run.write(e.end_code);
+    }
+    run.tables_written = 0;
+}
+
+// The exporter ends every cell but a row's last with its end code, though
+// the next cell's code ends it too: the codes written tell where a cell's
+// code follows another's in the same row.
+void note_table_code(RunState& run, const Code& code, bool own_text) {
+    if (code.kind == Code::Kind::record) run.tables_written = 0;
+    if (!NestingModel::is_table_part(code.entry)) return;
+    const bool start = own_text && (code.kind == Code::Kind::with_values || code.kind == Code::Kind::plain);
+    const bool end = !own_text && code.kind == Code::Kind::end;
+    int& n = run.tables_written;
+    if (code.entry == table_entry) {
+        if (start && n < RunState::tables_written_capacity) run.cell_written[n++] = false;
+        if (end && n > 0) --n;
+        return;
+    }
+    if (n == 0 || !(start || end)) return;
+    bool& cell = run.cell_written[n - 1];
+    if (start && code.entry == cell_entry && cell) run.write(vocabulary::element("CE").end_code);
+    cell = start && code.entry == cell_entry;
+}
+
 // The code's text alone; the shadow is fed apart.
 void write_code_text(RunState& run, const Code& code) {
     HeldTags& held = run.held;
     const bool own_text = code.tag >= 0 && held.tags[code.tag].kind == ReadTag::Kind::start &&
                           code.kind != Code::Kind::hard_return && code.kind != Code::Kind::nothing;
+    if (code.kind == Code::Kind::record) end_tables_left_open(run);
+    note_table_code(run, code, own_text);
     if (own_text) {
-        // The exporter ends every cell but a row's last with its end code,
-        // though the next cell's code ends it too.
-        if (code.entry == cell_entry && run.shadow.open_cell() > 0) run.write(vocabulary::element("CE").end_code);
         run.write(code_text_of(held, code.tag));
         if (code.entry.element == field && code.entry.instance < Shadow::field_slots)
             run.names_by_slot.set(code.entry.instance, std::string_view(held.names).substr(
@@ -379,6 +415,9 @@ int predicted_tag(const TrimmedTags<PredictedTags>& predicted, int from, const R
 void settle(RunState& run, Inverse::Completion completion, bool solved_already = false) {
     HeldTags& held = run.held;
     finish_tag(run);
+    // Tables that ended with what held them (a window, a header) leave no
+    // codes to count.
+    if (run.shadow.model().highest_position(table_entry) == 0) run.tables_written = 0;
     // What a hard return closed may wait to open again with nothing held:
     // the flat file ended it before this content.
     if (held.count == 0 && !(completion == Inverse::Completion::content && run.shadow.model().reopen_pending()))
@@ -729,6 +768,7 @@ void take_token(RunState& run, int rule) {
         }
         if (r == Role::document_end) {
             settle(run, Inverse::Completion::end_of_document);
+            end_tables_left_open(run);
         } else {
             settle(run, Inverse::Completion::nothing);
         }
@@ -758,6 +798,7 @@ void take_token(RunState& run, int rule) {
             return act(run, rule);
         case Role::document_end:
             settle(run, Inverse::Completion::end_of_document);
+            end_tables_left_open(run);
             run.shadow.end_of_document(discard);
             return act(run, rule);
         case Role::line_end: {

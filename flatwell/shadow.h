@@ -527,12 +527,19 @@ bool Shadow::table_code(Entry e, const CodeValues& given, Sink& sink, bool befor
         return false;
     } else {
         const int row = open_row();
+        // What the row or cell ends, and the paragraph formats in force
+        // whatever it ends.
         if (e == row_entry || row == 0) {
-            if (model_.depth() > table) end_table_part_at(table + 1, f);
+            if (model_.depth() > table)
+                end_table_part_at(table + 1, f);
+            else
+                model_.clear_carried(c, f);
             // A cell with no row open begins one.
             if (e == cell_entry) plain_code(row_entry, sink);
         } else if (model_.depth() > row) {
             end_table_part_at(row + 1, f);
+        } else {
+            model_.clear_carried(c, f);
         }
         if (e == cell_entry) model_.expect_text_block();
     }

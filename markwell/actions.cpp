@@ -362,33 +362,31 @@ TablePlace table_place(RunState& run) {
 // A row or cell code, or an end code of a table, with no table open in the
 // current text: reported, and kept as it stands, as an unknown code is.
 void keep_table_code_outside_table(RunState& run, std::string_view code, bool end_code) {
-    if (std::exchange(run.line_before_table_code, false)) run.output.put('\n');
+    if (std::exchange(run.stack.line_before_table_code, false)) run.output.put('\n');
     if (end_code) run.stack.content();
     run.kept_code.keep_outside_table(code.substr(0, 2), end_code);
     run.output.write(code.substr(2));
     run.set_condition(code.back() == '>' ? TEXT : KEPT);
 }
 
-// The line end before a table's or row's code goes right before its start
-// tag, inside what opens again around it.
-void write_line_before_table_code(RunState& run) {
-    if (!std::exchange(run.line_before_table_code, false)) return;
-    run.stack.content();
-    run.output.put('\n');
+void end_table_part(RunState& run, int position) {
+    run.stack.end_table_part(position, run.context());
+    run.windows.forget_ended_link();
 }
 
 // A table's paragraph formats are its cells' own: the paragraph around it
 // takes none into it.
 void begin_table(RunState& run) {
     run.stack.end_paragraph_formats(run.context());
-    write_line_before_table_code(run);
     push(run, Element::TA);
 }
 
 // A row ends what is open in the table, the row before it included.
 void begin_row(RunState& run, const TablePlace& at) {
-    if (run.stack.depth() > at.table) run.stack.end_table_part(at.table + 1, run.context());
-    write_line_before_table_code(run);
+    if (run.stack.depth() > at.table)
+        end_table_part(run, at.table + 1);
+    else
+        run.stack.end_paragraph_formats(run.context());
     push(run, Element::RO);
 }
 
@@ -402,7 +400,9 @@ void begin_cell(RunState& run, const TablePlace& at) {
         drop_plain_code_values(run);
         run.stack.open_plain_code(run.context());
     } else if (run.stack.depth() > at.row) {
-        run.stack.end_table_part(at.row + 1, run.context());
+        end_table_part(run, at.row + 1);
+    } else {
+        run.stack.end_paragraph_formats(run.context());
     }
     run.stack.expect_text_block();
     push(run, Element::CE);
@@ -447,7 +447,7 @@ void end_table_code_at_name(RunState& run, std::string_view code) {
     if (position == 0)
         run.stack.report_not_open(run.elements[e]);
     else
-        run.stack.end_table_part(position, run.context());
+        end_table_part(run, position);
     run.set_condition(TEXT);
 }
 
@@ -672,7 +672,7 @@ void RunState::text_action(TextRule rule) {
             end_line();
             break;
         case newline_before_table_code:
-            line_before_table_code = true;
+            stack.line_before_table_code = true;
             show_progress();
             break;
         case newlines_before_blank:

@@ -129,6 +129,10 @@ void PendingValue::assign(std::string_view v) {
 void ElementStack::start_tag(vocabulary::Entry entry) {
     ElementType& e = elements.of(entry);
     scanner::OutputFile& out = output_;
+    if (line_before_table_code && (&e == &elements[Element::TA] || &e == &elements[Element::RO])) [[unlikely]] {
+        line_before_table_code = false;
+        out.put('\n');
+    }
     const TagTexts& texts = tag_texts();
     texts.start[entry.element].write_to(out);
     // A code read by its named sub-codes leaves its positional attributes

@@ -69,6 +69,9 @@ public:
 
     // The parameter of the code being read, which the actions collect.
     PendingValue pending;
+    // A line end before a table's or row's code: written right before the
+    // next table's or row's start tag, inside what opens again around it.
+    bool line_before_table_code = false;
 
     const vocabulary::NestingModel& model() const { return model_; }
     ElementType* top() const { return model_.depth() > 0 ? &elements.of(model_.top()) : nullptr; }

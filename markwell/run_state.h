@@ -52,8 +52,6 @@ struct RunState {
     TabStops tab_stops{output};
 
     bool record_seen = false;  // the header and footer end codes add a line break after one
-    // A line end before a table's or row's code, written with the code.
-    bool line_before_table_code = false;
     // A ",CH" after a record code's ID or level name is its custom-heading
     // flag, and a ":" after its ID begins the level name.
     RecordCodePart record_code = RecordCodePart::none;

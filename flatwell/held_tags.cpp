@@ -289,6 +289,8 @@ void write_switched_code(RunState& run, const Code& code) {
 // past. Each ends the innermost and what stands in it, as the record or
 // the end would have, in the same order.
 void end_tables_left_open(RunState& run) {
+    // Ended by a code written since the shadow last took the codes in.
+    if (run.tables_written == 0) return;
     const NestingModel& m = run.shadow.model();
     int lowest = 0;
     for (int p = m.depth(); p >= 1; --p)

@@ -745,6 +745,9 @@ void take_token(RunState& run, int rule) {
         case Role::document_end:
             settle(run, Inverse::Completion::end_of_document);
             run.shadow.end_of_document(discard);
+            // Everything has ended in the shadow; in the document, only
+            // where its end tags stood. Text after the end parts them.
+            held.in_step = false;
             return act(run, rule);
         case Role::line_end: {
             // The line end after a paragraph's or title's end is markwell's

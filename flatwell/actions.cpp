@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "flatwell/reopening.h"
+#include "flatwell/held_tags.h"
 #include "flatwell/rule_rows.h"
 #include "flatwell/write_code.h"
 #include "flatwell/write_parameter.h"
@@ -25,6 +25,13 @@ void take_field_name(RunState& run, std::string_view name) {
         scanner::stop_at_line(run.console, run.scanner.line_number, "more than %d fields open at once",
                               FieldNameStack::max_depth);
     run.field_names.push(name);
+    // Kept with the start tag held, for the shadow's slot of the field.
+    if (run.held.reading) {
+        HeldTags& held = run.held;
+        held.name_from[held.count - 1] = static_cast<std::uint32_t>(held.names.size());
+        held.names.append(name.substr(0, FieldNames::longest));
+        held.name_to[held.count - 1] = static_cast<std::uint32_t>(held.names.size());
+    }
 }
 
 // An empty value writes nothing; a field still waits for its name, which
@@ -80,27 +87,6 @@ void write_byte_number(RunState& run, unsigned char byte) {
     run.lead_byte = byte >= 0xc2 && byte <= 0xf4 ? byte : 0;
 }
 
-// The start of the link text start tag that names a window: <LT REF=".
-constexpr CodeText link_text_reference = [] {
-    const vocabulary::Element& link_text = vocabulary::element("LT");
-    CodeText t;
-    t.add("<");
-    t.add(link_text.name);
-    t.add(" ");
-    t.add(link_text.attributes[0].name);
-    t.add("=\"");
-    return t;
-}();
-
-// The link text start tag that names a window, from the window's start
-// tag: <NT NTID="NT1" gives <LT REF="NT1">.
-std::uint64_t link_print_of_window(std::string_view window_start) {
-    const std::size_t open = window_start.find('"');
-    const std::size_t close = window_start.rfind('"');
-    if (open == std::string_view::npos || close <= open) return 0;
-    return print_of("\">", print_of(window_start.substr(open + 1, close - open - 1), print_of(link_text_reference.view())));
-}
-
 // The actions of each start condition, in the order of the rule list. Each
 // switches over its condition's rules with no default, so that a rule
 // without an action does not build.
@@ -134,13 +120,7 @@ void content_action(RunState& run, ContentRule rule) {
         case header_start:
             run.write("\n");
             run.write(codes_of(rule).alone.view());
-            if (run.reopening.matching && run.token().back() == '\n') run.reopening.line_break_in_header = true;
             return run.show_progress();
-        case header_end:
-            run.write(codes_of(rule).end);
-            run.closing_after_header = !run.open_elements.inside_window();
-            run.header_end_written = true;
-            return;
         case footer_start_in_line: return run.write(codes_of(rule).alone.view());
         case group_tag:
         case mark_tag: return run.write(run.token());
@@ -149,27 +129,20 @@ void content_action(RunState& run, ContentRule rule) {
             run.write("\n");
             run.write(codes_of(rule).alone.view());
             return run.show_progress();
-        case footer_end:
-            run.write(codes_of(rule).end);
-            run.closing_after_header = !run.open_elements.inside_window();
-            return;
         case record_start:
             run.write("\n");
             run.write(codes_of(rule).alone.view());
-            run.first_para_pending = true;
             return run.show_progress();
         case level_start:
             run.write("\n");
             run.write(codes_of(rule).with_parameters.view());
             run.begin(ATTLIST);
             return run.show_progress();
+        // The ends, and a paragraph's start, are the hard returns and end
+        // codes that the inverse gives (held_tags.h).
+        case header_end:
+        case footer_end:
         case paragraph_start:
-            if (run.first_para_pending) {
-                run.first_para_pending = false;
-                return;
-            }
-            run.write("\n");
-            return run.write(codes_of(rule).alone.view());
         case record_end:
         case paragraph_end:
         case title_start:
@@ -244,15 +217,8 @@ void content_action(RunState& run, ContentRule rule) {
 
         case window_link: return run.write(codes_of(rule).alone.view());
         case note_with_name:
-            run.window_link_print = link_print_of_window(run.token());
-            run.write(codes_of(rule).with_parameters.view());
-            run.first_para_pending = true;
-            return run.begin(ATTLIST);
         case popup_with_name:
-            run.window_link_print = link_print_of_window(run.token());
             run.write(codes_of(rule).with_parameters.view());
-            run.popup_open = true;
-            run.first_para_pending = true;
             return run.begin(ATTLIST);
 
         case tab_group_start:
@@ -265,20 +231,9 @@ void content_action(RunState& run, ContentRule rule) {
             run.quoting = Quoting::tab_stop;
             return run.begin(ATTLIST);
 
-        case code_NT:
-            run.window_link_print = unnamed_window;
-            return start_code(run, rule);
+        case code_NT: return start_code(run, rule);
         case note_without_parameters:
-            run.window_link_print = unnamed_window;
-            run.write(codes_of(rule).alone.view());
-            run.first_para_pending = true;
-            return;
-        case popup_without_parameters:
-            run.window_link_print = unnamed_window;
-            run.write(codes_of(rule).alone.view());
-            run.popup_open = true;
-            run.first_para_pending = true;
-            return;
+        case popup_without_parameters: return run.write(codes_of(rule).alone.view());
 
         case kept_code_start:
             run.out().put(vocabulary::code_form::open);
@@ -289,7 +244,6 @@ void content_action(RunState& run, ContentRule rule) {
 
         case record_with_id:
             write_record_code(run, rule);
-            run.first_para_pending = true;
             return run.show_progress();
         case level_with_id:
             write_record_code(run, rule);
@@ -374,9 +328,8 @@ void instruction_action(RunState& run, InstructionRule rule) {
 
 }  // namespace
 
-// Every token goes first through the inference of what markwell closed and
-// opened again by itself, which runs the rule's own action where the token
-// is converted.
+// Every token goes first to the tags held, which it joins or settles; the
+// rule's own action runs where its token is converted.
 void RunState::run_action(int rule) { take_token(*this, rule); }
 
 // The rule's own action, in the start condition the token was read in.
@@ -384,7 +337,8 @@ void act(RunState& run, int rule) {
     // A rule matches only in the start conditions it is listed in.
     switch (static_cast<StartCondition>(run.scanner.start_condition)) {
         case CONTENT:
-            if (ends_a_character_element(rule)) return write_end_tag(run, rule);
+            // An end tag's code is the inverse's to give.
+            if (ends_a_character_element(rule)) return;
             return content_action(run, static_cast<ContentRule>(rule));
         case ATTLIST: return attribute_list_action(run, static_cast<AttributeListRule>(rule));
         case ATTVALUE: return attribute_value_action(run, static_cast<AttributeValueRule>(rule));

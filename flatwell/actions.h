@@ -7,7 +7,7 @@
 namespace flatwell {
 
 // The rule's own action on the token in run.scanner: what it writes and
-// the state it changes. The re-opening (reopening.h) decides when it runs.
+// the state it changes. The tags held (held_tags.h) decide when it runs.
 void act(RunState& run, int rule);
 
 }  // namespace flatwell

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "flatwell/open_elements.h"
+#include "flatwell/tag_kind.h"
 #include "flatwell/rule_list.h"
 #include "flatwell/tag_pattern.h"
 #include "vocabulary/elements.h"

@@ -1,5 +1,7 @@
 #include "flatwell/run_state.h"
 
+#include "flatwell/held_tags.h"
+#include "scanner/run.h"
 #include "scanner/scan.h"
 
 namespace flatwell {
@@ -8,19 +10,23 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
     buffers.attach(scanner);
     scanner.scan_input = &input;
     scanner.scan_output = &output;
-    reopening.ends.reserve(1 << 12);
-    reopening.end_codes.reserve(1 << 12);
-    reopening.formats.reserve(1 << 12);
-    reopening.captured.reserve(1 << 16);
 }
 
-void RunState::scan() { scanner::scan(scanner, scan_tables, *this); }
+void RunState::scan() {
+    try {
+        scanner::scan(scanner, scan_tables, *this);
+    } catch (const scanner::FatalStop&) {
+        // What was read before the stop stays in the flat file.
+        write_held_tags_at_stop(*this);
+        throw;
+    }
+}
 
 // A document cut short ends with the end tags it has, and is no
 // conversion that completed: the flat file would lack the rest of the
 // infobase without a word.
 int RunState::end_of_input() {
-    finish_reopening(*this);
+    finish_held_tags(*this);
     if (document_open) {
         console.print("\nLine %lld - document ends inside element FLATFILE.\n", scanner.line_number);
         scanner::stop_run(1);
@@ -29,8 +35,8 @@ int RunState::end_of_input() {
 }
 
 // Running text and comment text are copied byte for byte; text that
-// settles what the run holds (a header's end, held end tags, a line
-// break owed its code) goes through its action.
+// settles what the run holds (tags held, what a hard return closed) goes
+// through its action.
 int RunState::fast_copy_rule() const {
     switch (static_cast<StartCondition>(scanner.start_condition)) {
         case CONTENT: return text_is_only_copied(*this) ? other_character : -1;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,11 +51,29 @@ struct CodeValues {
         for (const vocabulary::Element& e : vocabulary::elements) most = std::max(most, e.attributes.size());
         return static_cast<int>(most);
     }();
-    std::uint64_t prints[capacity] = {};
+    // Only the first `count` are ever read: the others are neither set nor
+    // copied, as codes are made and copied for every tag tried.
+    std::uint64_t prints[capacity];
     int count = 0;
+
+    CodeValues() {}
+    CodeValues(const CodeValues& other) : count(other.count) { std::copy_n(other.prints, count, prints); }
+    CodeValues& operator=(const CodeValues& other) {
+        count = other.count;
+        std::copy_n(other.prints, count, prints);
+        return *this;
+    }
 
     void add(std::string_view value) {
         if (count < capacity) prints[count++] = print_of_value(value);
+    }
+    // The value of one slot; the slots before it that none gave are empty.
+    void set(int slot, std::uint64_t print) {
+        if (slot < 0 || slot >= capacity) return;
+        const auto at = static_cast<std::size_t>(slot);
+        if (count < slot) std::fill(prints + std::max(count, 0), prints + at, 0);
+        prints[at] = print;
+        count = std::max(count, slot + 1);
     }
 };
 
@@ -71,7 +90,7 @@ constexpr std::uint64_t print_of_tag_values(const std::uint64_t* prints, int cou
 }
 
 namespace shadow_detail {
-inline constexpr int field_slots = 30;
+inline constexpr int field_slots = 32;
 inline constexpr std::size_t field_element = vocabulary::index_of("FD");
 // Where the values of each element's instances begin: a field has one per
 // slot, a paragraph format one per text.
@@ -110,6 +129,10 @@ public:
     static constexpr int field_slots = shadow_detail::field_slots;
 
     const NestingModel& model() const { return model_; }
+    // Takes what `other` holds, as a copy would, in time that grows with
+    // what is in use rather than with all that could be: for a shadow kept
+    // to try codes on, again and again.
+    void assign(const Shadow& other);
     // The text the codes stand in: a pop-up window's, a note's, the main
     // text's.
     Context context() const {
@@ -124,7 +147,8 @@ public:
     // A code with values, complete. markwell compares them with those in
     // force and drops a code that changes nothing: false then, and no tags.
     template <typename Sink>
-    bool code(Entry e, const CodeValues& values, Sink& sink);
+    // A group code right after it belongs to it too (`before_group`).
+    bool code(Entry e, const CodeValues& values, Sink& sink, bool before_group = false);
     // A code without values (<NT>, <FO>, <HE>).
     template <typename Sink>
     void plain_code(Entry e, Sink& sink);
@@ -213,7 +237,11 @@ private:
     static constexpr std::size_t field_element = shadow_detail::field_element;
 
     static constexpr int entry_count = shadow_detail::entry_count;
-    std::uint64_t* values(int s) { return prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)]; }
+    // The values of a slot, to be written: the slot is marked in use.
+    std::uint64_t* values_to_set(int s) {
+        in_use_[s / 64] |= std::uint64_t{1} << (s % 64);
+        return prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)];
+    }
     const std::uint64_t* values(int s) const { return prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)]; }
     static int width(int s) {
         return shadow_detail::first_print[static_cast<std::size_t>(s) + 1] - shadow_detail::first_print[static_cast<std::size_t>(s)];
@@ -249,8 +277,9 @@ private:
 
     void clear_values(Entry e) {
         const int s = slot_of(e);
-        std::fill(values(s), values(s) + width(s), 0);
+        std::fill(values_to_set(s), values_to_set(s) + width(s), 0);
         value_counts_[s] = 0;
+        in_use_[s / 64] &= ~(std::uint64_t{1} << (s % 64));
     }
     // An element open around a window that opens again inside it keeps the
     // values of the outer instance aside until the window ends.
@@ -271,6 +300,8 @@ private:
     std::uint32_t popups_ = 0;
     std::uint64_t window_name_ = 0;
     std::uint64_t prints_[shadow_detail::first_print[shadow_detail::entry_count]] = {};
+    // The slots whose values may not all be empty; the others' are.
+    std::uint64_t in_use_[(entry_count + 63) / 64] = {};
     std::uint8_t value_counts_[entry_count] = {};
 
     struct SetAside {
@@ -285,6 +316,29 @@ private:
 };
 
 static_assert(std::is_trivially_copyable_v<Shadow>);
+
+inline void Shadow::assign(const Shadow& other) {
+    constexpr int words = (entry_count + 63) / 64;
+    for (int w = 0; w < words; ++w)
+        for (std::uint64_t bits = in_use_[w]; bits != 0; bits &= bits - 1) {
+            const int s = w * 64 + std::countr_zero(bits);
+            std::fill_n(prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)], width(s), 0);
+        }
+    for (int w = 0; w < words; ++w) {
+        for (std::uint64_t bits = other.in_use_[w]; bits != 0; bits &= bits - 1) {
+            const int s = w * 64 + std::countr_zero(bits);
+            std::copy_n(other.values(s), width(s), prints_ + shadow_detail::first_print[static_cast<std::size_t>(s)]);
+        }
+        in_use_[w] = other.in_use_[w];
+    }
+    model_.assign(other.model_);
+    notes_ = other.notes_;
+    popups_ = other.popups_;
+    window_name_ = other.window_name_;
+    std::copy_n(other.value_counts_, entry_count, value_counts_);
+    set_aside_count_ = other.set_aside_count_;
+    std::copy_n(other.set_aside_, set_aside_count_, set_aside_);
+}
 
 inline Entry Shadow::entry_for(std::size_t element) const {
     const auto e = static_cast<std::uint8_t>(element);
@@ -320,13 +374,13 @@ inline void Shadow::give_back_set_aside(int window_position) {
         // The instance may have ended with the window, inside an outer one.
         if (model_.highest_position(kept.entry) == 0) continue;
         const int s = slot_of(kept.entry);
-        std::copy(kept.prints, kept.prints + std::min(width(s), shadow_detail::container_width), values(s));
+        std::copy(kept.prints, kept.prints + std::min(width(s), shadow_detail::container_width), values_to_set(s));
         value_counts_[s] = kept.count;
     }
 }
 
 template <typename Sink>
-bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
+bool Shadow::code(Entry e, const CodeValues& given, Sink& sink, bool before_group) {
     Forward<Sink> f{*this, sink};
     const Context c = context();
     const int s = slot_of(e);
@@ -339,7 +393,7 @@ bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
     bool differ = false;
     for (int i = 0; i < given_count; ++i) {
         differ = differ || values(s)[i] != given.prints[i];
-        values(s)[i] = given.prints[i];
+        values_to_set(s)[i] = given.prints[i];
     }
     value_counts_[s] = static_cast<std::uint8_t>(given_count);
     bool gives_values = false;
@@ -350,7 +404,7 @@ bool Shadow::code(Entry e, const CodeValues& given, Sink& sink) {
         return false;
     }
     model_.open(c, f);
-    open_expected_text_block(f);
+    if (!before_group) open_expected_text_block(f);
     return true;
 }
 
@@ -387,8 +441,9 @@ void Shadow::window(Entry e, const CodeValues& given, Sink& sink, bool before_gr
     } else {
         // Its name is its first value, the code's parameters the others.
         const int count = std::min(given.count, width(s));
-        std::copy(given.prints, given.prints + count, values(s));
-        values(s)[0] = window_name_;
+        std::uint64_t* v = values_to_set(s);
+        std::copy(given.prints, given.prints + count, v);
+        v[0] = window_name_;
         value_counts_[s] = static_cast<std::uint8_t>(count);
         model_.open(c, f);
     }

@@ -6,6 +6,7 @@
 // predicts is compared after this rule.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "vocabulary/elements.h"
@@ -19,12 +20,25 @@ namespace flatwell {
 template <typename Sink>
 class TrimmedTags {
 public:
+    // The search copies these often: only the start tags waiting are
+    // copied, and none is set before it is held.
+    TrimmedTags() {}
+    TrimmedTags(const TrimmedTags& other) : sink_(other.sink_), count_(other.count_) {
+        std::copy_n(other.held_, count_, held_);
+    }
+    TrimmedTags& operator=(const TrimmedTags& other) {
+        sink_ = other.sink_;
+        count_ = other.count_;
+        std::copy_n(other.held_, count_, held_);
+        return *this;
+    }
+
     Sink& sink() { return sink_; }
     const Sink& sink() const { return sink_; }
 
-    void start_tag(vocabulary::Entry e) { hold({e, false}); }
+    void start_tag(vocabulary::Entry e) { hold({e, false, false, 0}); }
     void start_tag(vocabulary::Entry e, std::uint64_t values) { hold({e, false, true, values}); }
-    void text_block_opens(vocabulary::Entry e) { hold({e, true}); }
+    void text_block_opens(vocabulary::Entry e) { hold({e, true, false, 0}); }
     void end_tag(vocabulary::Entry e) {
         if (count_ > 0 && held_[count_ - 1].entry.element == e.element &&
             !vocabulary::elements[e.element].kept_when_empty) {
@@ -52,8 +66,8 @@ private:
     struct Held {
         vocabulary::Entry entry;
         bool text_block;
-        bool with_values = false;
-        std::uint64_t values = 0;
+        bool with_values;
+        std::uint64_t values;
     };
     void hold(Held h) {
         if (count_ == capacity) let_go();
@@ -73,7 +87,7 @@ private:
 
     static constexpr int capacity = 64;
     Sink sink_;
-    Held held_[capacity] = {};
+    Held held_[capacity];
     int count_ = 0;
 };
 

@@ -23,40 +23,6 @@ void write_hard_return(RunState& run) {
 
 namespace {
 
-// A field's end code names the field, always in quotes.
-void end_field(RunState& run) {
-    // An end tag with no field open has no name to give: keep it as it is.
-    if (run.field_names.empty()) return run.write(codes_of(field_end).end_tag.view());
-    run.write(codes_of(field_end).end);
-    write_parameter(run.out(), run.field_names.top(), Quoting::always);
-    run.out().put(vocabulary::code_form::close);
-    run.field_names.pop();
-}
-
-}  // namespace
-
-// The end code of a character-level element, the one the vocabulary gives
-// it but for a pop-up window, a field and a window's link text; `last`
-// when no other end tag stands between it and the token being converted.
-void write_end_tag(RunState& run, int end_tag, bool last) {
-    if (end_tag == popup_end) {
-        // A pop-up window ends at its link text; where the link text
-        // was empty and trimwell took it out, it is written empty.
-        if (last && run.breaking_rule == window_link) return;
-        run.popup_open = false;
-    }
-    if (end_tag == field_end) return end_field(run);
-    if (end_tag == window_link_end) {
-        // The first after a pop-up window's start ends the pop-up link;
-        // any other gets the link text's own end code.
-        if (!run.popup_open) return run.write(codes_of(end_tag).own_end.view());
-        run.popup_open = false;
-    }
-    run.write(codes_of(end_tag).end);
-}
-
-namespace {
-
 // The value of one attribute of a whole start tag, and whether it has it:
 // the tag is read attribute by attribute, since a value may hold the text
 // of another's name.

@@ -13,10 +13,6 @@ void start_code(RunState& run, int rule);
 // "\n<HR>": a hard return starts the line that follows it.
 void write_hard_return(RunState& run);
 
-// The end code of a character-level element, `last` when no other end tag
-// stands between it and the token being converted.
-void write_end_tag(RunState& run, int end_tag, bool last = true);
-
 // A record code as a later export writes it, from a record's or level's
 // whole start tag.
 void write_record_code(RunState& run, int rule);

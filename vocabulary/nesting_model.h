@@ -83,6 +83,21 @@ public:
     // An element enters a list at most once, and only empty elements do.
     static constexpr int carried_capacity = 99;
 
+    // Takes what `other` holds, as a copy would, copying only what is in
+    // use: what stands above the top or past a list's end is never read.
+    void assign(const NestingModel& other) {
+        std::copy_n(other.open_, other.depth_ + 1, open_);
+        depth_ = other.depth_;
+        reopen_from_ = other.reopen_from_;
+        reopen_pending_ = other.reopen_pending_;
+        text_block_pending_ = other.text_block_pending_;
+        for (int c = 0; c < context_count; ++c) {
+            carried_count_[c] = other.carried_count_[c];
+            std::copy_n(other.carried_[c], carried_count_[c], carried_[c]);
+        }
+        push_count_ = other.push_count_;
+    }
+
     // What is open, from position 1 (the outermost) to depth().
     int depth() const { return depth_; }
     Entry at(int position) const { return open_[position]; }

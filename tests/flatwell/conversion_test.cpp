@@ -115,8 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Parameters, Converts, testing::Values(
          "<PT PTSIZE=\"12\">a</PT><BC RED=\"1\" GREEN=\"2\">b</BC><FC DEFAULT=\"D\">c</FC>"
          "<FT FTNAME=\"Times New\">d</FT><SB OFFSET=\"2\">e</SB><SP OFFSET=\"3\">f</SP>",
          "<PT:12>a<PT><BC:1,2>b<BC><FC:D>c<FC><FT:\"Times New\">d<FT><SB:2>e</SS><SP:3>f</SS>"},
+    // The next link ends the one before it: only the last end is written.
     Case{"link ends", "<OL OLSTYLE=\"s\">a</OL><PL PLSTYLE=\"s\">b</PL><QL QLSTYLE=\"s\">c</QL>",
-         "<OL:s>a<EL><PL:s>b<EL><QL:s>c<EL>"}));
+         "<OL:s>a<PL:s>b<QL:s>c<EL>"},
+    Case{"link ends before text", "<OL OLSTYLE=\"s\">a</OL>x<PL PLSTYLE=\"s\">b</PL>y<QL QLSTYLE=\"s\">c</QL>",
+         "<OL:s>a<EL>x<PL:s>b<EL>y<QL:s>c<EL>"}));
 
 // Start tags with a fixed value, and character-format end tags.
 INSTANTIATE_TEST_SUITE_P(FixedValues, Converts, testing::Values(
@@ -128,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(FixedValues, Converts, testing::Values(
          "</UN></SO></HD></IT></BD>",
          "<BD+><IT+><HD-><SO-><UN+><UN><SO><HD><IT><BD>"},
     Case{"index terms", "<IX IXTERM=\"AS-ONE\">a</IX><IX IXTERM=\"none\">b</IX>",
-         "<IX+>a<IX><IX->b<IX>"},
+         "<IX+>a<IX->b<IX>"},
     Case{"other values and spellings are text",
          "<BD STATE=\"On\"><JU JUSTYLE=\"XX\"><IT  STATE=\"ON\">",
          "<BD STATE=\"On\"><JU JUSTYLE=\"XX\"><IT  STATE=\"ON\">"}));
@@ -156,8 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
     Case{"a note's generated name is dropped and its first paragraph joins it",
          "<NT NTID=\"NT1\" NTWIDTH=\"3\">\n<PARA>a</PARA>\n<PARA>b</PARA>\n</NT>",
          "<NT:3>a\n<HR>b</NT>"},
-    Case{"a note with only its name keeps it, and its paragraph is a hard return",
-         "<NT NTID=\"N1\"><PARA>a", "<NT:N1>\n<HR>a"},
+    // A name that is no generated one is the note's own; its first
+    // paragraph is the one the note's code opens, as for any note.
+    Case{"a note with only its name keeps it, and its first paragraph joins it", "<NT NTID=\"N1\"><PARA>a",
+         "<NT:N1>a"},
     Case{"a pop-up window ends its link at the next link end",
          "<PW PWID=\"PW1\" PWSTYLE=\"Pop\"><PARA>t</PARA></PW><LT REF=\"PW1\">x</LT>y",
          "<PW:Pop>t<LT>x<EL>y"},
@@ -171,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, Converts, testing::Values(
          "<NT>\n<PARA>a</PARA>\n<PARA>b</PARA>\n</NT>", "<NT>a\n<HR>b</NT>"},
     Case{"a pop-up without attributes joins its first paragraph and ends its link",
          "<PW><PARA>p</PARA></PW><LT REF=\"PW1\">x</LT>y", "<PW>p<LT>x<EL>y"},
-    Case{"a window link drops its reference", "<LT REF=\"PW1\">see</LT>", "<LT>see</LT>"},
+    Case{"a window link drops its reference", "<LT REF=\"PW1\">see</LT>", "<LT>see"},
     Case{"a window link in another form is text", "<LT>a<LT REF=\"a\" X=\"b\">",
          "<LT>a<LT REF=\"a\" X=\"b\">"},
     Case{"a tab-stop group is one code",
@@ -191,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(HeaderEnds, Converts, testing::Values(
          "a\n<FO><CS:c>f</CS></FO>b<PN:p>q</PN>"},
     Case{"a field's name still comes off the stack",
          "<FD FDNAME=\"A\"><FD FDNAME=\"B\"><HE>h</HE></FD>x</FD>",
-         "<FD:A><FD:B>\n<HE>h</HE>x</FD:\"A\">"},
+         "<FD:A><FD:B>\n<HE>h</HE>x"},
     Case{"a pop-up's link still ends",
          "<PW PWID=\"P\" PWSTYLE=\"s\"></PW><LT REF=\"P\">l<HE>h</HE></LT>x",
          "<PW:s><LT>l\n<HE>h</HE>x"},
@@ -221,8 +226,10 @@ INSTANTIATE_TEST_SUITE_P(RecordEnds, Converts, testing::Values(
     // ends nothing in the flat file either.
     Case{"end tags with nothing open to end write nothing", "<RD><PARA>a</PW>b</BD></FD></LT></PARA></RD>",
          "\n<RD>ab"},
+    // A record end with no record open ends nothing: the field before it
+    // keeps its end code, and the next field does not nest in it.
     Case{"a field's name still comes off the stack",
-         "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x<FD:B>y</FD:\"B\">z"}));
+         "<FD FDNAME=\"A\">x</FD></RD><FD FDNAME=\"B\">y</FD>z", "<FD:A>x</FD:\"A\"><FD:B>y</FD:\"B\">z"}));
 
 // Only a record's own end makes text after it text outside the record: a
 // document whose line ends are lone carriage returns keeps its paragraphs.
@@ -239,14 +246,15 @@ TEST(RecordEnds, LoneCarriageReturnLineEndsKeepTheParagraphs) {
 }
 
 TEST(RecordEnds, AnyNumberOfEndTagsIsWrittenInOrder) {
-    std::string starts, start_codes, sgml, flat_file;
+    std::string starts, start_codes, sgml;
     for (int i = 0; i < 70; ++i) {
         starts.insert(0, i % 2 == 0 ? "<BD STATE=\"ON\">" : "<SB OFFSET=\"1\">");
         start_codes.insert(0, i % 2 == 0 ? "<BD+>" : "<SB:1>");
         sgml += i % 2 == 0 ? "</BD>" : "</SB>";
-        flat_file += i % 2 == 0 ? "<BD>" : "</SS>";
     }
-    EXPECT_EQ(convert(starts + sgml + "x").flat_file, start_codes + flat_file + "x");
+    // markwell opens a format that is already on no second time: the first
+    // end of each ends it, and the others would end nothing.
+    EXPECT_EQ(convert(starts + sgml + "x").flat_file, start_codes + "<BD></SS>x");
     EXPECT_EQ(convert(starts + sgml.substr(0, 64 / 2 * 10) + "</RD>x").flat_file, start_codes + "x");
 }
 
@@ -260,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, Converts, testing::Values(
          "<FD:A><FD:B>v</FD:\"B\"></FD:\"A\">"},
     Case{"a field end with no field open ends nothing", "a</FD>b", "ab"},
     Case{"an empty field name is a name, not a wait for the next value",
-         "<FD FDNAME=\"\"><AP APVALUE=\"x\"></FD>", "<FD:><AP:x></FD:\"\">"},
+         "<FD FDNAME=\"\"><AP APVALUE=\"x\"></FD>", "<FD:><AP:x>"},
     Case{"a field name without its closing quote runs to the end", "<FD FDNAME=\">a</FD>",
          "<FD:\">a</FD>\""},
     Case{"a field name's escaped ampersand, in both codes", "<FD FDNAME=\"R&amp;D\">z</FD>",
@@ -278,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(EightBitBytes, Converts, testing::Values(
     Case{"in the DOCTYPE line", "<!DOCTYPE FLATFILE SYSTEM \"f\xFCr\">\nx", "x"},
     Case{"in window names", "<LT REF=\"\xE9\">a</LT><NT NTID=\"\xE9\" NTWIDTH=\"1\">"
                             "<PW PWID=\"\xE9\" PWSTYLE=\"F\xFC\">",
-         "<LT>a</LT><NT:1><PW:F\xFC>"},
+         "<LT>a<NT:1><PW:F\xFC>"},
     Case{"in a collapsed level tag", "<LEVEL NAME=\"\xC4\">\n<LEVEL NAME=\"\xD6\">",
          "\n<RD:\xD6>"}));
 
@@ -364,8 +372,8 @@ TEST(Runs, ShareNothing) {
     auto first = convert(unfinished);
     // Inside the group no attribute list writes its ">".
     EXPECT_EQ(first.flat_file, "<PW:s><TS:1<FD:F<CM> open");
-    EXPECT_EQ(convert(probe).flat_file, "<LT>a</LT>\n<HR>,2>");
-    EXPECT_EQ(convert(probe).flat_file, "<LT>a</LT>\n<HR>,2>");
+    EXPECT_EQ(convert(probe).flat_file, "<LT>a\n<HR>,2>");
+    EXPECT_EQ(convert(probe).flat_file, "<LT>a\n<HR>,2>");
 }
 
 }  // namespace

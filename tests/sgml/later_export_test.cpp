@@ -105,7 +105,7 @@ const Case cases[] = {
      "<AS>Consolidated\ntext.</AS><SU>Mooring</SU><RM>Draft.</RM>\n<HE>h</HE><FO>f</FO>\n<RD,ID:1:Book>t"},
     // The end code of the information before a record is its own.
     {"information_ended_before_a_record", "<RM>Draft</RM>\n<RD>t",
-     "<RM>Draft</RM>\n<RD><PARA>t</PARA></RD></FLATFILE>", "", "<RM>Draft</RM>\n<RD>t"},
+     "<RM>Draft</RM>\n<RD><PARA>t</PARA></RD></FLATFILE>", "", "<RM>Draft\n<RD>t"},
     {"record_after_an_open_header", "<HE>h\n<RD,ID:1A:Book>t",
      "<HE>h</HE>" + level("<LEVEL NAME=\"Book\" RECID=\"1A\">", "t"), "", "\n<HE>h</HE>\n<RD,ID:1A:Book>t"},
     {"record_after_an_open_footer", "<FO>f<RD,CH>t",
@@ -121,16 +121,15 @@ const Case cases[] = {
     {"heading_overlapping_a_format", "<RD,CH><BH><BD+>Moor<EH>ings<BD>",
      "\n<RD HEADING=\"CH\"><PARA><BH><BD STATE=\"ON\">Moor</BD></BH><BD STATE=\"ON\">ings</BD></PARA></RD>"
      "</FLATFILE>",
-     "", "\n<RD,CH><BH><BD+>Moor<BD><EH><BD+>ings"},
+     "", "\n<RD,CH><BH><BD+>Moor<EH>ings"},
     {"heading_across_a_hard_return", "<RD,CH>a<HR>b<BH>c<HR>d<EH>e",
      "\n<RD HEADING=\"CH\"><PARA>a</PARA>\n<PARA>b<BH>c</BH></PARA>\n<PARA><BH>d</BH>e</PARA></RD></FLATFILE>", "",
-     "\n<RD,CH>a\n<HR>b<BH>c<EH>\n<HR><BH>d<EH>e"},
-    // Its end code is written where the record ends it, as the exporter
-    // writes it.
+     "\n<RD,CH>a\n<HR>b<BH>c\n<HR>d<EH>e"},
+    // The next record ends it: no end code is needed.
     {"heading_to_the_record_end", "<RD,ID:1A:Book,CH><BH>all of it\n<RD>x",
      "\n<LEVEL NAME=\"Book\" RECID=\"1A\" HEADING=\"CH\"><TITLE><BH>all of it</BH></TITLE>\n"
      "<RD><PARA>x</PARA></RD></LEVEL>\n</FLATFILE>",
-     "", "\n<RD,ID:1A:Book,CH><BH>all of it<EH>\n<RD>x"},
+     "", "\n<RD,ID:1A:Book,CH><BH>all of it\n<RD>x"},
     {"heading_end_with_no_heading", "<RD>a<EH>b", in_record("ab"),
      "Line 1 - tried to end element BH when no such element open. Tag ignored.\n", "\n<RD>ab"},
     // Empty containers go with trimwell as any do; the version and title,
@@ -236,7 +235,8 @@ TEST_F(HarbourExport, ConvertsValidatesAndComesBack) {
                              "<AU>", "</AU>", "<AS>", "</AS>", "<SU>", "</SU>", "<RM>", "</RM>", "<LV:Section>"})
         EXPECT_NE(back.find(code), std::string::npos) << code << " is not back:\n" << back;
     EXPECT_EQ(count_of(back, "<BH>"), count_of(original, "<BH>"));
-    EXPECT_EQ(count_of(back, "<EH>"), count_of(original, "<EH>"));
+    // The heading that runs to its record's end needs no end code.
+    EXPECT_EQ(count_of(back, "<EH>"), count_of(original, "<EH>") - 1) << back;
 
     ASSERT_NO_FATAL_FAILURE(convert(dir_.file("back.fff"), "second"));
     EXPECT_EQ(without_newlines(dir_.read("second.trimmed.sgm")), without_newlines(dir_.read("first.trimmed.sgm")));

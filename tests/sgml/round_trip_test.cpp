@@ -236,11 +236,11 @@ const TripCase out_of_order_end[] = {
     {.name = "header_across_a_paragraph_end_after_a_format_ended",
      .flat_file = "<RD><HE><IX+><IN:1,2,3><IX><HR>x",
      .back = "\n<RD>\n<HE><IX+><IN:1,2,3><IX>\n<HR>x</HE>"},
-    // A link below the header that the next code ends at once is ended
-    // by the flat file right after the hard return.
+    // A link below the header that the next code ends at once needs no end
+    // code after the hard return: the next link ends it.
     {.name = "header_across_a_paragraph_end_where_the_link_below_ends",
      .flat_file = "<RD><QL:Q,x,Y><HE>h<HR><JL:J,d>j",
-     .back = "\n<RD><QL:Q,x,Y>\n<HE>h\n<HR><EL><JL:J,d>j<EL></HE>"},
+     .back = "\n<RD><QL:Q,x,Y>\n<HE>h\n<HR><JL:J,d>j<EL></HE>"},
     // A link ended just before a format below the header ends.
     {.name = "header_above_a_format_that_ends_after_a_link_ended",
      .flat_file = "<RD><HD+><HE><JL:J,x>l<EL><HD>m",
@@ -415,7 +415,7 @@ const TripCase window_link_text[] = {
     // the footer above both opens again.
     {.name = "link_text_of_an_earlier_window_ended_with_the_format_below_it",
      .flat_file = "<RD><NT>n</NT><BD-><LT><FO>f</LT><BD>g",
-     .back = "\n<RD><NT>n</NT><BD-><LT><FO>f</LT><BD>g</FO>"},
+     .back = "\n<RD><NT>n</NT><BD-><LT><FO>f<EL><BD>g</FO>"},
     // A link ended below link text that opens again: the end-of-link code
     // would end the link text.
     {.name = "link_ended_below_link_text_in_a_footer",
@@ -429,7 +429,7 @@ const TripCase window_link_text[] = {
     // around the next window, which ends both links.
     {.name = "header_in_a_link_in_link_text_around_the_next_window",
      .flat_file = "<RD><PW:S,1,2><LT><JL:Jump,x><HE>b<PW:S,1,2>",
-     .back = "\n<RD><PW:S,1,2><LT><JL:Jump,x>\n<HE>b<EL></LT><PW:S,1,2>"},
+     .back = "\n<RD><PW:S,1,2><LT><JL:Jump,x>\n<HE>b<EL><EL><PW:S,1,2>"},
     // Link text of a pop-up window goes on after a paragraph end or a
     // format that ended it.
     {.name = "link_text_across_a_paragraph_end",
@@ -516,24 +516,29 @@ const TripCase trimmed_empties[] = {
     // An empty footer that trimwell took out still ended the record.
     {.name = "empty_footer_before_text",
      .flat_file = "<RD:Book><FO></FO>q",
-     .back = "\n<RD:Book>\n<HE></HE>q"},
+     .back = "\n<RD:Book><HE></HE>q"},
+    // Before the first record, between two codes of the same values: the
+    // empty header that stands for it ends what the first one set.
+    {.name = "empty_footer_between_equal_codes_before_the_first_record",
+     .flat_file = "<AP:2><FO></FO><AP:2>",
+     .back = "<AP:2><HE></HE><AP:2>"},
     {.name = "empty_header_before_a_code_that_markwell_kept",
      .flat_file = "<RD:Book><HE></HE><PX:a>",
-     .back = "\n<RD:Book>\n<HE></HE><PX:a>"},
+     .back = "\n<RD:Book><HE></HE><PX:a>"},
     // ... and a note in the text after it leaves that text where it was.
     {.name = "note_after_an_empty_footer_inside_a_format",
      .flat_file = "<RD:Book><FO></FO><BD+><NT:1,2>n</NT>x",
-     .back = "\n<RD:Book>\n<HE></HE><BD+><NT:1,2>n</NT>x"},
+     .back = "\n<RD:Book><HE></HE><BD+><NT:1,2>n</NT>x"},
     // Link text that trimwell took out as empty still ended its window.
     {.name = "popup_window_with_empty_link_text",
      .flat_file = "<RD><PW:a>p<LT><EL>x",
      .back = "\n<RD><PW:a>p<LT><EL>x"},
     {.name = "nested_popup_window_with_empty_link_text",
      .flat_file = "<RD><PW><PW><LT><HR>",
-     .back = "\n<RD><PW><PW><LT><EL>\n<HR>"},
+     .back = "\n<RD><PW><PW><LT>\n<HR>"},
     {.name = "nested_popup_window_with_empty_link_text_before_the_outer_ones_link_text",
      .flat_file = "<RD><PW:P><PW:Q><LT><LT>x",
-     .back = "\n<RD><PW:P><PW:Q><LT><EL><LT>x"},
+     .back = "\n<RD><PW:P><PW:Q><LT><LT>x"},
     // A paragraph format stays in the paragraph that held it, where the
     // header it stands in opens again only after the paragraph's end.
     {.name = "paragraph_format_in_a_header_before_an_empty_paragraph",
@@ -566,7 +571,7 @@ const TripCase trimmed_empties[] = {
     // opens again after the change, or stays empty before it.
     {.name = "format_changed_under_a_header_in_the_link_text_of_a_nested_window",
      .flat_file = "<RD><IT-><HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g",
-     .back = "\n<RD><IT->\n<HE><PW:P,4,5><PW:S,1,2>p<LT>l<EL><LT><IT+>g</LT></HE>"},
+     .back = "\n<RD><IT->\n<HE><PW:P,4,5><PW:S,1,2>p<LT>l<LT><IT+>g<EL></HE>"},
     {.name = "format_changed_under_a_header_after_empty_link_text",
      .flat_file = "<RD><IT-><HE><PW:P,4,5><LT><IT+><EL>g",
      .back = "\n<RD><IT->\n<HE><PW:P,4,5><LT><EL><IT+>g</HE>"},
@@ -577,7 +582,7 @@ const TripCase trimmed_empties[] = {
     // The format ends with the inner window, whose link text goes on.
     {.name = "format_in_a_window_before_empty_link_text_under_a_header",
      .flat_file = "<RD><PW:P,4,5><HE><PW:S,1,2><BD+>c<LT><HR>t",
-     .back = "\n<RD><PW:P,4,5>\n<HE><PW:S,1,2><BD+>c<BD><LT>\n<HR>t"},
+     .back = "\n<RD><PW:P,4,5>\n<HE><PW:S,1,2><BD+>c<LT>\n<HR>t"},
 };
 
 // Codes and bytes that markwell keeps as they stood.
@@ -613,7 +618,7 @@ const TripCase values_and_text[] = {
      .back = "\n<RD>\xcb<CH:164> caf\xc2<CH:167>"},
     {.name = "values_with_commas_and_angle_brackets",
      .flat_file = "<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q</QL>.",
-     .back = "\n<RD><JL:Jump,\"a,b\">x<EL><QL:Query,\"x<y\",Y>q<EL>."},
+     .back = "\n<RD><JL:Jump,\"a,b\">x<QL:Query,\"x<y\",Y>q<EL>."},
     {.name = "value_holding_a_greater_than_sign",
      .flat_file = "<RD><JL:Jump,\"a>b\">x<EL>.",
      .back = "\n<RD><JL:Jump,\"a>b\">x<EL>."},

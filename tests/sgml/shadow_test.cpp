@@ -205,7 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Hard return: the character-level elements close with the
         // paragraph and open again before the next content.
         ShadowCase{"hard_return_reopens", "RD t BD+ t CS:a t HR t"},
-        ShadowCase{"hard_return_then_end", "RD t BD+ t CS:a t HR BD t /CS t"},
+        // The end of the format below ends the style above it and opens it
+        // again: before the hard return, where the document ends it, it
+        // gives the same tags.
+        ShadowCase{"hard_return_then_end", "RD t BD+ t CS:a t HR BD t /CS t", nullptr,
+                   "\n<RD>x<BD+>x<CS:\"a\">x<BD><HR>x</CS>x\n"},
         ShadowCase{"two_hard_returns", "RD t BD+ t HR HR t"},
         // Replacement: the same element with other values.
         ShadowCase{"replaced", "RD t CS:a t BD+ t CS:b t"},
@@ -223,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"note_with_format", "RD t BD+ t NT BD+ t /NT t"},
         // Empty elements, removed by trimwell.
         ShadowCase{"empty_pair_removed", "RD t BD+ BD t", nullptr, "\n<RD>xx\n"},
-        // Its end code after the hard returns ends it where they closed it,
-        // before it opens again: the same document.
-        ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t", nullptr, "\n<RD>x<BD+>x<HR><HR><BD>x\n"},
+        // Ended after a hard return, where it opened again empty: its end
+        // code goes where the document ends it, before the hard returns.
+        ShadowCase{"reopened_then_ended", "RD t BD+ t HR BD HR t", nullptr, "\n<RD>x<BD+>x<BD><HR><HR>x\n"},
         // The shapes that the inference of today's flatwell loses.
         ShadowCase{"style_repeated_after_a_footer", "RD CS:a,b FO t CS:Quote CS:a,b t",
                    "the style between the two, which trimwell took out with what it held, is the only code that "

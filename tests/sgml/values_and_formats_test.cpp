@@ -67,7 +67,7 @@ const Case cases[] = {
     {"condensed_outline_shadow", "<RD>a<CD+>b<CD>c<OU->d<OU>e<SH+>f<HR>g<SH>h",
      "\n<RD><PARA>a<CD STATE=\"ON\">b</CD>c<OU STATE=\"OFF\">d</OU>e<SH STATE=\"ON\">f</SH></PARA>\n"
      "<PARA><SH STATE=\"ON\">g</SH>h</PARA></RD></FLATFILE>",
-     "", "\n<RD>a<CD+>b<CD>c<OU->d<OU>e<SH+>f<SH>\n<HR><SH+>g<SH>h"},
+     "", "\n<RD>a<CD+>b<CD>c<OU->d<OU>e<SH+>f\n<HR>g<SH>h"},
     {"repeated_format_changes_nothing", "<RD><CD+>a<CD+>b", in_record("<CD STATE=\"ON\">ab</CD>"),
      "Line 1 - starttag CD causes no change to current characteristics. Tag ignored.\n", "\n<RD><CD+>ab"},
     // Double underline is a state of the underline; single after double is
@@ -75,14 +75,14 @@ const Case cases[] = {
     {"double_underline", "<RD><BD+><UN:2+>T<UN+>s<UN>t<UN:2+>u<UN:2+>v<UN>w",
      in_record("<BD STATE=\"ON\"><UN STATE=\"DOUBLE\">T</UN><UN STATE=\"ON\">s</UN>t<UN STATE=\"DOUBLE\">uv</UN>w</BD>"),
      "Line 1 - starttag UN causes no change to current characteristics. Tag ignored.\n",
-     "\n<RD><BD+><UN:2+>T<UN><UN+>s<UN>t<UN:2+>uv<UN>w"},
+     "\n<RD><BD+><UN:2+>T<UN+>s<UN>t<UN:2+>uv<UN>w"},
     // Keep codes, the hard space and the proximity bounds stand where they
     // are, after what a hard return opens again.
     {"marks", "<RD><KT><KN>a<HS>b<PP>c<SE>d", in_record("<KT><KN>a<HS>b<PP>c<SE>d"), "",
      "\n<RD><KT><KN>a<HS>b<PP>c<SE>d"},
     {"mark_after_a_hard_return", "<RD><BD+>a<HR><KT>b",
      "\n<RD><PARA><BD STATE=\"ON\">a</BD></PARA>\n<PARA><BD STATE=\"ON\"><KT>b</BD></PARA></RD></FLATFILE>", "",
-     "\n<RD><BD+>a<BD>\n<HR><BD+><KT>b"},
+     "\n<RD><BD+>a\n<HR><KT>b"},
     // The include and the shade keep their values as written, the
     // default-colour flag and units with suffixes too.
     {"include_and_shade", "<RD><FI:\"part2.fff\"><SD:192,192,192>x<HR><SD:NO>y<SD:DC><SD:0,0,0,DC>",
@@ -107,7 +107,7 @@ const Case cases[] = {
      "<HE><CD STATE=\"ON\">h<KT></CD></HE>\n<RD><PARA>x<NT><PARA>n<SH STATE=\"ON\">o<HS>p</SH></PARA></NT>"
      "<PW PWID=\"PW1\" PWSTYLE=\"Popup\" PWWIDTH=\"2\" PWHEIGHT=\"2\"><PARA><UN STATE=\"DOUBLE\">w<KN></UN></PARA></PW>"
      "<LT REF=\"PW1\">l</LT></PARA></RD></FLATFILE>",
-     "", "\n<HE><CD+>h<KT><CD></HE>\n<RD>x<NT>n<SH+>o<HS>p</NT><PW:Popup,2,2><UN:2+>w<KN><UN><LT>l"},
+     "", "\n<HE><CD+>h<KT><CD></HE>\n<RD>x<NT>n<SH+>o<HS>p</NT><PW:Popup,2,2><UN:2+>w<KN><LT>l"},
     // Borders, indents and objects by their named sub-codes: each value in
     // the attribute that names it, a colour after a comma the side's, what
     // finds no place kept as it stands; the positional forms as before.

@@ -210,14 +210,6 @@ constexpr std::size_t field = vocabulary::index_of("FD");
 // No field was open for the end tag to end.
 constexpr std::uint32_t no_name = 0xffffffff;
 
-struct Discard {
-    void start_tag(Entry) {}
-    void text_block_opens(Entry) {}
-    void end_tag(Entry) {}
-    void element_ends(Entry) {}
-    void paragraph_break() {}
-};
-
 void finish_tag(RunState& run) {
     HeldTags& held = run.held;
     if (!held.reading && run.scanner.scan_output != &held.code_text) return;

@@ -212,14 +212,6 @@ constexpr Entry table_entry = vocabulary::entry_of("TA");
 // No field was open for the end tag to end.
 constexpr std::uint32_t no_name = 0xffffffff;
 
-struct Discard {
-    void start_tag(Entry) {}
-    void text_block_opens(Entry) {}
-    void end_tag(Entry) {}
-    void element_ends(Entry) {}
-    void paragraph_break() {}
-};
-
 void finish_tag(RunState& run) {
     HeldTags& held = run.held;
     if (!held.reading && run.scanner.scan_output != &held.code_text) return;
@@ -802,6 +794,9 @@ void take_token(RunState& run, int rule) {
             settle(run, Inverse::Completion::end_of_document);
             end_tables_left_open(run);
             run.shadow.end_of_document(discard);
+            // Everything has ended in the shadow; in the document, only
+            // where its end tags stood. Text after the end parts them.
+            held.in_step = false;
             return act(run, rule);
         case Role::line_end: {
             // The line end after a paragraph's or title's end is markwell's

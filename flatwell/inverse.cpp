@@ -246,46 +246,103 @@ bool Inverse::completes(const Shadow& shadow, const Trimmed& trimmed) const {
     return matches(t, true);
 }
 
-bool Inverse::lone_end_code(const Shadow& shadow) {
-    if (held_.size() != 1 || held_[0].kind != ReadTag::Kind::end) return false;
-    if (completion_ == Completion::end_of_document) return false;
+bool Inverse::ends_alone(const Shadow& shadow, int at, Code& code) const {
+    const ReadTag& tag = held_[static_cast<std::size_t>(at)];
+    if (tag.kind != ReadTag::Kind::end) return false;
     const NestingModel& m = shadow.model();
-    if (m.reopen_pending() || m.depth() == 0 || m.top().element != held_[0].element) return false;
-    const vocabulary::Element& e = vocabulary::elements[held_[0].element];
-    // Only a plain end code: a header's, a window's, a link's or a text
-    // block's end does more, and a shared one may end another element.
+    if (m.reopen_pending() || m.depth() == 0 || m.top().element != tag.element) return false;
+    const vocabulary::Element& e = vocabulary::elements[tag.element];
+    // A link's end on top: the link end ends the link opened last, which
+    // is this one.
+    if (e.kind == Kind::link) {
+        code = as_read(shadow, held_, at);
+        return code.kind == Code::Kind::end_link;
+    }
+    // Only a plain end code, or the code again without values: a
+    // header's, a window's, a link's or a text block's end does more, and
+    // a shared one may end another element.
     if (e.end_form == vocabulary::EndForm::end_code) {
         if (e.kind == Kind::header_footer || e.kind == Kind::window || e.kind == Kind::table) return false;
-        if (end_code_owner[held_[0].element] != held_[0].element) return false;
+        if (end_code_owner[tag.element] != tag.element) return false;
         for (std::size_t i = 0; i < vocabulary::element_count; ++i)
-            if (i != held_[0].element && end_code_owner[i] == held_[0].element) return false;
-    } else if (e.end_form != vocabulary::EndForm::field_end) {
+            if (i != tag.element && end_code_owner[i] == tag.element) return false;
+    } else if (e.end_form != vocabulary::EndForm::field_end && e.end_form != vocabulary::EndForm::code_again) {
         return false;
     }
-    codes_[0] = as_read(shadow, held_, 0);
+    code = as_read(shadow, held_, at);
+    return code.kind == Code::Kind::end;
+}
+
+bool Inverse::starts_alone(const Shadow& shadow, int at, Code& code) const {
+    const ReadTag& tag = held_[static_cast<std::size_t>(at)];
+    if (tag.kind != ReadTag::Kind::start) return false;
+    const NestingModel& m = shadow.model();
+    if (m.waits_to_reopen() || m.text_block_expected()) return false;
+    const Kind k = kind_of(tag.element);
+    // A link code ends the link open before it: only where none is.
+    const bool link = k == Kind::link && tag.element != link_text;
+    if (k != Kind::container && k != Kind::on_off_format && !link) return false;
+    for (int p = m.depth(); p >= 1; --p)
+        if (m.at(p).element == tag.element || (link && kind_of(m.at(p).element) == Kind::link)) return false;
+    // Values that differ from none in force: markwell keeps the code, and
+    // its start tag shows them all. A tag with values past its element's
+    // attributes shows what no code gives.
+    const int attributes = static_cast<int>(vocabulary::elements[tag.element].attributes.size());
+    if (tag.values.count > attributes) return false;
+    bool gives = false;
+    for (int i = 0; i < tag.values.count; ++i) gives = gives || tag.values.prints[i] != 0;
+    if (!gives) return false;
+    code = as_read(shadow, held_, at);
+    return code.kind == (link ? Code::Kind::link : Code::Kind::with_values) && !code.before_group;
+}
+
+bool Inverse::lone_end_code(const Shadow& shadow) {
+    if (held_.size() != 1 || completion_ == Completion::end_of_document) return false;
     count_ = 1;
-    return codes_[0].kind == Code::Kind::end;
+    return ends_alone(shadow, 0, codes_[0]);
 }
 
 bool Inverse::lone_start_code(const Shadow& shadow) {
-    if (held_.size() != 1 || held_[0].kind != ReadTag::Kind::start) return false;
-    if (completion_ == Completion::end_of_document) return false;
-    const NestingModel& m = shadow.model();
-    if (m.reopen_pending() || m.text_block_expected()) return false;
-    const ReadTag& tag = held_[0];
-    const Kind k = kind_of(tag.element);
-    if (k != Kind::container && k != Kind::on_off_format) return false;
-    for (int p = m.depth(); p >= 1; --p)
-        if (m.at(p).element == tag.element) return false;
-    // Values that differ from none in force: markwell keeps the code. Only
-    // the element's own count: those past it have nowhere to go.
-    bool gives = false;
-    const int given = std::min(tag.values.count, static_cast<int>(vocabulary::elements[tag.element].attributes.size()));
-    for (int i = 0; i < given; ++i) gives = gives || tag.values.prints[i] != 0;
-    if (!gives) return false;
-    codes_[0] = as_read(shadow, held_, 0);
+    if (held_.size() != 1 || completion_ == Completion::end_of_document) return false;
     count_ = 1;
-    return codes_[0].kind == Code::Kind::with_values && !codes_[0].before_group;
+    return starts_alone(shadow, 0, codes_[0]);
+}
+
+bool Inverse::each_tag_alone(const Shadow& shadow) {
+    if (completion_ == Completion::end_of_document || !nothing_to_merge(shadow)) return false;
+    Shadow& s = own_shadow_;
+    s.assign(shadow);
+    Discard none;
+    count_ = 0;
+    for (int i = 0; i < static_cast<int>(held_.size()); ++i) {
+        const ReadTag& tag = held_[static_cast<std::size_t>(i)];
+        // A start tag right before its own end tag: trimwell took the two
+        // out, unless the element is kept empty.
+        if (tag.kind == ReadTag::Kind::start && i + 1 < static_cast<int>(held_.size()) &&
+            held_[static_cast<std::size_t>(i) + 1].element == tag.element)
+            return false;
+        Code& c = codes_[count_];
+        if (paragraph_ends_alone(s, i)) {
+            // A hard return gives the paragraph's end and the next one's
+            // start.
+            c = as_read(s, held_, ++i);
+        } else if (!ends_alone(s, i, c) && !starts_alone(s, i, c)) {
+            return false;
+        }
+        if (!feed(s, c, none)) return false;
+        ++count_;
+    }
+    return true;
+}
+
+// A paragraph's end with the next one's start after it, where nothing
+// stands open above the paragraph and nothing waits to open again.
+bool Inverse::paragraph_ends_alone(const Shadow& shadow, int at) const {
+    const std::size_t i = static_cast<std::size_t>(at);
+    if (held_[i].kind != ReadTag::Kind::end || held_[i].element != para || i + 1 >= held_.size()) return false;
+    if (held_[i + 1].kind != ReadTag::Kind::start || held_[i + 1].element != para) return false;
+    const NestingModel& m = shadow.model();
+    return !m.waits_to_reopen() && m.depth() > 0 && m.top().element == para;
 }
 
 bool Inverse::each_tags_own_code(const Shadow& shadow) {

@@ -57,6 +57,15 @@ struct Code {
 };
 
 // The tags the shadow predicts, as trimwell leaves them, in order.
+// A sink for tags that no one reads.
+struct Discard {
+    void start_tag(Entry) {}
+    void text_block_opens(Entry) {}
+    void end_tag(Entry) {}
+    void element_ends(Entry) {}
+    void paragraph_break() {}
+};
+
 struct PredictedTags {
     static constexpr int capacity = 64;
     struct Tag {
@@ -135,6 +144,10 @@ public:
         // fewer codes are looked for (a code that ends several, one that
         // replaces an instance, markwell's own doing).
         if (lone_end_code(shadow) || lone_start_code(shadow)) return true;
+        if (each_tag_alone(shadow)) {
+            shadow_after_ = &own_shadow_;
+            return true;
+        }
         int most = max_codes;
         const bool own = each_tags_own_code(shadow);
         if (own) {
@@ -202,6 +215,15 @@ private:
     // And the start tag of a format or container open nowhere, whose code
     // gives values.
     bool lone_start_code(const Shadow& shadow);
+    // The code of the tag held at `at` where it gives that tag alone, on
+    // `shadow`: the end code of the element on top, a start tag's code as
+    // above.
+    bool ends_alone(const Shadow& shadow, int at, Code& code) const;
+    bool starts_alone(const Shadow& shadow, int at, Code& code) const;
+    // A run of such tags with nothing to merge: each tag's code in turn,
+    // fed to a shadow of its own, with no prediction to hold them against.
+    bool each_tag_alone(const Shadow& shadow);
+    bool paragraph_ends_alone(const Shadow& shadow, int at) const;
     // How many codes the tags held need at least.
     int fewest_codes(const Shadow& shadow, int from) const;
     // Whether no code can give the tags of two of the codes that each

@@ -110,6 +110,9 @@ public:
     // Elements above the paragraph that a hard return closed in the output
     // wait to be opened again before the next content.
     bool reopen_pending() const { return reopen_pending_; }
+    // And whether any element waits so: a hard return with nothing above
+    // its paragraph leaves none.
+    bool waits_to_reopen() const { return reopen_pending_ && reopen_from_ <= depth_; }
 
     // Whether the empty elements in force in the current paragraph of
     // `context` hold `e`, and how many they are.

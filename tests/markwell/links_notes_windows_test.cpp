@@ -15,6 +15,7 @@ namespace {
 
 using markwell::Context;
 using markwell::Element;
+using markwell::ElementType;
 using markwell_test::CaseName;
 using markwell_test::ConversionCase;
 using markwell_test::in_record;
@@ -134,6 +135,24 @@ TEST_F(Windows, ANoteHidesTheLinkBelowItUntilItEnds) {
     EXPECT_EQ(written(), "</NT></JL>");
     EXPECT_EQ(names(), (Names{"RD", "PARA"}));
     EXPECT_EQ(reported(), "");
+}
+
+// The values of an element open around a note are set aside while the
+// note has its own, and come back whole, each in its slot, when it ends.
+TEST_F(Windows, ValuesAroundANoteComeBackWhenItEnds) {
+    open_plain(Element::RD);
+    open_plain(Element::PARA);
+    const std::string query(1000, 'q');
+    code(Element::QL, {"q", query.c_str(), "Y"});
+    open_window(Element::NT);
+    open_plain(Element::PARA);
+    code(Element::QL, {"s", "t", "N"});
+    windows.end_note();
+    const ElementType& link = e(Element::QL);
+    ASSERT_EQ(link.value_count, 3);
+    EXPECT_EQ(link.value(0).view(), "q");
+    EXPECT_EQ(link.value(1).view(), query);
+    EXPECT_EQ(link.value(2).view(), "Y");
 }
 
 TEST_F(Windows, EndingAWindowThatIsNotOpenReportsAndClosesNothing) {

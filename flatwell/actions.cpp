@@ -210,6 +210,12 @@ void content_action(RunState& run, ContentRule rule) {
             run.quoting = Quoting::always;
             return start_code(run, rule);
         case code_SD: return start_code(run, rule);
+        case table_start:
+        case row_start:
+        case cell_start:
+        case table_with_attributes:
+        case row_with_attributes:
+        case cell_with_attributes: return write_table_code(run, rule);
 
         case tab_group_end:
             run.tab_group_open = false;

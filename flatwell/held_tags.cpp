@@ -206,6 +206,8 @@ void end_value(HeldTags& held) {
 }
 
 constexpr std::size_t field = vocabulary::index_of("FD");
+constexpr Entry cell_entry = vocabulary::entry_of("CE");
+constexpr Entry table_entry = vocabulary::entry_of("TA");
 
 // No field was open for the end tag to end.
 constexpr std::uint32_t no_name = 0xffffffff;
@@ -273,11 +275,52 @@ void write_switched_code(RunState& run, const Code& code) {
     }
 }
 
+// markwell reports a table left open at a record code or at the end of the
+// document: its end code comes first, one for each table open, and the end
+// code of each window open in a table, which a table's end cannot reach
+// past. Each ends the innermost and what stands in it, as the record or
+// the end would have, in the same order.
+void end_tables_left_open(RunState& run) {
+    // Ended by a code written since the shadow last took the codes in.
+    if (run.tables_written == 0) return;
+    const NestingModel& m = run.shadow.model();
+    int lowest = 0;
+    for (int p = m.depth(); p >= 1; --p)
+        if (m.at(p) == table_entry) lowest = p;
+    for (int p = m.depth(); p >= lowest && lowest > 0; --p) {
+        const vocabulary::Element& e = vocabulary::elements[m.at(p).element];
+        if (m.at(p) == table_entry || NestingModel::is_window(m.at(p))) run.write(e.end_code);
+    }
+    run.tables_written = 0;
+}
+
+// The exporter ends every cell but a row's last with its end code, though
+// the next cell's code ends it too: the codes written tell where a cell's
+// code follows another's in the same row.
+void note_table_code(RunState& run, const Code& code, bool own_text) {
+    if (code.kind == Code::Kind::record) run.tables_written = 0;
+    if (!NestingModel::is_table_part(code.entry)) return;
+    const bool start = own_text && (code.kind == Code::Kind::with_values || code.kind == Code::Kind::plain);
+    const bool end = !own_text && code.kind == Code::Kind::end;
+    int& n = run.tables_written;
+    if (code.entry == table_entry) {
+        if (start && n < RunState::tables_written_capacity) run.cell_written[n++] = false;
+        if (end && n > 0) --n;
+        return;
+    }
+    if (n == 0 || !(start || end)) return;
+    bool& cell = run.cell_written[n - 1];
+    if (start && code.entry == cell_entry && cell) run.write(vocabulary::element("CE").end_code);
+    cell = start && code.entry == cell_entry;
+}
+
 // The code's text alone; the shadow is fed apart.
 void write_code_text(RunState& run, const Code& code) {
     HeldTags& held = run.held;
     const bool own_text = code.tag >= 0 && held.tags[code.tag].kind == ReadTag::Kind::start &&
                           code.kind != Code::Kind::hard_return && code.kind != Code::Kind::nothing;
+    if (code.kind == Code::Kind::record) end_tables_left_open(run);
+    note_table_code(run, code, own_text);
     if (own_text) {
         run.write(code_text_of(held, code.tag));
         if (code.entry.element == field && code.entry.instance < Shadow::field_slots)
@@ -286,7 +329,11 @@ void write_code_text(RunState& run, const Code& code) {
                                                            held.name_to[code.tag] - held.name_from[code.tag]));
     } else {
         switch (code.kind) {
-            case Code::Kind::end: write_end_code(run, code.entry, code.tag); break;
+            case Code::Kind::end:
+                write_end_code(run, code.entry, code.tag);
+                // The paragraph after a table begins a line.
+                if (code.entry == table_entry) run.write("\n");
+                break;
             case Code::Kind::hard_return: write_hard_return(run); break;
             case Code::Kind::header_end:
             case Code::Kind::window_end: run.write(vocabulary::elements[code.entry.element].end_code); break;
@@ -330,7 +377,8 @@ int written_before_everything_ends(const RunState& run, Inverse::Completion comp
     int through = 0;
     for (int i = 0; i < ends_at; ++i) {
         if (held.tags[i].kind == ReadTag::Kind::start) return 0;
-        if (facts_of(held.rules[i]).ends_header_or_footer) through = i + 1;
+        // A table's end too: markwell would report a table left open.
+        if (facts_of(held.rules[i]).ends_header_or_footer || held.rules[i] == table_end) through = i + 1;
     }
     return through;
 }
@@ -361,6 +409,9 @@ int predicted_tag(const TrimmedTags<PredictedTags>& predicted, int from, const R
 void settle(RunState& run, Inverse::Completion completion, bool solved_already = false) {
     HeldTags& held = run.held;
     finish_tag(run);
+    // Tables that ended with what held them (a window, a header) leave no
+    // codes to count.
+    if (run.shadow.model().highest_position(table_entry) == 0) run.tables_written = 0;
     // What a hard return closed may wait to open again with nothing held:
     // the flat file ended it before this content.
     if (held.count == 0 && !(completion == Inverse::Completion::content && run.shadow.model().reopen_pending()))
@@ -370,7 +421,11 @@ void settle(RunState& run, Inverse::Completion completion, bool solved_already =
     if (through > 0) held.in_step = false;
     for (int i = 0; i < through; ++i) {
         const Code c = Inverse::as_read(run.shadow, all, i);
-        if (run.shadow.model().open_position(c.entry) > 0) write_code(run, c);
+        // The table's end ends its last row and cell.
+        if (NestingModel::is_table_part(c.entry) && !(c.entry == table_entry)) continue;
+        if (c.entry == table_entry ? run.shadow.model().table_position() > 0
+                                   : run.shadow.model().open_position(c.entry) > 0)
+            write_code(run, c);
     }
     // The end tags after it close what its end code ended already.
     const int first = through > 0 ? end_tags_before_everything_ends(run, completion) : 0;
@@ -707,6 +762,7 @@ void take_token(RunState& run, int rule) {
         }
         if (r == Role::document_end) {
             settle(run, Inverse::Completion::end_of_document);
+            end_tables_left_open(run);
         } else {
             settle(run, Inverse::Completion::nothing);
         }
@@ -736,6 +792,7 @@ void take_token(RunState& run, int rule) {
             return act(run, rule);
         case Role::document_end:
             settle(run, Inverse::Completion::end_of_document);
+            end_tables_left_open(run);
             run.shadow.end_of_document(discard);
             // Everything has ended in the shadow; in the document, only
             // where its end tags stood. Text after the end parts them.

@@ -17,6 +17,7 @@ constexpr std::size_t popup = vocabulary::index_of("PW");
 constexpr std::size_t title = vocabulary::index_of("TITLE");
 constexpr std::size_t para = vocabulary::index_of("PARA");
 constexpr std::size_t group = vocabulary::index_of("GR");
+constexpr std::size_t cell = vocabulary::index_of("CE");
 
 // The values a start tag shows, but a record's, which its own code gives
 // whatever it shows.
@@ -261,7 +262,7 @@ bool Inverse::ends_alone(const Shadow& shadow, int at, Code& code) const {
     // header's, a window's, a link's or a text block's end does more, and
     // a shared one may end another element.
     if (e.end_form == vocabulary::EndForm::end_code) {
-        if (e.kind == Kind::header_footer || e.kind == Kind::window) return false;
+        if (e.kind == Kind::header_footer || e.kind == Kind::window || e.kind == Kind::table) return false;
         if (end_code_owner[tag.element] != tag.element) return false;
         for (std::size_t i = 0; i < vocabulary::element_count; ++i)
             if (i != tag.element && end_code_owner[i] == tag.element) return false;
@@ -394,7 +395,7 @@ int Inverse::fewest_codes(const Shadow& shadow, int from) const {
             ++text_blocks;
             continue;
         }
-        if (k == Kind::record || k == Kind::level || k == Kind::window) ++openers;
+        if (k == Kind::record || k == Kind::level || k == Kind::window || tag.element == cell) ++openers;
         // markwell never opens a record again: each is a record code's.
         if (!open[tag.element] || k == Kind::record || k == Kind::level) ++own;
     }
@@ -429,6 +430,7 @@ bool Inverse::nothing_to_merge(const Shadow& shadow) const {
                 continue;
             case Kind::header_footer:
             case Kind::window:
+            case Kind::table:
             case Kind::link:
             case Kind::record:
             case Kind::level:

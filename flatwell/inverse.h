@@ -285,14 +285,23 @@ private:
 template <typename Sink>
 bool Inverse::feed(Shadow& shadow, const Code& code, Sink& sink) {
     switch (code.kind) {
-        case Code::Kind::with_values: return shadow.code(code.entry, code.values, sink, code.before_group);
-        case Code::Kind::plain: shadow.plain_code(code.entry, sink); return true;
+        case Code::Kind::with_values:
+        case Code::Kind::plain:
+            if (NestingModel::is_table_part(code.entry))
+                return shadow.table_code(code.entry, code.values, sink, code.before_group);
+            if (code.kind == Code::Kind::plain) {
+                shadow.plain_code(code.entry, sink);
+                return true;
+            }
+            return shadow.code(code.entry, code.values, sink, code.before_group);
         case Code::Kind::window: shadow.window(code.entry, code.values, sink, code.before_group); return true;
         case Code::Kind::link: return shadow.link(code.entry, code.values, sink);
         case Code::Kind::end_link: return shadow.end_link(sink);
         case Code::Kind::link_text: shadow.link_text(sink); return true;
         case Code::Kind::nothing: return true;
-        case Code::Kind::end: return shadow.end(ended_by(shadow, code.entry), sink);
+        case Code::Kind::end:
+            if (NestingModel::is_table_part(code.entry)) return shadow.end_table_part(code.entry, sink);
+            return shadow.end(ended_by(shadow, code.entry), sink);
         case Code::Kind::hard_return: return shadow.hard_return(sink);
         case Code::Kind::header_end: return shadow.end_header_or_footer(code.entry, sink) != HeaderEnd::not_open;
         case Code::Kind::window_end: return shadow.end_window(code.entry, sink);

@@ -160,6 +160,14 @@ enum ContentRule : int {  // CONTENT
     mark_tag = 142,
     code_FI = 143,
     code_SD = 144,
+    // Tables: a table's, a row's and a cell's start tag, plain or whole
+    // with its attributes.
+    table_start = 145,
+    row_start = 146,
+    cell_start = 147,
+    table_with_attributes = 148,
+    row_with_attributes = 149,
+    cell_with_attributes = 150,
 };
 
 // The end tags of the elements that a record, a level, the document's end
@@ -194,6 +202,9 @@ enum CharacterEndRule : int {
     condensed_end = 139,
     outline_end = 140,
     shadow_end = 141,
+    table_end = 151,
+    row_end = 152,
+    cell_end = 153,
 };
 
 enum AttributeListRule : int {  // ATTLIST
@@ -241,7 +252,7 @@ constexpr std::uint32_t action_conditions(InstructionRule) {
 
 const scanner::RuleList& rule_list();
 
-constexpr int rule_count = code_SD + 1;
+constexpr int rule_count = cell_end + 1;
 
 // Which rules are the character-level end tags, by number; taken from the
 // rule list.

@@ -299,6 +299,19 @@ inline constexpr Row rows[] = {
     {mark_tag, content, R"(<(KT|KN|HS|PP|SE)>)", nullptr, "mark_tag", kept_text},
     {code_FI, content, tag<Tag{"FI", TagForm::with_attributes}>(), nullptr, "code_FI"},
     {code_SD, content, tag<Tag{"SD", TagForm::with_attributes}>(), nullptr, "code_SD"},
+    // A table's code and each row's begin a line, which they take with
+    // them; a cell's stands in the line.
+    {table_start, content, tag<Tag{"TA", TagForm::start, newline_before}>(), nullptr, "table_start"},
+    {row_start, content, tag<Tag{"RO", TagForm::start, newline_before}>(), nullptr, "row_start"},
+    {cell_start, content, tag<Tag{"CE", TagForm::start}>(), nullptr, "cell_start"},
+    {table_with_attributes, content, tag<Tag{"TA", TagForm::whole, newline_before}>(), nullptr,
+     "table_with_attributes"},
+    {row_with_attributes, content, tag<Tag{"RO", TagForm::whole, newline_before}>(), nullptr, "row_with_attributes"},
+    {cell_with_attributes, content, tag<Tag{"CE", TagForm::whole}>(), nullptr, "cell_with_attributes"},
+    // The line end after a table's end is its layout.
+    {table_end, content, tag<Tag{"TA", TagForm::end, newline_after}>(), nullptr, "table_end"},
+    {row_end, content, tag<Tag{"RO", TagForm::end}>(), nullptr, "row_end"},
+    {cell_end, content, tag<Tag{"CE", TagForm::end}>(), nullptr, "cell_end"},
 };
 
 }  // namespace rule_rows

@@ -44,6 +44,12 @@ struct RunState {
     // The byte written last by its number where it may begin a UTF-8
     // character and nothing has been written after it; 0 otherwise.
     unsigned char lead_byte = 0;
+    // The tables whose codes were written and not yet ended, innermost
+    // last, and for each whether a cell code was written in its row since:
+    // the next cell's code ends that cell first, as the exporter writes it.
+    static constexpr int tables_written_capacity = 32;
+    bool cell_written[tables_written_capacity] = {};
+    int tables_written = 0;
     // The document's FLATFILE element is open: a document whose input ends
     // before its end tag was cut short.
     bool document_open = false;

@@ -190,6 +190,26 @@ public:
         Forward<Sink> f{*this, sink};
         model_.content(f);
     }
+    // A table's, row's or cell's code, with its values or none, as
+    // markwell reads it: a row or cell first ends what is open in the
+    // table or row, a cell opens its first paragraph. False for a row or
+    // cell with no table open (markwell keeps it as it stands).
+    template <typename Sink>
+    bool table_code(Entry e, const CodeValues& values, Sink& sink, bool before_group = false);
+    // The end code of a table, row or cell: what stands from it up ends.
+    // False when none is open in the innermost table.
+    template <typename Sink>
+    bool end_table_part(Entry e, Sink& sink);
+    // Where the innermost table's row and its cell stand, 0 where none is
+    // open.
+    int open_row() const {
+        const int t = model_.table_position();
+        return t > 0 && t < model_.depth() && model_.at(t + 1) == row_entry ? t + 1 : 0;
+    }
+    int open_cell() const {
+        const int r = open_row();
+        return r > 0 && r < model_.depth() && model_.at(r + 1) == cell_entry ? r + 1 : 0;
+    }
     template <typename Sink>
     HeaderEnd end_header_or_footer(Entry e, Sink& sink);
     template <typename Sink>
@@ -223,6 +243,9 @@ private:
     static constexpr Entry note = vocabulary::entry_of("NT");
     static constexpr Entry popup = vocabulary::entry_of("PW");
     static constexpr Entry link_text_entry = vocabulary::entry_of("LT");
+    static constexpr Entry table_entry = vocabulary::entry_of("TA");
+    static constexpr Entry row_entry = vocabulary::entry_of("RO");
+    static constexpr Entry cell_entry = vocabulary::entry_of("CE");
     static constexpr Entry links[] = {vocabulary::entry_of("JL"), vocabulary::entry_of("OL"),
                                       vocabulary::entry_of("PL"), vocabulary::entry_of("QL"), link_text_entry};
     // The position of the link (or, with `with_link_text`, link text)
@@ -285,6 +308,11 @@ private:
     // values of the outer instance aside until the window ends.
     void set_aside_around_window(Entry e);
     void give_back_set_aside(int window_position);
+    template <typename Forwarding>
+    void end_table_part_at(int position, Forwarding& f) {
+        model_.end_table_part(position, context(), f);
+        give_back_set_aside(position);
+    }
     template <typename Sink>
     void open_expected_text_block(Sink& sink) {
         if (!model_.text_block_expected()) return;
@@ -486,6 +514,47 @@ template <typename Sink>
 bool Shadow::end(Entry e, Sink& sink) {
     Forward<Sink> f{*this, sink};
     return model_.end(e, f);
+}
+
+template <typename Sink>
+bool Shadow::table_code(Entry e, const CodeValues& given, Sink& sink, bool before_group) {
+    Forward<Sink> f{*this, sink};
+    const Context c = context();
+    const int table = model_.table_position();
+    if (e == table_entry) {
+        model_.clear_carried(c, f);
+    } else if (table == 0) {
+        return false;
+    } else {
+        const int row = open_row();
+        // What the row or cell ends, and the paragraph formats in force
+        // whatever it ends.
+        if (e == row_entry || row == 0) {
+            if (model_.depth() > table)
+                end_table_part_at(table + 1, f);
+            else
+                model_.clear_carried(c, f);
+            // A cell with no row open begins one.
+            if (e == cell_entry) plain_code(row_entry, sink);
+        } else if (model_.depth() > row) {
+            end_table_part_at(row + 1, f);
+        } else {
+            model_.clear_carried(c, f);
+        }
+        if (e == cell_entry) model_.expect_text_block();
+    }
+    if (given.count > 0) return code(e, given, sink, before_group);
+    plain_code(e, sink);
+    return true;
+}
+
+template <typename Sink>
+bool Shadow::end_table_part(Entry e, Sink& sink) {
+    const int position = e == table_entry ? model_.table_position() : e == row_entry ? open_row() : open_cell();
+    if (position == 0) return false;
+    Forward<Sink> f{*this, sink};
+    end_table_part_at(position, f);
+    return true;
 }
 
 template <typename Sink>

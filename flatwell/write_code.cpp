@@ -76,4 +76,63 @@ void write_record_code(RunState& run, int rule) {
     run.out().put(close);
 }
 
+void write_table_code(RunState& run, int rule) {
+    using namespace vocabulary::code_form;
+    const vocabulary::Element& e = vocabulary::elements[facts_of(rule).element];
+    const std::string_view tag = run.token();
+    const auto value = [&](const char* name) {
+        std::string_view v;
+        return attribute_of(tag, name, v) ? v : std::string_view();
+    };
+    const std::string_view name = rule_rows::code_of(e);
+    if (name != "CE") run.write("\n");
+    run.out().put(open);
+    run.write(name);
+    if (name == "RO") {
+        // A header row, with the comma of the exporter.
+        if (const std::string_view header = value("HEADROW"); !header.empty()) {
+            run.out().put(separator);
+            write_code_text(run.out(), header);
+        }
+        return run.out().put(close);
+    }
+    // The column count and widths first, then each attribute after a
+    // semicolon; what was kept as it stood last.
+    bool first = true;
+    const auto item = [&](std::string_view before, std::string_view v) {
+        if (v.empty()) return;
+        run.out().put(first ? parameters : ';');
+        first = false;
+        run.write(before);
+        write_code_text(run.out(), v);
+    };
+    if (name == "TA") {
+        const std::string_view columns = value("COLUMNS");
+        const std::string_view widths = value("WIDTHS");
+        if (!columns.empty() || !widths.empty()) {
+            run.out().put(parameters);
+            first = false;
+            write_code_text(run.out(), columns);
+            if (!widths.empty()) {
+                run.out().put(separator);
+                write_code_text(run.out(), widths);
+            }
+        } else if (!value("TAMORE").empty()) {
+            // The exporter's form of a table whose columns share the width.
+            run.out().put(parameters);
+        }
+        if (const std::string_view more = value("TAMORE"); !more.empty()) {
+            run.out().put(';');
+            write_code_text(run.out(), more);
+        }
+        return run.out().put(close);
+    }
+    item("MD:", value("MERGEDOWN"));
+    item("MR:", value("MERGERIGHT"));
+    item("VA:", value("VALIGN"));
+    item("", value("HEADCELL"));
+    item("", value("CEMORE"));
+    run.out().put(close);
+}
+
 }  // namespace flatwell

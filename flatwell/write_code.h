@@ -17,4 +17,9 @@ void write_hard_return(RunState& run);
 // whole start tag.
 void write_record_code(RunState& run, int rule);
 
+// A table's, row's or cell's code as the exporter writes it, from its start
+// tag, whole: <TA:2,30%,70%;BR:AL:0.02,0>, <RO,HE>, <CE:MR:2;VA:TO>. The
+// table's and each row's begin a line.
+void write_table_code(RunState& run, int rule);
+
 }  // namespace flatwell

@@ -1042,8 +1042,8 @@
   </xsl:template>
 
   <!-- One case for each kept code that is to show something; none does
-       yet. Tables (TA, RO, CE), named pop-ups (DP, PX), web links (WW),
-       shading (SD) and the keep codes read as the text around them. -->
+       yet. Named pop-ups (DP, PX), web links (WW), shading (SD) and the
+       keep codes read as the text around them. -->
   <xsl:template name="kept-code">
     <xsl:param name="name"/>
   </xsl:template>

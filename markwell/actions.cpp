@@ -170,8 +170,16 @@ void character_format(RunState& run, Element format, FormatMode mode) {
     for (int i = 0; i < record_slot_count; ++i) run.elements[Element::LEVEL].value(i).clear();
 }
 
+// A table ends at the record code after it, reported once, however many
+// tables, rows and cells stand open.
+void report_table_left_open(RunState& run, std::string_view at) {
+    if (run.stack.highest_position(run.elements[Element::TA]) > 0)
+        run.report("table TA still open at ", at, ". Closed there.\n");
+}
+
 void start_record(RunState& run, Element record_element) {
     run.show_progress();
+    report_table_left_open(run, "record code RD");
     run.record_seen = true;
     run.stack.record(run.elements[record_element]);
     run.windows.leave_all();
@@ -328,6 +336,119 @@ void open_popup_window(RunState& run) {
     run.stack.expect_text_block();
     push(run, Element::PW);
     run.windows.open_popup();
+}
+
+// Where a code of a table stands: in the table open in the current text
+// at `table`, with its row right above it and the row's cell above that
+// where they are open; 0 for what is not open.
+struct TablePlace {
+    int table = 0;
+    int row = 0;
+    int cell = 0;
+};
+
+TablePlace table_place(RunState& run) {
+    const vocabulary::NestingModel& m = run.stack.model();
+    TablePlace at;
+    at.table = m.table_position();
+    const auto holds = [&](int position, Element e) {
+        return position <= m.depth() && m.at(position) == run.elements[e].entry;
+    };
+    if (at.table > 0 && holds(at.table + 1, Element::RO)) at.row = at.table + 1;
+    if (at.row > 0 && holds(at.row + 1, Element::CE)) at.cell = at.row + 1;
+    return at;
+}
+
+// A row or cell code, or an end code of a table, with no table open in the
+// current text: reported, and kept as it stands, as an unknown code is.
+void keep_table_code_outside_table(RunState& run, std::string_view code, bool end_code) {
+    if (std::exchange(run.stack.line_before_table_code, false)) run.output.put('\n');
+    if (end_code) run.stack.content();
+    run.kept_code.keep_outside_table(code.substr(0, 2), end_code);
+    run.output.write(code.substr(2));
+    run.set_condition(code.back() == '>' ? TEXT : KEPT);
+}
+
+void end_table_part(RunState& run, int position) {
+    run.stack.end_table_part(position, run.context());
+    run.windows.forget_ended_link();
+}
+
+// A table's paragraph formats are its cells' own: the paragraph around it
+// takes none into it.
+void begin_table(RunState& run) {
+    run.stack.end_paragraph_formats(run.context());
+    push(run, Element::TA);
+}
+
+// A row ends what is open in the table, the row before it included.
+void begin_row(RunState& run, const TablePlace& at) {
+    if (run.stack.depth() > at.table)
+        end_table_part(run, at.table + 1);
+    else
+        run.stack.end_paragraph_formats(run.context());
+    push(run, Element::RO);
+}
+
+// A cell ends what is open in its row, the cell before it included, and
+// opens a paragraph of its own once its code is complete. A cell with no
+// row open begins one.
+void begin_cell(RunState& run, const TablePlace& at) {
+    if (at.row == 0) {
+        run.report("cell code CE outside a row. Row RO opened.\n");
+        begin_row(run, at);
+        drop_plain_code_values(run);
+        run.stack.open_plain_code(run.context());
+    } else if (run.stack.depth() > at.row) {
+        end_table_part(run, at.row + 1);
+    } else {
+        run.stack.end_paragraph_formats(run.context());
+    }
+    run.stack.expect_text_block();
+    push(run, Element::CE);
+}
+
+// "TA>", "RO>", "CE>", "RO,HE>" or "RO:HE>", "TA:" or "CE:", the code's
+// name and what follows it.
+void table_code_at_name(RunState& run, std::string_view code) {
+    const TablePlace at = table_place(run);
+    const char name = code[0];
+    if (name != 'T' && at.table == 0) return keep_table_code_outside_table(run, code, false);
+    if (name == 'T')
+        begin_table(run);
+    else if (name == 'R')
+        begin_row(run, at);
+    else
+        begin_cell(run, at);
+    if (code.back() == ':') {
+        run.stack.pending.clear();
+        run.set_condition(SUBCODES);
+        return;
+    }
+    if (code.size() > 3) {
+        // A header row.
+        ElementType& row = run.elements[Element::RO];
+        row.value(0).assign("HE");
+        row.value_count = 1;
+        run.stack.open_code(run.context());
+    } else {
+        finish_plain_code(run);
+    }
+    run.set_condition(TEXT);
+}
+
+// "</TA>", "</RO>" or "</CE>": what stands open from it up ends. One that
+// ends nothing in the table is reported, as any such end code is.
+void end_table_code_at_name(RunState& run, std::string_view code) {
+    const TablePlace at = table_place(run);
+    if (at.table == 0) return keep_table_code_outside_table(run, code, true);
+    const Element e = code[0] == 'T' ? Element::TA : code[0] == 'R' ? Element::RO : Element::CE;
+    const int position = e == Element::TA ? at.table : e == Element::RO ? at.row : at.cell;
+    if (position == 0)
+        run.stack.report_not_open(run.elements[e]);
+    else
+        end_table_part(run, position);
+    run.set_condition(TEXT);
 }
 
 void end_kept_code_without_close(RunState& run) {
@@ -550,6 +671,10 @@ void RunState::text_action(TextRule rule) {
         case newline_before_record_like_unknown_code:
             end_line();
             break;
+        case newline_before_table_code:
+            stack.line_before_table_code = true;
+            show_progress();
+            break;
         case newlines_before_blank:
             join_lines();
             break;
@@ -751,6 +876,16 @@ void RunState::end_code_action(EndCodeRule rule, bool at_name) {
                 out.write("&amp;");  // it is text, and would begin a reference
             else
                 copy_byte(run);
+            break;
+
+        // Tables.
+        case end_table_code:
+            if (at_name) {
+                end_table_code_at_name(run, token(run));
+                break;
+            }
+            report("unknown end tag ", token(run).substr(0, 2), ". Tag ignored.\n");
+            set_condition(TEXT);
             break;
 
         // Infobase information.
@@ -1036,6 +1171,15 @@ void RunState::code_action(CodeRule rule, bool at_name) {
             push(run, token(run).starts_with("FI") ? Element::FI : Element::SD);
             stack.pending.clear();
             set_condition(VALUES);
+            break;
+        case table_code:
+        case table_code_with_list:
+        case header_row:
+            if (!at_name) {
+                code_letters_after_a_name(run);
+                break;
+            }
+            table_code_at_name(run, token(run));
             break;
         case sub_code_list_open:
             if (!at_name) {

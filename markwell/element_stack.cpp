@@ -129,6 +129,10 @@ void PendingValue::assign(std::string_view v) {
 void ElementStack::start_tag(vocabulary::Entry entry) {
     ElementType& e = elements.of(entry);
     scanner::OutputFile& out = output_;
+    if (line_before_table_code && (&e == &elements[Element::TA] || &e == &elements[Element::RO])) [[unlikely]] {
+        line_before_table_code = false;
+        out.put('\n');
+    }
     const TagTexts& texts = tag_texts();
     texts.start[entry.element].write_to(out);
     // A code read by its named sub-codes leaves its positional attributes
@@ -351,6 +355,12 @@ bool ElementStack::end_window(ElementType& e) {
     give_back_set_aside_values(p);
     attribute_index_ = 0;
     return true;
+}
+
+void ElementStack::end_table_part(int position, Context context) {
+    model_.end_table_part(position, context, *this);
+    give_back_set_aside_values(position);
+    attribute_index_ = 0;
 }
 
 // Every window ended, and the elements around them with them: no values

@@ -69,6 +69,9 @@ public:
 
     // The parameter of the code being read, which the actions collect.
     PendingValue pending;
+    // A line end before a table's or row's code: written right before the
+    // next table's or row's start tag, inside what opens again around it.
+    bool line_before_table_code = false;
 
     const vocabulary::NestingModel& model() const { return model_; }
     ElementType* top() const { return model_.depth() > 0 ? &elements.of(model_.top()) : nullptr; }
@@ -136,6 +139,14 @@ public:
     // elements around it, and around every window inside it, get their own
     // values back. False when it is not open, which is reported.
     bool end_window(ElementType& e);
+    // A new cell or row, or the end of a cell, row or table: what stands
+    // from `position` up ends, and the paragraph formats in force in
+    // `context` with it; the elements around a cell that ended get their
+    // own values back.
+    void end_table_part(int position, Context context);
+    // The paragraph formats in force in `context` end, as at a paragraph's
+    // end, with no element ending.
+    void end_paragraph_formats(Context context) { model_.clear_carried(context, *this); }
     // A record code: everything ends, and `e` opens the record.
     void record(ElementType& e);
     // Ends every element open, and every window with them.

@@ -38,6 +38,7 @@ constexpr ElementDefinition definitions[] = {
     define("BH"), define("LV"), define("VI"), define("TT"), define("RE"), define("AU"), define("AS"),
     define("SU"), define("RM"),
     define("CD"), define("OU"), define("SH"), define("FI"), define("SD"),
+    define("TA"), define("RO"), define("CE"),
 };
 #undef FD5
 #undef FD
@@ -70,15 +71,16 @@ constexpr std::uint8_t element_index[] = {
     84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94,
     95, 96, 97, 98, 99, 100, 101, 102, 103,
     104, 105, 106, 107, 108,
+    109, 110, 111,
 };
-static_assert(sizeof element_index == static_cast<std::size_t>(Element::SD) + 1);
+static_assert(sizeof element_index == static_cast<std::size_t>(Element::CE) + 1);
 
 constexpr bool names_match() {
     const char* names[] = {"TS", "GR", "BC", "BD", "CS", "FC", "FT", "FO", "HD", "HE",
                            "IT", "IX", "JL", "LT", "LEVEL", "NT", "OL", "PARA", "PN", "PT",
                            "PW", "PL", "QL", "RD", "SB", "SO", "SP", "TITLE", "UN",
                            "BH", "LV", "VI", "TT", "RE", "AU", "AS", "SU", "RM",
-                           "CD", "OU", "SH", "FI", "SD"};
+                           "CD", "OU", "SH", "FI", "SD", "TA", "RO", "CE"};
     for (std::size_t i = 0; i < sizeof element_index; ++i)
         if (std::string_view(definitions[element_index[i]].name) != names[i]) return false;
     return std::string_view(definitions[42].name) == "FD" && std::string_view(definitions[71].name) == "FD" &&
@@ -125,7 +127,7 @@ ElementTable::ElementTable() {
         types_[i].values = next;
         next += definitions[i].attribute_count;
     }
-    for (int e = 0; e <= static_cast<int>(Element::SD); ++e) single_[e] = &types_[index_of(static_cast<Element>(e))];
+    for (int e = 0; e <= static_cast<int>(Element::CE); ++e) single_[e] = &types_[index_of(static_cast<Element>(e))];
 }
 
 }  // namespace markwell

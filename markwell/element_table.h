@@ -86,13 +86,15 @@ enum class Element : std::uint8_t {
     // Condensed, outline and shadow type, the flat file included and the
     // shade of a paragraph.
     CD, OU, SH, FI, SD,
+    // A table, its rows and its cells.
+    TA, RO, CE,
 };
 
 constexpr int field_slot_count = 30;
-constexpr int element_type_count = 109;
+constexpr int element_type_count = 112;
 // One buffer per attribute slot, except that RD and LEVEL, of which one
 // stands for each record, share theirs.
-constexpr int value_buffer_count = 320;
+constexpr int value_buffer_count = 329;
 // A record's slots: the level name (RD's LEVEL, LEVEL's NAME), the record
 // ID and the custom-heading flag.
 enum RecordSlot : int { record_level_slot = 0, record_id_slot = 1, record_heading_slot = 2 };
@@ -138,7 +140,7 @@ private:
     static constexpr int instances_per_row = 32;
     static_assert(field_slot_count <= instances_per_row);
     std::uint8_t index_by_entry_[vocabulary::element_count][instances_per_row] = {};
-    ElementType* single_[static_cast<int>(Element::SD) + 1] = {};
+    ElementType* single_[static_cast<int>(Element::CE) + 1] = {};
 };
 
 }  // namespace markwell

@@ -30,12 +30,18 @@ struct KeptCode {
     // At the name of an unknown code: reports the code, once, and writes
     // the start of its instruction.
     void keep(std::string_view code_name, bool end_code);
+    // The same for a row or cell code, or an end code of a table, with no
+    // table open to take it.
+    void keep_outside_table(std::string_view code_name, bool end_code);
     // A "<" outside quotes, or the end of the input, before the code's ">":
     // reported as a missing ">", and the instruction is closed.
     void end_without_close();
     // An "<EL>" with no link to end in the current text: it may end a link
     // that only the infobase knows, such as an unknown pop-up link code.
     void keep_stray_end_of_link();
+
+private:
+    void start(std::string_view code_name, bool end_code);
 };
 
 }  // namespace markwell

@@ -48,6 +48,12 @@ struct Windows {
     void end_note();
     void end_popup();
     void take_window_name();
+    // A table's cell or row ended, and with it the link opened in it: a
+    // link end after it has no link to end.
+    void forget_ended_link() {
+        if (link_kind != no_link && link_kind != PW_link && stack.highest_position(link_element(link_kind)) == 0)
+            link_kind = no_link;
+    }
     // Every element was ended: no link or window is open any more.
     void leave_all() {
         link_kind = no_link;

@@ -248,6 +248,18 @@ constexpr Row rows[] = {
     // field code: one quote each.
     {field_end_name_with_quotes, in(FIELDEND), "[^\\x22>]*(\\x22\\x22[^\\x22>]*)+", nullptr,
      "field_end_name_with_quotes", in_action},
+    // Tables: the table, row and cell codes, plain or with their lists of
+    // attributes, which are collected whole, as named sub-codes are; a
+    // header row, with a comma as the exporter writes it or a colon; and
+    // their end codes. Each longer than a name, so that it is told from an
+    // unknown code.
+    {table_code, in(CODE), "(TA|RO|CE)>", nullptr, "table_code", in_action, code_name},
+    {table_code_with_list, in(CODE), "(TA|CE):", nullptr, "table_code_with_list", in_action, code_name},
+    {header_row, in(CODE), "RO[,:]HE>", nullptr, "header_row", in_action, code_name},
+    {end_table_code, in(ENDCODE), "(TA|RO|CE)>", nullptr, "end_table_code", in_action},
+    // The line end before a table's or a row's code is the layout of the
+    // code, which begins a line: written after what the code ends.
+    {newline_before_table_code, in(TEXT), "\\n", "<(TA[:>]|RO>|RO[,:]HE>)", "newline_before_table_code", none},
 };
 
 // Every rule of CODE says what its token is, and no other rule does.

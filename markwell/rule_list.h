@@ -62,6 +62,7 @@ enum TextRule : int {  // TEXT
     record_with_id = 147,
     record_with_id_first = 148,
     record_with_heading = 149,
+    newline_before_table_code = 181,
 };
 
 enum EndCodeRule : int {  // ENDCODE
@@ -89,6 +90,7 @@ enum EndCodeRule : int {  // ENDCODE
     end_code_other_byte = 125,
     end_code_missing_close = 139,
     end_information = 155,
+    end_table_code = 180,
 };
 
 enum CommentRule : int {  // COMMENT
@@ -174,6 +176,9 @@ enum CodeRule : int {  // CODE
     character_by_number = 164,
     character_by_hex = 165,
     sub_code_list_open = 166,
+    table_code = 177,
+    table_code_with_list = 178,
+    header_row = 179,
 };
 
 enum ValuesRule : int {  // VALUES
@@ -279,7 +284,7 @@ const scanner::RuleList& rule_list();
 enum class ContentGate : std::uint8_t { none, first, in_action };
 
 // Rule numbers run from 0 to rule_count - 1, each given to one rule.
-constexpr int rule_count = 177;
+constexpr int rule_count = 182;
 
 // The gate of each rule by its number.
 extern const std::array<ContentGate, rule_count> content_gates;

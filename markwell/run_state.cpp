@@ -12,6 +12,8 @@ RunState::RunState(const scanner::Console& run_console) : console(run_console) {
 }
 
 void RunState::end_of_document() {
+    if (stack.highest_position(elements[Element::TA]) > 0)
+        report("table TA still open at ", "the end of the input", ". Closed there.\n");
     stack.end_of_document();
     windows.leave_all();
 }

@@ -197,6 +197,40 @@ void place_object(const ElementType& e, const Item* items, int count, Placement&
     }
 }
 
+// A table's column count and the widths after it, where the list begins
+// with them; what follows are its attributes, kept as they stand.
+void place_table(const ElementType& e, const Item* items, int count, Placement& p) {
+    int i = 0;
+    if (count > 0 && items[0].name.empty()) {
+        if (!items[0].text.empty()) p.values[slot_of(e, "COLUMNS")] = items[0].text;
+        i = 1;
+        int last = 0;
+        while (last + 1 < count && items[last + 1].name.empty() && items[last + 1].separator == ',') ++last;
+        if (last > 0) p.values[slot_of(e, "WIDTHS")] = Placement::span_of(items[1], items[last]);
+        i = last + 1;
+    }
+    for (; i < count; ++i) p.keep(items[i]);
+}
+
+// A cell's merges, vertical alignment and header flag by their names;
+// what else it holds as it stands.
+void place_cell(const ElementType& e, const Item* items, int count, Placement& p) {
+    for (int i = 0; i < count; ++i) {
+        const Item& item = items[i];
+        const std::string_view name = item.name.empty() && item.text == "HC" ? "HC" : item.name;
+        const int slot = name == "MD"   ? slot_of(e, "MERGEDOWN")
+                         : name == "MR" ? slot_of(e, "MERGERIGHT")
+                         : name == "VA" ? slot_of(e, "VALIGN")
+                         : name == "HC" ? slot_of(e, "HEADCELL")
+                                        : -1;
+        if (slot >= 0 && p.values[slot].data() == nullptr) {
+            p.values[slot] = name == "HC" ? item.text : p.unquoted(item.value);
+            continue;
+        }
+        p.keep(item);
+    }
+}
+
 }  // namespace
 
 void place_sub_codes(ElementStack& stack) {
@@ -218,6 +252,10 @@ void place_sub_codes(ElementStack& stack) {
         place_border(*e, items, count, p);
     else if (name == "IN")
         place_indents(*e, items, count, p);
+    else if (name == "TA")
+        place_table(*e, items, count, p);
+    else if (name == "CE")
+        place_cell(*e, items, count, p);
     else
         place_object(*e, items, count, p);
     if (p.rest_used > 0) p.values[p.slot_count - 1] = {p.rest, p.rest_used};

@@ -13,9 +13,9 @@ namespace markwell {
 
 // Places the parameter list collected whole in the pending value, quotes
 // and separators as they stood, in the attributes that name its parts, for
-// the BR, IN or OB element on top. A sub-code after a comma belongs to the
-// one before it where that one takes it (the colour of a border's side);
-// after a semicolon it is an item of its own. What finds no attribute, a
+// the BR, IN, OB, TA or CE element on top. A sub-code after a comma belongs
+// to the one before it where that one takes it (the colour of a border's
+// side); after a semicolon it is an item of its own. What finds no attribute, a
 // second instance of a side among them, is kept as it stands in the
 // element's last attribute: nothing is lost.
 void place_sub_codes(ElementStack& stack);

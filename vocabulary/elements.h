@@ -42,6 +42,8 @@ enum class Kind : std::uint8_t {
     on_off_format,     // BD, HD, IT, SO, UN and IX: a state switched on and off
     link,              // JL, OL, PL, QL, and LT, the link text of a window
     window,            // NT, PW: a note or pop-up window with paragraphs of its own
+    table,             // TA, RO, CE: a table, its rows and its cells; a cell holds
+                       // paragraphs of its own, as a window does
     paragraph_format,  // start tag only, carried to the paragraphs that follow
     empty,             // start tag only, written where the code stands
 };
@@ -185,6 +187,15 @@ inline constexpr A tt[] = {{"TTTEXT", 127}};
 inline constexpr A re[] = {{"RETEXT", 45}};
 inline constexpr A fi[] = {{"FIFILE", 127}};
 
+// A table: its column count and the widths of its columns as the code
+// gives them ("30%,70%"), and its other attributes (borders, gaps, shade,
+// ...) as they stand. A row's header flag; a cell's merges down and right,
+// its vertical alignment, its header flag, and what it holds besides.
+inline constexpr A ta[] = {named("COLUMNS", 9), named("WIDTHS", 1000), named("TAMORE", 1000)};
+inline constexpr A ro[] = {named("HEADROW", 2)};
+inline constexpr A ce[] = {named("MERGEDOWN", 9), named("MERGERIGHT", 9), named("VALIGN", 2), named("HEADCELL", 2),
+                           named("CEMORE", 1000)};
+
 inline constexpr std::span<const A> none;
 
 // The attributes of later exports, which the record codes set themselves.
@@ -282,6 +293,11 @@ inline constexpr Element elements[] = {
     // paragraph: a colour, or NO or DC as the code gives them.
     {"FI", detail::K::empty, detail::fi, 1, "FI", detail::E::none, "", false, true},
     {"SD", detail::K::empty, detail::colour, 4, "SD", detail::E::none, "", false, true},
+    // A table, its rows and its cells. An empty cell is kept: the table's
+    // shape depends on it.
+    {"TA", detail::K::table, detail::ta, 0, "TA", detail::E::end_code, "</TA>", false, true},
+    {"RO", detail::K::table, detail::ro, 0, "RO", detail::E::end_code, "</RO>", false, true},
+    {"CE", detail::K::table, detail::ce, 0, "CE", detail::E::end_code, "</CE>", true, true},
     // clang-format on
 };
 

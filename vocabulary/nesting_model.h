@@ -123,12 +123,28 @@ public:
     // below it cannot be ended from inside it.
     static bool is_window(Entry e) { return kind_of(e) == Kind::window; }
     static bool is_empty(Entry e) { return !has_end_tag(kind_of(e)); }
+    // A table's cell is a text of its own too, as far as what may end
+    // inside it and what is in force there goes.
+    static bool is_table_part(Entry e) { return kind_of(e) == Kind::table; }
+    static bool is_cell(Entry e) { return e.element == cell; }
+    static bool begins_text(Entry e) { return is_window(e) || is_cell(e); }
     // The highest position in the current text, searched no lower than the
-    // innermost window, whose entry `match` takes; 0 when there is none.
+    // innermost window or cell, whose entry `match` takes; 0 when there is
+    // none.
     template <typename Match>
     int highest_in_current_text(Match match) const {
         for (int p = depth_; p >= 1; --p) {
             if (match(open_[p])) return p;
+            if (begins_text(open_[p])) break;
+        }
+        return 0;
+    }
+    // The innermost table open, searched no lower than the innermost
+    // window; 0 when none is. Its row, if one is open, stands right above
+    // it, and the row's cell above that.
+    int table_position() const {
+        for (int p = depth_; p >= 1; --p) {
+            if (open_[p].element == table) return p;
             if (is_window(open_[p])) break;
         }
         return 0;
@@ -243,6 +259,16 @@ public:
     // longer in force.
     template <typename Sink>
     void clear_carried(Context context, Sink& sink);
+    // A new cell or row, or the end of a cell, row or table: what stands
+    // from `position` up ends, as a paragraph end closes what is open in
+    // it, and the paragraph formats in force end with it, so that the next
+    // cell, or the text after the table, starts afresh.
+    template <typename Sink>
+    void end_table_part(int position, Context context, Sink& sink) {
+        content(sink);
+        end_from(position, sink);
+        clear_carried(context, sink);
+    }
 
 private:
     // The kinds by place, packed close together for the searches.
@@ -253,6 +279,8 @@ private:
     }();
     static constexpr std::uint8_t para = static_cast<std::uint8_t>(index_of("PARA"));
     static constexpr std::uint8_t title = static_cast<std::uint8_t>(index_of("TITLE"));
+    static constexpr std::uint8_t table = static_cast<std::uint8_t>(index_of("TA"));
+    static constexpr std::uint8_t cell = static_cast<std::uint8_t>(index_of("CE"));
     static Kind kind_of(Entry e) { return kinds[e.element]; }
     // A level's end tag comes from the level nesting, not from the
     // elements open inside it.
@@ -312,7 +340,7 @@ inline int NestingModel::window_inside_open(Entry e) const {
     int window = 0;
     int p = depth_;
     for (; p >= 1 && open_[p] != e; --p)
-        if (window == 0 && is_window(open_[p])) window = p;
+        if (window == 0 && begins_text(open_[p])) window = p;
     return p == 0 ? 0 : window;
 }
 
@@ -321,7 +349,7 @@ inline bool NestingModel::top_open_only_around_a_window() const {
     bool around = false;
     for (int q = depth_ - 1; q >= 1; --q) {
         if (open_[q] == e) return around;
-        if (is_window(open_[q])) around = true;
+        if (begins_text(open_[q])) around = true;
     }
     return false;
 }
@@ -336,7 +364,8 @@ inline int NestingModel::paragraph_or_same_below_top() const {
 inline bool NestingModel::opens_outside_paragraphs() const { return depth_ > 0 && paragraph_or_same_below_top() == 0; }
 
 inline bool NestingModel::code_changes(Context context, bool values_differ, bool gives_values) const {
-    if (values_differ || top_open_only_around_a_window()) return true;
+    // Every table, row and cell code begins one of its own.
+    if (values_differ || top_open_only_around_a_window() || (depth_ > 0 && is_table_part(top()))) return true;
     // The same values stored for another text, such as a group in the text
     // around a note, are no repeat.
     return depth_ > 0 && is_empty(top()) && gives_values && !carries(context, top());

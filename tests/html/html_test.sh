@@ -125,8 +125,9 @@ case_sample() {
 }
 
 # A small infobase in the form a 4.x export has, through markwell: its
-# codes that markwell does not know yet (tables, named pop-ups, web links,
-# the infobase information) show nothing, the rest works.
+# codes that markwell does not know yet (named pop-ups, web links, the
+# infobase information) show nothing, its table reads as its cells' text,
+# the rest works.
 case_infobase() {
     convert "$fixtures/harbour.def" "$fixtures/harbour.fff" harbour
     "$command" harbour.sgm out >console

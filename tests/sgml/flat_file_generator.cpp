@@ -111,6 +111,21 @@ constexpr std::string_view later_values[] = {
     "<CH:38>", "<CH:60>", "<CH:5>", "<TS:1,NM,NO;Right,RT,DO>",
 };
 
+// Tables in the forms of later exports: the table's code, its rows' and
+// its cells', with what a cell holds, and the end codes that may be left
+// out. A table is written whole, in whatever it lands in.
+constexpr std::string_view table_starts[] = {
+    "\n<TA:2,30%,70%; BR:AL:0.02,0,HZ:0.01,0,VT:0.01,0>", "\n<TA:; JU:CN>", "<TA>", "\n<TA:3,1.5,2,1>",
+};
+constexpr std::string_view row_starts[] = {"\n<RO,HE>", "\n<RO>", "\n<RO>", "<RO:HE>"};
+constexpr std::string_view cell_starts[] = {
+    "<CE>", "<CE>", "<CE: VA:TO>", "<CE:MD:2;MR:2;HC;SD:1,2,3>", "<CE><PS:Cell>", "<CE><PS:Cell>",
+};
+constexpr std::string_view in_cells[] = {
+    "gull", "tern ", "<BD+>b", "<BD>", "<HR>", "<PS:Body>p", "<JL:Jump,Terns>j<EL>", "<FD:Author>a", "<IT+>i",
+    "<NT>n</NT>", "<CR>", "<TB>",
+};
+
 constexpr std::string_view field_starts[] = {"<FD:Author>", "<FD:\"Place name\">", "<FD:Caf\xe9>",
                                              "<FD:\"R&D\">"};
 
@@ -153,6 +168,23 @@ std::string tab_stop(std::mt19937& random) {
     return code + '>';
 }
 
+// A table of one to three rows of one to three cells.
+std::string table(std::mt19937& random) {
+    std::string code(pick(random, table_starts));
+    const auto rows = 1 + random() % 3;
+    for (unsigned r = 0; r < rows; ++r) {
+        code += pick(random, row_starts);
+        const auto cells = 1 + random() % 3;
+        for (unsigned c = 0; c < cells; ++c) {
+            code += pick(random, cell_starts);
+            for (auto n = random() % 3; n > 0; --n) code += pick(random, in_cells);
+            if (random() % 2 == 0 && c + 1 < cells) code += "</CE>";
+        }
+        if (random() % 4 == 0) code += "</RO>";
+    }
+    return code + "</TA>";
+}
+
 }  // namespace
 
 std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unknown) {
@@ -161,6 +193,7 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unk
     // the rest of the flat file is the one that the seed gave before them.
     std::mt19937 later(seed ^ 0x4c415445u);
     std::mt19937 values(seed ^ 0x56414c55u);
+    std::mt19937 tables(seed ^ 0x54414255u);
     std::string flat_file;
     if (random() % 2 == 0) {
         flat_file += "<DI:\"generated.def\">";
@@ -200,6 +233,7 @@ std::string generate_flat_file(std::uint32_t seed, int codes_wanted, Unknown unk
         if (kind < 3 && later() % 2 == 0) piece = pick(later, later_records);
         if (later() % 100 < 4) flat_file += pick(later, later_codes);
         if (values() % 100 < 4) flat_file += pick(values, later_values);
+        if (tables() % 100 < 2) flat_file += table(tables);
         if (piece.front() == '\n' && trailing_newlines(flat_file) >= newline_limit) continue;
         flat_file += piece;
     }

@@ -4,7 +4,7 @@
 // parameters with the characters that need quoting or escaping; windows,
 // fields, tab stops, comments, headers and footers; and the record IDs,
 // custom headings, infobase information, values and formats of later
-// exports.
+// exports, and their tables.
 #pragma once
 
 #include <cstdint>

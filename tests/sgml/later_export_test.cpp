@@ -237,6 +237,11 @@ TEST_F(HarbourExport, ConvertsValidatesAndComesBack) {
     EXPECT_EQ(count_of(back, "<BH>"), count_of(original, "<BH>"));
     // The heading that runs to its record's end needs no end code.
     EXPECT_EQ(count_of(back, "<EH>"), count_of(original, "<EH>") - 1) << back;
+    // Every table code comes back in the exporter's shape: the table and
+    // each row at the start of a line, an end code after every cell but
+    // each row's last, the table's end closing its last cell.
+    for (const char* code : {"\n<TA:", "\n<RO>", "\n<RO,HE>", "<CE>", "<CE:", "</CE>", "</TA>"})
+        EXPECT_EQ(count_of(back, code), count_of(original, code)) << code << " in:\n" << back;
 
     ASSERT_NO_FATAL_FAILURE(convert(dir_.file("back.fff"), "second"));
     EXPECT_EQ(without_newlines(dir_.read("second.trimmed.sgm")), without_newlines(dir_.read("first.trimmed.sgm")));
@@ -278,6 +283,22 @@ TEST_F(HarbourExport, ToXmlCarriesTheCodes) {
     EXPECT_EQ(xpath("string(/FLATFILE/TT/@TTTEXT)"), "Harbour By-laws");
     EXPECT_EQ(xpath("string(/FLATFILE/RM)"), "Draft edition \u2014 not for citation.");
     EXPECT_EQ(xpath("string(/FLATFILE/SU)"), "Moorings\nFees\nSafety");
+    // The table as a reader turns it into an HTML one: its rows, the header
+    // row, the cells with their spans, alignment and header flag, and every
+    // cell's paragraph with the style it starts with.
+    EXPECT_EQ(xpath("string(//TA/@COLUMNS)"), "3");
+    EXPECT_EQ(xpath("string(//TA/@WIDTHS)"), "1.5,30%,2");
+    EXPECT_EQ(xpath("count(//TA/RO)"), "3");
+    EXPECT_EQ(xpath("count(//TA/RO[@HEADROW='HE']/CE)"), "3");
+    EXPECT_EQ(xpath("string(//RO[2]/CE[1]/@MERGEDOWN)"), "2");
+    EXPECT_EQ(xpath("string(//RO[2]/CE[2]/@MERGERIGHT)"), "2");
+    EXPECT_EQ(xpath("string(//RO[2]/CE[2]/@VALIGN)"), "BO");
+    EXPECT_EQ(xpath("string(//RO[2]/CE[2]/@CEMORE)"), "SD:255,255,255");
+    EXPECT_EQ(xpath("string(//RO[1]/CE[2]/@HEADCELL)"), "HC");
+    EXPECT_EQ(xpath("count(//RO[2]/CE[2]/PARA)"), "2");
+    EXPECT_EQ(xpath("count(//CE)"), "7");
+    EXPECT_EQ(xpath("count(//CE/PARA[1]/PS[@PSNAME='Cell'])"), "7");
+    EXPECT_EQ(xpath("string(//RO[3]/CE[1]//JL)"), "fees");
 }
 
 }  // namespace

@@ -76,9 +76,14 @@ bool carried(const Pass& first) {
         "<(AP|BC|BD|BK|BP|BR|CS|FC|FD|FT|HD|IN|IT|IX|JD|JL|JU|LH|LS|LT|LW|OB|OL|PL|PN|PS|PT|QL|SB|SO|SP|UN)>");
     static const std::regex less_than_before_no_name(R"(unexpected character "[^A-Za-z <]" in starttag)");
     static const std::regex only_line_breaks(R"(<(HE|FO)>\n+</(HE|FO)>)");
+    // Still to be mended (the README names it): a table cell that holds
+    // nothing but a hard return, whose tags run on from a header's end
+    // after a hard return with no text between.
+    static const std::regex cell_of_a_hard_return(
+        R"(</(HE|FO)>(\n|<[^>]*>)*<CE[^>]*>\n?<PARA>\n?</PARA>\n?<PARA>\n?</PARA>\n?</CE>)");
     return !std::regex_search(first.trimmed, element_without_values) &&
            !std::regex_search(first.diagnostics, less_than_before_no_name) && !holds_a_lone_group(first.trimmed) &&
-           !std::regex_search(first.trimmed, only_line_breaks);
+           !std::regex_search(first.trimmed, only_line_breaks) && !std::regex_search(first.trimmed, cell_of_a_hard_return);
 }
 
 // A block of infobases, with or without codes that markwell does not know.

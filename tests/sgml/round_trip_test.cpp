@@ -708,6 +708,70 @@ const TripCase values_and_text[] = {
      .diagnostics = ""},
 };
 
+// Tables: each cell a text of its own, whose first paragraph format is
+// never a repeat of the cell's before; written back in the exporter's shape.
+const TripCase tables[] = {
+    {.name = "each_cell_keeps_its_first_style",
+     .flat_file = "<RD><TA><RO><CE><PS:Cell>a<CE><PS:Cell>b</TA>",
+     .sgml = "\n<RD><PARA><TA><RO><CE><PARA><PS PSNAME=\"Cell\">a</PARA></CE><CE><PARA><PS PSNAME=\"Cell\">b</PARA>"
+             "</CE></RO></TA></PARA></RD></FLATFILE>",
+     .diagnostics = "",
+     .back = "\n<RD>\n<TA>\n<RO><CE><PS:Cell>a</CE><CE><PS:Cell>b</TA>\n"},
+    {.name = "exporter_shape",
+     .flat_file = "<RD><PS:Body>Rates\n"
+                  "<TA:2,30%,70%; BR:AL:0.02,0,HZ:0.01,0,VT:0.01,0>\n"
+                  "<RO,HE><CE><PS:Cell>Pump</CE><CE><PS:Cell>Rating\n"
+                  "<RO><CE><PS:Cell>P1</CE><CE: VA:TO><PS:Cell>40 kW</TA>\n"
+                  "<BP:0>After the table.",
+     .diagnostics = "",
+     .back = "\n<RD><PS:Body>Rates\n"
+             "<TA:2,30%,70%;BR:AL:0.02,0,HZ:0.01,0,VT:0.01,0>\n"
+             "<RO,HE><CE><PS:Cell>Pump</CE><CE><PS:Cell>Rating\n"
+             "<RO><CE><PS:Cell>P1</CE><CE:VA:TO><PS:Cell>40 kW</TA>\n"
+             "<BP:0>After the table."},
+    // Widths in inches, merged cells, a header cell and the attributes that
+    // stay as they stand; the reference's header row with a colon.
+    {.name = "merged_cells_and_widths_in_inches",
+     .flat_file = "<RD><TA:3,1.5,2,1.25;JU:CN;VG:0.1>\n<RO:HE><CE:MD:2;MR:2;HC;SD:192,192,192;KT:+>a<CE>b\n"
+                  "<RO><CE:VA:BO;HI:0.5>c</TA>",
+     .sgml = "\n<RD><PARA><TA COLUMNS=\"3\" WIDTHS=\"1.5,2,1.25\" TAMORE=\"JU:CN;VG:0.1\">\n<RO HEADROW=\"HE\">"
+             "<CE MERGEDOWN=\"2\" MERGERIGHT=\"2\" HEADCELL=\"HC\" CEMORE=\"SD:192,192,192;KT:+\"><PARA>a</PARA></CE>"
+             "<CE><PARA>b</PARA></CE></RO>\n<RO><CE VALIGN=\"BO\" CEMORE=\"HI:0.5\"><PARA>c</PARA></CE></RO></TA>"
+             "</PARA></RD></FLATFILE>",
+     .diagnostics = "",
+     .back = "\n<RD>\n<TA:3,1.5,2,1.25;JU:CN;VG:0.1>\n<RO,HE><CE:MD:2;MR:2;HC;SD:192,192,192;KT:+>a</CE><CE>b\n"
+             "<RO><CE:VA:BO;HI:0.5>c</TA>\n"},
+    // A cell holds what a record does but records: paragraphs, links,
+    // notes, fields, formatting, a table of its own.
+    {.name = "cells_with_paragraphs_links_notes_and_a_table",
+     .flat_file = "<RD><TA:2,50%,50%>\n<RO><CE><PS:Cell>one<HR><PS:Cell>two <JL:Jump,\"Fees\">fees<EL>"
+                  "<CE><NT>Ask first.</NT><FD:Berth>B12</FD:Berth>\n<RO><CE><TA:1,100%>\n<RO><CE>inner</TA> after"
+                  "<CE>last</TA>",
+     .diagnostics = ""},
+    // Formatting ends with the cell it stands in; what is open around the
+    // table is not the cell's to end, and goes on after the table.
+    {.name = "formatting_and_cell_ends",
+     .flat_file = "<RD><BD+>x<TA>\n<RO><CE><IT+>a<PT:12>b<CE>c<IT>d<CE>e</CE></RO>\n<RO><CE>f</TA>y<BD>z",
+     .diagnostics = "Line 2 - tried to end element IT when no such element open. Tag ignored.\n"},
+    {.name = "end_codes_of_every_cell_and_row",
+     .flat_file = "<RD><TA>\n<RO><CE>a</CE><CE>b</CE></RO>\n<RO><CE>c</CE></RO></TA>",
+     .diagnostics = "",
+     .back = "\n<RD>\n<TA>\n<RO><CE>a</CE><CE>b\n<RO><CE>c</TA>\n"},
+    {.name = "in_a_popup_window_and_a_named_popup",
+     .flat_file = "<DP:\"Glossary\"><TA:1,100%>\n<RO><CE>term</TA></DP>"
+                  "<RD>See <PW:Popup,2,2><TA:2,1,1>\n<RO><CE>a<CE>b</TA><LT>rates<EL>.",
+     .diagnostics = "Line 1 - unknown code DP kept as a processing instruction.\n"
+                    "Line 2 - unknown code /DP kept as a processing instruction.\n"},
+    // What no table holds: reported once each, and kept.
+    {.name = "table_left_open_and_codes_outside_a_table",
+     .flat_file = "<RD><CE>a<RO></TA><TA><CE>b\n<RD>c",
+     .diagnostics = "Line 1 - table code CE outside a table kept as a processing instruction.\n"
+                    "Line 1 - table code RO outside a table kept as a processing instruction.\n"
+                    "Line 1 - table code /TA outside a table kept as a processing instruction.\n"
+                    "Line 1 - cell code CE outside a row. Row RO opened.\n"
+                    "Line 1 - table TA still open at record code RD. Closed there.\n"},
+};
+
 INSTANTIATE_TEST_SUITE_P(HardReturnReopening, RoundTrip, testing::ValuesIn(hard_return_reopening), case_name);
 INSTANTIATE_TEST_SUITE_P(OutOfOrderEnd, RoundTrip, testing::ValuesIn(out_of_order_end), case_name);
 INSTANTIATE_TEST_SUITE_P(Replacement, RoundTrip, testing::ValuesIn(replacement), case_name);
@@ -716,5 +780,6 @@ INSTANTIATE_TEST_SUITE_P(WindowLinkText, RoundTrip, testing::ValuesIn(window_lin
 INSTANTIATE_TEST_SUITE_P(TrimmedEmpties, RoundTrip, testing::ValuesIn(trimmed_empties), case_name);
 INSTANTIATE_TEST_SUITE_P(KeptCodes, RoundTrip, testing::ValuesIn(kept_codes), case_name);
 INSTANTIATE_TEST_SUITE_P(ValuesAndText, RoundTrip, testing::ValuesIn(values_and_text), case_name);
+INSTANTIATE_TEST_SUITE_P(Tables, RoundTrip, testing::ValuesIn(tables), case_name);
 
 }  // namespace
